@@ -1,0 +1,16 @@
+#pragma once
+// The whole data-access layer.
+#include "DBControls.h"
+#include "DbExceptions.h"
+#include "DbFormat.h"
+#include "DbTypes.h"
+#include "HandleRegistry.h"
+#include "SqlParams.h"
+#include "TDataSet.h"
+#include "TDataSetModel.h"
+#include "TDataSource.h"
+#include "TDatabase.h"
+#include "TField.h"
+#include "TParams.h"
+#include "TSQLStrings.h"
+#include "TUpdateSQL.h"

@@ -1,0 +1,125 @@
+#pragma once
+// A logical database: one libpq connection, either borrowed from the host through the
+// handle registry (AttachHandle; never closed here) or opened by the object itself from
+// its parameter list (Open; closed by Close and the destructor).
+//
+// Stand-alone parameters (Params, "NAME=value" lines, names without regard to case):
+//   CONNINFO=<libpq conninfo>     used as the base when present
+//   SERVER NAME=<host or socket>  -> host (a "host:port" or "host/port" gives the port too)
+//   DATABASE NAME=<db>            -> dbname
+//   USER NAME=<user>              -> user
+//   PASSWORD=<secret>             -> password (never logged nor put in a message)
+//   PORT=<n>                      -> port
+// other lines (engine settings such as "DEFAULT COMPANY") are kept for whoever reads them.
+//
+// Outside a transaction every statement commits by itself; StartTransaction/Commit/
+// Rollback run one statement each. RoundTrips() counts the requests sent to the server by
+// this object (every statement of its datasets included).
+
+#include "DbTypes.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+class TDataSet;
+class TParams;
+
+// One parameter value ready for the server.
+struct TBoundValue
+{
+    unsigned int oid = 0;       // server type
+    QByteArray data;            // text (or binary for bytea) representation
+    bool isNull = true;
+    bool binary = false;
+};
+
+class TDatabase : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDatabase(QObject *parent = nullptr);
+    ~TDatabase() override;
+
+    // Logical name the datasets use ("Data_Base"); matched without regard to case.
+    QString DatabaseName() const { return m_name; }
+    void SetDatabaseName(const QString &name) { m_name = name; }
+    // The first live database with that name, or nullptr.
+    static TDatabase *FindDatabase(const QString &name);
+
+    QStringList Params;
+    // Runs after a stand-alone Open() connected (never after AttachHandle). An exception
+    // thrown here closes the new connection and goes on to the caller of Open().
+    std::function<void(TDatabase *)> AfterConnect;
+    bool LoginPrompt = false;   // kept for completeness; there is never a prompt
+
+    void Open();
+    void Close();                 // closes the datasets, then the owned connection
+    bool Connected() const { return m_conn != nullptr; }
+    void SetConnected(bool value) { value ? Open() : Close(); }
+
+    // Borrows the host's connection registered under the handle. Refuses (EDatabaseError)
+    // an unknown handle, a handle of another engine session and a broken connection.
+    // Closes the datasets and releases whatever connection the object had first.
+    void AttachHandle(int32_t handle);
+    // Forgets a borrowed connection (the connection stays open) after closing the datasets.
+    void DetachHandle();
+    bool Borrowed() const { return m_borrowed; }
+    int32_t AttachedHandle() const { return m_handle; }
+
+    void StartTransaction();      // EDatabaseError when one is already running
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    PGconn *Handle() const { return m_conn; }
+
+    // Closes every open dataset bound to this database.
+    void CloseDataSets();
+    int DataSetCount() const { return int(m_dataSets.size()); }
+
+    // Runs one statement with ":name" parameters from params (may be null); returns the
+    // number of rows affected (0 when the command reports none).
+    int Execute(const QString &sql, const TParams *params = nullptr);
+
+    quint64 RoundTrips() const { return m_roundTrips; }
+    void ResetRoundTrips() { m_roundTrips = 0; }
+
+    // Low level, for the datasets: one request with positional parameters. Throws
+    // EDBEngineError on failure; the caller owns the result (PQclear).
+    PGresult *ExecPositional(const QString &sql, const std::vector<TBoundValue> &values);
+
+    // libpq conninfo built from Params, with the password replaced by "***" when masked.
+    QString BuildConnInfo(bool maskPassword) const;
+
+    // Used by datasets.
+    void RegisterDataSet(TDataSet *ds);
+    void UnregisterDataSet(TDataSet *ds);
+
+signals:
+    void connectionChanged();
+
+private:
+    void requireConnected() const;
+    void runCommand(const char *sql);
+    void releaseConnection();
+
+    QString m_name;
+    PGconn *m_conn = nullptr;
+    bool m_borrowed = false;
+    int32_t m_handle = 0;
+    quint64 m_roundTrips = 0;
+    std::vector<TDataSet *> m_dataSets;
+};
+
+// Converts parameters to their server form; throws EDatabaseError naming a parameter
+// that has neither type nor value.
+std::vector<TBoundValue> BindParams(const QStringList &names, const TParams &params);
+TBoundValue BindValue(TFieldType type, const QVariant &value, const QString &name);
