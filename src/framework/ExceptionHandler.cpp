@@ -1,6 +1,8 @@
 #include "ExceptionHandler.h"
 #include "MessageService.h"
 
+#include <DbExceptions.h>
+
 #include <QCoreApplication>
 
 namespace {
@@ -23,14 +25,23 @@ ExceptionHandlerFn GetExceptionHandler()
 
 bool IsSilentAbort(std::exception_ptr error)
 {
-    (void)error;
-    return false;
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 QString ExceptionMessage(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const EDatabaseError &e) {
+        return e.Message();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 using ExceptionHandlerFn = std::function<void(std::exception_ptr)>;
@@ -45,10 +46,17 @@ QMetaObject::Connection ConnectHandler(Sender *sender, Signal signal, Receiver *
 {
     return QObject::connect(sender, signal, receiver, [receiver, slot](auto &&...args) {
         RunGuarded([&] {
-            if constexpr (std::is_member_function_pointer_v<Slot>)
-                std::invoke(slot, receiver, std::forward<decltype(args)>(args)...);
-            else
-                std::invoke(slot, std::forward<decltype(args)>(args)...);
+            if constexpr (std::is_member_function_pointer_v<Slot>) {
+                if constexpr (std::is_invocable_v<Slot, Receiver *, decltype(args)...>)
+                    std::invoke(slot, receiver, std::forward<decltype(args)>(args)...);
+                else
+                    std::invoke(slot, receiver);
+            } else {
+                if constexpr (std::is_invocable_v<Slot, decltype(args)...>)
+                    std::invoke(slot, std::forward<decltype(args)>(args)...);
+                else
+                    std::invoke(slot);
+            }
         });
     });
 }
