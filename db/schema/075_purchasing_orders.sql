@@ -1,0 +1,607 @@
+-- Winners of a quotation and the purchase orders generated from them: computing and
+-- clearing winners; generating, changing, releasing, approving and deleting orders;
+-- order totals, installments and the derived status of a process.
+
+--------------------------------------------------------------------------------------
+-- Helpers
+--------------------------------------------------------------------------------------
+
+-- The process of a quotation, refusing an unknown quotation.
+create function korva_mat_pkg_cotacao_compra.processo_da_cotacao(
+    p_id_cotacao_compra numeric, out ano_processo numeric, out numero_processo numeric,
+    out codigo_empresa numeric)
+  language plpgsql stable security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+begin
+  select c.ano_processo, c.numero_processo, p.codigo_empresa
+    into ano_processo, numero_processo, codigo_empresa
+    from korva_mat.cotacao_compra c
+    join korva_mat.processo_compra p
+      on p.ano_processo = c.ano_processo and p.numero_processo = c.numero_processo
+   where c.id_cotacao_compra = p_id_cotacao_compra;
+  if not found then
+    raise exception 'Cotação de compra % não encontrada.', p_id_cotacao_compra;
+  end if;
+end $$;
+
+-- Locks a process row for the duration of the transaction, refusing an unknown process.
+create function korva_mat_pkg_cotacao_compra.bloqueia_processo(
+    p_ano_processo numeric, p_numero_processo numeric) returns korva_mat.processo_compra
+  language plpgsql volatile security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  v korva_mat.processo_compra;
+begin
+  select * into v from korva_mat.processo_compra p
+   where p.ano_processo = p_ano_processo and p.numero_processo = p_numero_processo
+     for update;
+  if not found then
+    raise exception 'Processo de compra %/% não encontrado.', p_ano_processo, p_numero_processo;
+  end if;
+  return v;
+end $$;
+
+-- True when a supplier holds, today, a BRC homologation that covers the material type.
+create function korva_mat_pkg_cotacao_compra.homologado_brc(
+    p_codigo_fornecedor numeric, p_id_tipo_material_brc numeric) returns boolean
+  language sql stable security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+    select exists (
+      select 1
+        from korva_mat.brc_homolog_fornecedor h
+        join korva_mat.brc_homolog_fornec_material hm on hm.id_homolog_fornecedor = h.id_homolog_fornecedor
+       where h.codigo_fornecedor = p_codigo_fornecedor
+         and h.cancelada = 0
+         and date_trunc('day', korva.sysdate()) between h.data_inicial and h.data_final
+         and hm.id_tipo_material_brc = p_id_tipo_material_brc)
+  $$;
+
+-- Factor that converts an amount in a currency into the common one on a date: the
+-- financial routine korva_fin.valor_indice when installed; otherwise the currency's
+-- latest value on or before the date (1 for the base currency).
+create function korva_mat_pkg_cotacao_compra.fator_moeda(
+    p_codigo_moeda numeric, p_data timestamp) returns numeric
+  language plpgsql stable security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  v numeric;
+begin
+  if to_regproc('korva_fin.valor_indice') is not null then
+    execute 'select korva_fin.valor_indice($1, $2)' into v using p_codigo_moeda, p_data::timestamp(0);
+  else
+    select case when i.moeda_base = 1 then 1 else
+             (select iv.valor from korva_fin.indice_valor iv
+               where iv.codigo_indice = i.codigo_indice and iv.data <= p_data
+               order by iv.data desc limit 1) end
+      into v
+      from korva_fin.indice i where i.codigo_indice = p_codigo_moeda;
+  end if;
+  if v is null then
+    raise exception 'Não há cotação da moeda % para a data %.', p_codigo_moeda, to_char(p_data, 'DD/MM/YYYY');
+  end if;
+  return v;
+end $$;
+
+-- Total of an order, as the closing dialog shows it and the installments must add up
+-- to: items (each to the cent) + IPI + ICMS (per item to the cent) + ST + freight
+-- - discount + surcharge, to the cent.
+create function korva_mat_pkg_cotacao_compra.total_ordem_compra(
+    p_ano_ordem_compra numeric, p_numero_ordem_compra numeric) returns numeric
+  language sql stable security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+    select round(coalesce((select sum(round(i.valor_total, 2))
+                             + sum(round(i.quantidade * i.valor_unitario * i.percentual_icms / 100, 2))
+                             + sum(coalesce(i.valor_icms_st, 0))
+                             from korva_mat.item_compra i
+                            where i.ano_ordem_compra = o.ano_ordem_compra
+                              and i.numero_ordem_compra = o.numero_ordem_compra
+                              and i.aprovado = 1), 0)
+                 + o.ipi + o.frete - o.valor_descontos + o.valor_acrescimos, 2)
+      from korva_mat.ordem_compra o
+     where o.ano_ordem_compra = p_ano_ordem_compra
+       and o.numero_ordem_compra = p_numero_ordem_compra
+  $$;
+
+-- Due date moved to a valid business day of the company when the financial routine
+-- is installed; otherwise the date itself.
+create function korva_mat_pkg_cotacao_compra.vencimento_valido(
+    p_codigo_empresa numeric, p_data timestamp) returns timestamp(0)
+  language plpgsql stable security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  v timestamp(0);
+begin
+  if to_regprocedure('korva_fin_pkg_financeiro.vencimento_prorrogado(numeric,timestamp without time zone)') is not null then
+    execute 'select korva_fin_pkg_financeiro.vencimento_prorrogado($1, $2)' into v
+      using p_codigo_empresa, p_data::timestamp;
+    return coalesce(v, p_data);
+  end if;
+  return p_data;
+end $$;
+
+-- (Re)creates the installments of an order from its payment condition: one per payment
+-- form, amounts proportional to the forms' percentages, the last one taking what
+-- rounding left over so that they add up to the order total to the cent; due on the
+-- installment's fixed date or the expected delivery plus the form's days.
+create function korva_mat_pkg_cotacao_compra.gera_parcelas(
+    p_ano_ordem_compra numeric, p_numero_ordem_compra numeric) returns void
+  language plpgsql volatile security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  o        korva_mat.ordem_compra;
+  r        record;
+  v_total  numeric;
+  v_soma   numeric;
+  v_qtde   integer;
+  v_n      integer := 0;
+  v_acum   numeric := 0;
+  v_valor  numeric;
+begin
+  select * into o from korva_mat.ordem_compra x
+   where x.ano_ordem_compra = p_ano_ordem_compra and x.numero_ordem_compra = p_numero_ordem_compra;
+  delete from korva_mat.pagamento_compra p
+   where p.ano_processo = o.ano_processo and p.numero_processo = o.numero_processo
+     and p.codigo_fornecedor = o.codigo_fornecedor;
+  if o.id_condicao_pagamento_compra is null then
+    return;
+  end if;
+  v_total := korva_mat_pkg_cotacao_compra.total_ordem_compra(p_ano_ordem_compra, p_numero_ordem_compra);
+  select coalesce(sum(i.percentual_pagamento), 0), count(distinct i.codigo_forma_pagamento)
+    into v_soma, v_qtde
+    from korva_mat.condicao_pagamento_compra_item i
+   where i.id_condicao_pagamento_compra = o.id_condicao_pagamento_compra
+     and i.codigo_forma_pagamento is not null;
+  for r in
+      select i.codigo_forma_pagamento,
+             sum(i.percentual_pagamento) as percentual,
+             coalesce(max(f.dias), 0) as dias,
+             min(i.data) as data
+        from korva_mat.condicao_pagamento_compra_item i
+        left join korva_mat.forma_pagamento f on f.codigo_forma_pagamento = i.codigo_forma_pagamento
+       where i.id_condicao_pagamento_compra = o.id_condicao_pagamento_compra
+         and i.codigo_forma_pagamento is not null
+       group by i.codigo_forma_pagamento
+       order by coalesce(min(i.data), o.previsao_entrega + make_interval(days => coalesce(max(f.dias), 0)::int)),
+                i.codigo_forma_pagamento
+  loop
+    v_n := v_n + 1;
+    if v_n = v_qtde then
+      v_valor := v_total - v_acum;
+    elsif v_soma > 0 then
+      v_valor := round(v_total * r.percentual / v_soma, 2);
+    else
+      v_valor := round(v_total / v_qtde, 2);
+    end if;
+    v_acum := v_acum + v_valor;
+    insert into korva_mat.pagamento_compra
+           (ano_processo, numero_processo, codigo_fornecedor, codigo_forma_pagamento,
+            ano_ordem_compra, numero_ordem_compra, dias, data_vencimento, valor_parcela)
+    values (o.ano_processo, o.numero_processo, o.codigo_fornecedor, r.codigo_forma_pagamento,
+            o.ano_ordem_compra, o.numero_ordem_compra, r.dias,
+            korva_mat_pkg_cotacao_compra.vencimento_valido(
+              o.codigo_empresa,
+              coalesce(r.data, o.previsao_entrega + make_interval(days => r.dias::int))),
+            v_valor);
+  end loop;
+end $$;
+
+--------------------------------------------------------------------------------------
+-- Winners
+--------------------------------------------------------------------------------------
+
+-- Records the winner of every material of a quotation: among the closed suppliers that
+-- quote the material with a non-zero total, the lowest total converted to the common
+-- currency (with the date and flag the workspace converts with; 'N' no conversion),
+-- compared to the cent; ties go to the shorter delivery term, then to the lower
+-- position. When the company follows the BRC rules, a material of a BRC type can only
+-- be won by a supplier homologated today for that type. A material nobody can win is
+-- left without winner. Earlier winners and their justifications are replaced.
+create procedure korva_mat_pkg_cotacao_compra.apurar_vencedor(
+    p_id_cotacao_compra numeric, p_data_base timestamp, p_converter varchar)
+  language plpgsql security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  v_proc record;
+  v_brc  numeric;
+begin
+  v_proc := korva_mat_pkg_cotacao_compra.processo_da_cotacao(p_id_cotacao_compra);
+  perform korva_mat_pkg_cotacao_compra.bloqueia_processo(v_proc.ano_processo, v_proc.numero_processo);
+  if exists (select 1 from korva_mat.ordem_compra o
+              where o.ano_processo = v_proc.ano_processo and o.numero_processo = v_proc.numero_processo) then
+    raise exception 'Não é possível apurar o vencedor: o processo de compra %/% já possui ordens de compra.',
+      v_proc.ano_processo, v_proc.numero_processo;
+  end if;
+  if upper(coalesce(p_converter, 'S')) <> 'N' and p_data_base is null then
+    raise exception 'É necessário informar a data de conversão das moedas para apurar o vencedor.';
+  end if;
+  select coalesce(max(pm.utiliza_normativa_brc), 0) into v_brc
+    from korva_mat.parametro_materiais pm where pm.codigo_empresa = v_proc.codigo_empresa;
+
+  update korva_mat.cotacao_compra_material m
+     set vencedor = 0,
+         justificativa_vencedor = null,
+         data_justificativa_vencedor = null,
+         usuario_justificativa_vencedor = null
+   where m.id_cotacao_compra_fornecedor in (select f.id_cotacao_compra_fornecedor
+                                               from korva_mat.cotacao_compra_fornecedor f
+                                              where f.id_cotacao_compra = p_id_cotacao_compra)
+     and (m.vencedor <> 0 or m.justificativa_vencedor is not null);
+
+  update korva_mat.cotacao_compra_material m
+     set vencedor = 1
+    from (select distinct on (c.codigo_material) c.id_cotacao_compra_material
+            from (select cm.id_cotacao_compra_material, cm.codigo_material, f.ordem,
+                         case when cm.prazo_entrega > 0 then cm.prazo_entrega
+                              else coalesce(f.prazo_entrega, 0) end as prazo,
+                         case when upper(coalesce(p_converter, 'S')) = 'N' then round(cm.valor_total, 2)
+                              else round(cm.valor_total * korva_mat_pkg_cotacao_compra.fator_moeda(f.codigo_moeda, p_data_base), 2)
+                         end as total_convertido
+                    from korva_mat.cotacao_compra_material cm
+                    join korva_mat.cotacao_compra_fornecedor f
+                      on f.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor
+                    join korva_mat.material mt on mt.codigo_material = cm.codigo_material
+                   where f.id_cotacao_compra = p_id_cotacao_compra
+                     and f.encerrada = 1
+                     and cm.valor_total > 0
+                     and (v_brc <> 1 or mt.id_tipo_material_brc is null
+                          or korva_mat_pkg_cotacao_compra.homologado_brc(f.codigo_fornecedor, mt.id_tipo_material_brc))
+                 ) c
+           where c.total_convertido > 0
+           order by c.codigo_material, c.total_convertido, c.prazo, c.ordem) w
+   where m.id_cotacao_compra_material = w.id_cotacao_compra_material;
+end $$;
+
+-- Clears the winners of a quotation (refused once orders exist).
+create procedure korva_mat_pkg_cotacao_compra.cancelar_apuracao_vencedor(p_id_cotacao_compra numeric)
+  language plpgsql security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  v_proc record;
+begin
+  v_proc := korva_mat_pkg_cotacao_compra.processo_da_cotacao(p_id_cotacao_compra);
+  perform korva_mat_pkg_cotacao_compra.bloqueia_processo(v_proc.ano_processo, v_proc.numero_processo);
+  if exists (select 1 from korva_mat.ordem_compra o
+              where o.ano_processo = v_proc.ano_processo and o.numero_processo = v_proc.numero_processo) then
+    raise exception 'Não é possível cancelar a apuração do vencedor: o processo de compra %/% já possui ordens de compra.',
+      v_proc.ano_processo, v_proc.numero_processo;
+  end if;
+  update korva_mat.cotacao_compra_material m
+     set vencedor = 0,
+         justificativa_vencedor = null,
+         data_justificativa_vencedor = null,
+         usuario_justificativa_vencedor = null
+   where m.id_cotacao_compra_fornecedor in (select f.id_cotacao_compra_fornecedor
+                                               from korva_mat.cotacao_compra_fornecedor f
+                                              where f.id_cotacao_compra = p_id_cotacao_compra)
+     and (m.vencedor <> 0 or m.justificativa_vencedor is not null);
+end $$;
+
+--------------------------------------------------------------------------------------
+-- Orders
+--------------------------------------------------------------------------------------
+
+-- One order per winning supplier of the process, with its winning items; header from
+-- the supplier's quotation conditions; installments from its payment condition; the
+-- requests of each item point to it; the process becomes 'E'. Refuses an unknown
+-- process, a process without winners and a process that has orders already.
+create procedure korva_mat_pkg_cotacao_compra.gerar_ordem_compra(
+    p_ano_processo numeric, p_numero_processo numeric)
+  language plpgsql security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  v_proc   korva_mat.processo_compra;
+  v_cot    numeric;
+  v_hoje   timestamp(0) := date_trunc('day', korva.sysdate());
+  v_ano    numeric := extract(year from v_hoje);
+  v_num    numeric;
+  v_func   numeric;
+  v_itens  numeric;
+  f        record;
+begin
+  v_proc := korva_mat_pkg_cotacao_compra.bloqueia_processo(p_ano_processo, p_numero_processo);
+  select c.id_cotacao_compra into v_cot from korva_mat.cotacao_compra c
+   where c.ano_processo = p_ano_processo and c.numero_processo = p_numero_processo;
+  if not found then
+    raise exception 'O processo de compra %/% não possui cotação.', p_ano_processo, p_numero_processo;
+  end if;
+  if exists (select 1 from korva_mat.ordem_compra o
+              where o.ano_processo = p_ano_processo and o.numero_processo = p_numero_processo) then
+    raise exception 'As ordens de compra do processo de compra %/% já foram geradas.', p_ano_processo, p_numero_processo;
+  end if;
+  if not exists (select 1 from korva_mat.cotacao_compra_material m
+                   join korva_mat.cotacao_compra_fornecedor f
+                     on f.id_cotacao_compra_fornecedor = m.id_cotacao_compra_fornecedor
+                  where f.id_cotacao_compra = v_cot and m.vencedor = 1) then
+    raise exception 'O processo de compra %/% não possui vencedores apurados. Apure o vencedor antes de fechar a compra.',
+      p_ano_processo, p_numero_processo;
+  end if;
+
+  select fu.codigo_funcionario into v_func
+    from korva_rh.funcionario fu where upper(fu.username) = korva.usuario()
+   limit 1;
+
+  for f in
+      select cf.*
+        from korva_mat.cotacao_compra_fornecedor cf
+       where cf.id_cotacao_compra = v_cot
+         and exists (select 1 from korva_mat.cotacao_compra_material m
+                      where m.id_cotacao_compra_fornecedor = cf.id_cotacao_compra_fornecedor
+                        and m.vencedor = 1)
+       order by cf.ordem
+  loop
+    v_num := nextval('korva_mat.sq_numero_ordem_compra');
+    select coalesce(sum(m.valor_total), 0) into v_itens
+      from korva_mat.cotacao_compra_material m
+     where m.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor and m.vencedor = 1;
+
+    insert into korva_mat.ordem_compra
+           (ano_ordem_compra, numero_ordem_compra, ano_processo, numero_processo, codigo_fornecedor,
+            codigo_empresa, id_cotacao_compra_fornecedor, id_condicao_pagamento_compra, codigo_indice,
+            tipo_frete, data_emissao, prazo_entrega, previsao_entrega, observacao, frete,
+            desconto, acrescimos, valor_descontos, valor_acrescimos, sequencial_local_entrega,
+            codigo_usuario, codigo_funcionario)
+    values (v_ano, v_num, p_ano_processo, p_numero_processo, f.codigo_fornecedor,
+            v_proc.codigo_empresa, f.id_cotacao_compra_fornecedor, f.id_condicao_pagamento_compra,
+            f.codigo_moeda, f.tipo_frete, v_hoje, coalesce(f.prazo_entrega, 0),
+            v_hoje + make_interval(days => coalesce(f.prazo_entrega, 0)::int), f.observacao,
+            coalesce(f.valor_frete, 0),
+            coalesce(f.desconto, 0), coalesce(f.acrescimo, 0),
+            round(case when coalesce(f.desconto, 0) = 0 then 0
+                       when coalesce(f.tipo_desconto, 'P') = 'P' then f.desconto / 100 * v_itens
+                       else f.desconto end, 2),
+            round(case when coalesce(f.acrescimo, 0) = 0 then 0
+                       when coalesce(f.tipo_acrescimo, 'P') = 'P' then f.acrescimo / 100 * v_itens
+                       else f.acrescimo end, 2),
+            coalesce(f.sequencial_local_entrega, v_proc.sequencial_local_entrega),
+            korva.usuario(), v_func);
+
+    -- Taxes typed as amounts are carried as the percentages they amount to.
+    insert into korva_mat.item_compra
+           (ano_ordem_compra, numero_ordem_compra, codigo_material, codigo_unidade_medida, quantidade,
+            valor_unitario, valor_total, percentual_ipi, percentual_icms, valor_icms_st, marca,
+            prazo_entrega, id_cotacao_compra_material)
+    select v_ano, v_num, m.codigo_material, m.codigo_unidade_medida, m.quantidade_compra,
+           m.valor_unitario,
+           m.quantidade_compra * m.valor_unitario - m.valor_desconto + m.valor_acrescimo,
+           case when m.tipo_imposto = 'P' then m.valor_imposto
+                when m.quantidade_compra * m.valor_unitario <> 0
+                  then m.valor_imposto * 100 / (m.quantidade_compra * m.valor_unitario)
+                else 0 end,
+           case when m.tipo_imposto = 'P' then m.percentual_icms
+                when m.quantidade_compra * m.valor_unitario <> 0
+                  then m.percentual_icms * 100 / (m.quantidade_compra * m.valor_unitario)
+                else 0 end,
+           m.valor_icms_st, m.marca,
+           case when m.prazo_entrega > 0 then m.prazo_entrega else coalesce(f.prazo_entrega, 0) end,
+           m.id_cotacao_compra_material
+      from korva_mat.cotacao_compra_material m
+     where m.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
+       and m.vencedor = 1;
+
+    update korva_mat.ordem_compra o
+       set ipi = coalesce((select sum(round(i.quantidade * i.valor_unitario * i.percentual_ipi / 100, 2))
+                             from korva_mat.item_compra i
+                            where i.ano_ordem_compra = o.ano_ordem_compra
+                              and i.numero_ordem_compra = o.numero_ordem_compra), 0)
+     where o.ano_ordem_compra = v_ano and o.numero_ordem_compra = v_num;
+
+    perform korva_mat_pkg_cotacao_compra.gera_parcelas(v_ano, v_num);
+  end loop;
+
+  -- The requests of the process point to the item that buys their material (the first
+  -- order's item when several suppliers share a material).
+  update korva_mat.solicitacao_compra s
+     set id_item_compra = (select min(i.id_item_compra)
+                             from korva_mat.item_compra i
+                             join korva_mat.ordem_compra o
+                               on o.ano_ordem_compra = i.ano_ordem_compra
+                              and o.numero_ordem_compra = i.numero_ordem_compra
+                            where o.ano_processo = p_ano_processo and o.numero_processo = p_numero_processo
+                              and i.codigo_material = s.codigo_material)
+   where s.ano_processo = p_ano_processo and s.numero_processo = p_numero_processo;
+
+  update korva_mat.processo_compra p
+     set situacao = 'E', data_encerramento = korva.sysdate()
+   where p.ano_processo = p_ano_processo and p.numero_processo = p_numero_processo;
+end $$;
+
+-- Carries each supplier's current delivery term and payment condition into its orders
+-- that are neither approved nor sent, and rebuilds their installments.
+create procedure korva_mat_pkg_cotacao_compra.alterar_ordem_compra(
+    p_ano_processo numeric, p_numero_processo numeric)
+  language plpgsql security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  o record;
+begin
+  perform korva_mat_pkg_cotacao_compra.bloqueia_processo(p_ano_processo, p_numero_processo);
+  for o in
+      select oc.ano_ordem_compra, oc.numero_ordem_compra, cf.prazo_entrega, cf.id_condicao_pagamento_compra
+        from korva_mat.ordem_compra oc
+        join korva_mat.cotacao_compra c
+          on c.ano_processo = oc.ano_processo and c.numero_processo = oc.numero_processo
+        join korva_mat.cotacao_compra_fornecedor cf
+          on cf.id_cotacao_compra = c.id_cotacao_compra and cf.codigo_fornecedor = oc.codigo_fornecedor
+       where oc.ano_processo = p_ano_processo and oc.numero_processo = p_numero_processo
+         and oc.aprovado is distinct from 'S'
+         and oc.enviada = 0
+  loop
+    update korva_mat.ordem_compra x
+       set prazo_entrega = coalesce(o.prazo_entrega, 0),
+           previsao_entrega = x.data_emissao + make_interval(days => coalesce(o.prazo_entrega, 0)::int),
+           id_condicao_pagamento_compra = o.id_condicao_pagamento_compra
+     where x.ano_ordem_compra = o.ano_ordem_compra and x.numero_ordem_compra = o.numero_ordem_compra;
+    perform korva_mat_pkg_cotacao_compra.gera_parcelas(o.ano_ordem_compra, o.numero_ordem_compra);
+  end loop;
+end $$;
+
+-- Releases the process's orders to the approvers, with user and date. An order that
+-- was rejected goes back to the approvers. Refuses a process without orders and an
+-- order whose installments do not add up to its total.
+create procedure korva_mat_pkg_cotacao_compra.liberar_ordem_compra(
+    p_ano_processo numeric, p_numero_processo numeric)
+  language plpgsql security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  o record;
+begin
+  perform korva_mat_pkg_cotacao_compra.bloqueia_processo(p_ano_processo, p_numero_processo);
+  if not exists (select 1 from korva_mat.ordem_compra x
+                  where x.ano_processo = p_ano_processo and x.numero_processo = p_numero_processo) then
+    raise exception 'O processo de compra %/% não possui ordens de compra para liberar.', p_ano_processo, p_numero_processo;
+  end if;
+  for o in
+      select x.ano_ordem_compra, x.numero_ordem_compra,
+             korva_mat_pkg_cotacao_compra.total_ordem_compra(x.ano_ordem_compra, x.numero_ordem_compra) as total,
+             (select round(coalesce(sum(p.valor_parcela), 0), 2) from korva_mat.pagamento_compra p
+               where p.ano_ordem_compra = x.ano_ordem_compra and p.numero_ordem_compra = x.numero_ordem_compra) as parcelas
+        from korva_mat.ordem_compra x
+       where x.ano_processo = p_ano_processo and x.numero_processo = p_numero_processo
+         and x.aprovado is distinct from 'S'
+  loop
+    if o.total <> o.parcelas then
+      raise exception 'A ordem de compra %/% não pode ser liberada: o total das parcelas (%) difere do total da compra (%).',
+        o.ano_ordem_compra, o.numero_ordem_compra, o.parcelas, o.total;
+    end if;
+  end loop;
+  update korva_mat.ordem_compra x
+     set liberada = 1, data_liberacao = korva.sysdate(), usuario_liberacao = korva.usuario(),
+         aprovado = null, data_aprovacao = null, usuario_aprovacao = null
+   where x.ano_processo = p_ano_processo and x.numero_processo = p_numero_processo
+     and x.aprovado is distinct from 'S';
+end $$;
+
+-- Approves ('S') or rejects ('N') a released order that awaits a decision, with the
+-- user and date; the decision is also kept in aprovacao_ordem_compra.
+create procedure korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(
+    p_ano_ordem_compra numeric, p_numero_ordem_compra numeric, p_aprovado varchar,
+    p_observacao varchar default null)
+  language plpgsql security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  o korva_mat.ordem_compra;
+  v_func numeric;
+begin
+  if upper(coalesce(p_aprovado, '')) not in ('S', 'N') then
+    raise exception 'Decisão de aprovação inválida: "%". Os valores permitidos são "S" (aprovar) e "N" (reprovar).', p_aprovado;
+  end if;
+  select * into o from korva_mat.ordem_compra x
+   where x.ano_ordem_compra = p_ano_ordem_compra and x.numero_ordem_compra = p_numero_ordem_compra
+     for update;
+  if not found then
+    raise exception 'Ordem de compra %/% não encontrada.', p_ano_ordem_compra, p_numero_ordem_compra;
+  end if;
+  if o.liberada <> 1 then
+    raise exception 'A ordem de compra %/% não foi liberada para aprovação.', p_ano_ordem_compra, p_numero_ordem_compra;
+  end if;
+  if o.aprovado is not null then
+    raise exception 'A ordem de compra %/% já foi %.', p_ano_ordem_compra, p_numero_ordem_compra,
+      case o.aprovado when 'S' then 'aprovada' else 'reprovada' end;
+  end if;
+  select fu.codigo_funcionario into v_func
+    from korva_rh.funcionario fu where upper(fu.username) = korva.usuario()
+   limit 1;
+  update korva_mat.ordem_compra x
+     set aprovado = upper(p_aprovado), data_aprovacao = korva.sysdate(), usuario_aprovacao = korva.usuario()
+   where x.ano_ordem_compra = p_ano_ordem_compra and x.numero_ordem_compra = p_numero_ordem_compra;
+  insert into korva_mat.aprovacao_ordem_compra
+         (ano_ordem_compra, numero_ordem_compra, aprovado, codigo_funcionario, observacao)
+  values (p_ano_ordem_compra, p_numero_ordem_compra, upper(p_aprovado), v_func, p_observacao);
+end $$;
+
+-- Deletes the process's orders that are neither approved nor sent, with their items
+-- and installments, and frees their requests; the process goes back to 'D' when no
+-- order remains.
+create procedure korva_mat_pkg_cotacao_compra.excluir_ordem_compra(
+    p_ano_processo numeric, p_numero_processo numeric)
+  language plpgsql security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+begin
+  perform korva_mat_pkg_cotacao_compra.bloqueia_processo(p_ano_processo, p_numero_processo);
+  update korva_mat.solicitacao_compra s
+     set id_item_compra = null
+   where s.id_item_compra in (select i.id_item_compra
+                                from korva_mat.item_compra i
+                                join korva_mat.ordem_compra o
+                                  on o.ano_ordem_compra = i.ano_ordem_compra
+                                 and o.numero_ordem_compra = i.numero_ordem_compra
+                               where o.ano_processo = p_ano_processo and o.numero_processo = p_numero_processo
+                                 and o.aprovado is distinct from 'S' and o.enviada = 0);
+  delete from korva_mat.ordem_compra o
+   where o.ano_processo = p_ano_processo and o.numero_processo = p_numero_processo
+     and o.aprovado is distinct from 'S' and o.enviada = 0;
+  if not exists (select 1 from korva_mat.ordem_compra o
+                  where o.ano_processo = p_ano_processo and o.numero_processo = p_numero_processo) then
+    update korva_mat.processo_compra p
+       set situacao = 'D', data_encerramento = null
+     where p.ano_processo = p_ano_processo and p.numero_processo = p_numero_processo;
+  end if;
+end $$;
+
+-- The process's orders as "year/number; year/number", by number.
+create function korva_mat_pkg_cotacao_compra.concatena_ordem_compra(
+    p_ano_processo numeric, p_numero_processo numeric) returns varchar
+  language sql stable security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+    select string_agg(o.ano_ordem_compra || '/' || o.numero_ordem_compra, '; '
+                      order by o.numero_ordem_compra, o.ano_ordem_compra)::varchar
+      from korva_mat.ordem_compra o
+     where o.ano_processo = p_ano_processo and o.numero_processo = p_numero_processo
+  $$;
+
+-- Derived status of a process (1..9, null when no rule holds), first rule wins:
+-- 9 written off with an item nothing was received of; 8 fully received; 7 partly
+-- received; 6 late; 5 awaiting receipt; 4 rejected; 3 approved; 2 released for
+-- approval; 1 pending.
+create function korva_mat_pkg_cotacao_compra.situacao_processo_compra(
+    p_ano_processo numeric, p_numero_processo numeric) returns numeric
+  language sql stable security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+    with o as (
+      select oc.*,
+             exists (select 1 from korva_mat.ordem_compra_entregue e
+                      where e.ano_ordem_compra = oc.ano_ordem_compra
+                        and e.numero_ordem_compra = oc.numero_ordem_compra) as entregue,
+             exists (select 1 from korva_mat.item_compra i
+                      where i.ano_ordem_compra = oc.ano_ordem_compra and i.numero_ordem_compra = oc.numero_ordem_compra
+                        and i.quantidade_recebida = 0) as item_nada_recebido,
+             exists (select 1 from korva_mat.item_compra i
+                      where i.ano_ordem_compra = oc.ano_ordem_compra and i.numero_ordem_compra = oc.numero_ordem_compra
+                        and i.quantidade_recebida <> i.quantidade) as item_diferente,
+             exists (select 1 from korva_mat.item_compra i
+                      where i.ano_ordem_compra = oc.ano_ordem_compra and i.numero_ordem_compra = oc.numero_ordem_compra
+                        and i.quantidade_recebida < i.quantidade) as item_faltando
+        from korva_mat.ordem_compra oc
+       where oc.ano_processo = p_ano_processo and oc.numero_processo = p_numero_processo),
+    hoje as (select date_trunc('day', korva.sysdate()) as d)
+    select case
+      when exists (select 1 from o where o.data_baixa is not null and o.item_nada_recebido) then 9
+      when exists (select 1 from o)
+           and not exists (select 1 from o where o.data_baixa is null and o.item_diferente) then 8
+      when exists (select 1 from o where o.data_baixa is null and o.item_faltando and o.entregue) then 7
+      when exists (select 1 from o, hoje where o.enviada = 1 and o.previsao_entrega < hoje.d and not o.entregue) then 6
+      when exists (select 1 from o, hoje where o.enviada = 1 and o.previsao_entrega >= hoje.d and not o.entregue) then 5
+      when exists (select 1 from o) and not exists (select 1 from o where o.aprovado is distinct from 'N') then 4
+      when exists (select 1 from o where o.aprovado = 'S' and o.enviada = 0) then 3
+      when p.situacao = 'E' and exists (select 1 from o where o.aprovado is null) then 2
+      when not exists (select 1 from o) or p.situacao <> 'E' then 1
+    end
+      from korva_mat.processo_compra p
+     where p.ano_processo = p_ano_processo and p.numero_processo = p_numero_processo
+  $$;
