@@ -107,6 +107,10 @@ begin
      where s.sessao <> korva.sessao_id()
        and not exists (select 1 from pg_catalog.pg_stat_activity a
                         where a.pid::text || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS') = s.sessao);
+    delete from korva_fis.inconsistencia_contabilizacao_sessao s
+     where s.sessao <> korva.sessao_id()
+       and not exists (select 1 from pg_catalog.pg_stat_activity a
+                        where a.pid::text || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS') = s.sessao);
     perform set_config('korva.sessao_limpa', '1', false);
   end if;
   return null;

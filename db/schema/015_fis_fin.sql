@@ -81,8 +81,10 @@ create index conta_contabil_pai on korva_fis.conta_contabil (codigo_conta_contab
 create index conta_contabil_conta on korva_fis.conta_contabil (conta);
 comment on table korva_fis.conta_contabil is 'Conta contábil';
 
+-- Accounting inconsistencies found for a session; korva_fis.inconsistencia_contabilizacao
+-- shows and deletes only the current session's rows.
 create sequence korva_fis.sq_inconsistencia_contabilizacao;
-create table korva_fis.inconsistencia_contabilizacao (
+create table korva_fis.inconsistencia_contabilizacao_sessao (
   id_inconsistencia  numeric        not null default nextval('korva_fis.sq_inconsistencia_contabilizacao') primary key,
   sessao             text           not null default korva.sessao_id(),
   codigo_empresa     numeric,
@@ -93,7 +95,16 @@ create table korva_fis.inconsistencia_contabilizacao (
   descricao_erro     varchar(4000)  not null,
   usuario            varchar(60)    not null default korva.usuario()
 );
-comment on table korva_fis.inconsistencia_contabilizacao is 'Inconsistência de contabilização';
+create index inconsistencia_contabilizacao_sessao_s on korva_fis.inconsistencia_contabilizacao_sessao (sessao);
+comment on table korva_fis.inconsistencia_contabilizacao_sessao is 'Inconsistência de contabilização';
+
+create trigger inconsistencia_limpeza after insert on korva_fis.inconsistencia_contabilizacao_sessao
+  for each statement execute function korva.limpa_sessoes_encerradas();
+
+create view korva_fis.inconsistencia_contabilizacao as
+  select id_inconsistencia, codigo_empresa, data, chave, especie, documento, descricao_erro, usuario
+    from korva_fis.inconsistencia_contabilizacao_sessao
+   where sessao = korva.sessao_id();
 
 -- Currencies ("índices") and their values by date.
 create table korva_fin.indice (

@@ -72,6 +72,10 @@ create table korva_mat.material (
   estoque_minimo         numeric        not null default 0,
   estoque_maximo         numeric        not null default 0,
   lead_time              numeric        not null default 0 check (lead_time >= 0),
+  icms_entrada           numeric        not null default 0 check (icms_entrada >= 0),
+  ipi_entrada            numeric        not null default 0 check (ipi_entrada >= 0),
+  icms_saida             numeric        not null default 0 check (icms_saida >= 0),
+  ipi_saida              numeric        not null default 0 check (ipi_saida >= 0),
   data_visto             timestamp(0),
   ativo                  numeric        not null default 1 check (ativo in (0, 1)),
   foreign key (codigo_familia, codigo_grupo) references korva_mat.grupo
