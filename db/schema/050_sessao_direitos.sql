@@ -91,17 +91,17 @@ create table korva.erro_descricao (
 comment on table korva.erro_descricao is 'Descrição de restrição para mensagens de erro';
 
 insert into korva.erro_descricao (nome_objeto, descricao) values
-  ('solicitacao_compra_pkey', 'Já existe uma solicitação de compra com este ano e número'),
-  ('material_pkey', 'Já existe um material com este código'),
-  ('fornecedor_pkey', 'Já existe um fornecedor com este código'),
-  ('empresa_pkey', 'Já existe uma empresa com este código'),
-  ('conversao_unidade_pkey', 'Esta unidade de conversão já está cadastrada para o material'),
-  ('conversao_unidade_um_default', 'O material já possui uma unidade de conversão padrão'),
-  ('condicao_pagamento_compra_item_percentual_pagamento_check', 'O percentual da parcela deve estar entre 0 e 100'),
-  ('condicao_pagamento_compra_desconto_check', 'O desconto da condição de pagamento deve estar entre 0 e 100'),
-  ('solicitacao_compra_quantidade_check', 'A quantidade solicitada deve ser maior que zero'),
-  ('funcionario_username', 'Este usuário já está ligado a outro funcionário'),
-  ('indice_valor_valor_check', 'O valor da moeda deve ser maior que zero');
+  ('solicitacao_compra_pkey', 'ano e número da solicitação de compra'),
+  ('material_pkey', 'código do material'),
+  ('fornecedor_pkey', 'código do fornecedor'),
+  ('empresa_pkey', 'código da empresa'),
+  ('conversao_unidade_pkey', 'unidade de conversão do material'),
+  ('conversao_unidade_um_default', 'unidade de conversão padrão do material (só pode haver uma)'),
+  ('funcionario_username', 'usuário do funcionário (já ligado a outro funcionário)'),
+  ('condicao_pagamento_compra_item_percentual_pagamento_check', 'o percentual da parcela deve estar entre 0 e 100'),
+  ('condicao_pagamento_compra_desconto_check', 'o desconto da condição de pagamento deve estar entre 0 e 100'),
+  ('solicitacao_compra_quantidade_check', 'a quantidade solicitada deve ser maior que zero'),
+  ('indice_valor_valor_check', 'o valor da moeda deve ser maior que zero');
 
 -- Object name → words: the table above, else the comment of the constraint's (or
 -- index's) table, else the name itself.
@@ -164,7 +164,7 @@ begin
   -- Unique key.
   m := regexp_match(t, 'duplicate key value violates unique constraint "([^"]+)"');
   if m is not null then
-    return 'Registro já cadastrado: ' || korva_pkg_erro.descricao_objeto(m[1]) || '.'
+    return 'Registro já cadastrado (' || korva_pkg_erro.descricao_objeto(m[1]) || ').'
            || coalesce(E'\n' || regexp_replace(detalhe, '^Key \((.*)\)=\((.*)\) already exists\.$', 'Valor repetido: \2.'), '');
   end if;
 
