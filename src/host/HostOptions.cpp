@@ -1,0 +1,111 @@
+#include "HostOptions.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+bool parsePositive(const QString &text, int *value)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v <= 0)
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+QString hostUsage()
+{
+    return QStringLiteral(
+        "Usage: korva-host [options]\n"
+        "Opens the purchasing module \"Compra de Suprimentos\".\n"
+        "\n"
+        "  --database CONNINFO  connect to an existing PostgreSQL server\n"
+        "                       (libpq connection string, e.g. \"host=srv dbname=korva\")\n"
+        "  --data-dir DIR       folder of the embedded database (used without --database;\n"
+        "                       default $XDG_DATA_HOME/korva-compras)\n"
+        "  --user NAME          database user\n"
+        "  --language 1|2|3     1 Portuguese (default), 2 Spanish, 3 English\n"
+        "  --company N          default company (default 1)\n"
+        "  --non-modal          open the window without blocking; the host runs until\n"
+        "                       the last window closes\n"
+        "  --help               show this text\n"
+        "\n"
+        "The database password, when one is needed, comes from PGPASSWORD or ~/.pgpass.\n");
+}
+
+ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options, QString *error)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("CONNINFO"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption user(QStringLiteral("user"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("1|2|3"));
+    const QCommandLineOption company(QStringLiteral("company"), QString(), QStringLiteral("N"));
+    const QCommandLineOption nonModal(QStringLiteral("non-modal"));
+    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    parser.addOptions({database, dataDir, user, language, company, nonModal, help});
+
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return ParseOutcome::Error;
+    }
+    if (parser.isSet(help))
+        return ParseOutcome::Help;
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+        return ParseOutcome::Error;
+    }
+    // An option given twice is a typing error, not a choice.
+    for (const QCommandLineOption *o : {&database, &dataDir, &user, &language, &company}) {
+        if (parser.values(*o).size() > 1) {
+            *error = QStringLiteral("option '--%1' given more than once").arg(o->names().constFirst());
+            return ParseOutcome::Error;
+        }
+    }
+
+    HostOptions result;
+    if (parser.isSet(database)) {
+        result.database = parser.value(database);
+        if (result.database.trimmed().isEmpty()) {
+            *error = QStringLiteral("--database needs a connection string");
+            return ParseOutcome::Error;
+        }
+    }
+    if (parser.isSet(dataDir)) {
+        result.dataDir = parser.value(dataDir);
+        if (result.dataDir.isEmpty()) {
+            *error = QStringLiteral("--data-dir needs a folder");
+            return ParseOutcome::Error;
+        }
+    }
+    if (!result.database.isEmpty() && !result.dataDir.isEmpty()) {
+        *error = QStringLiteral("--database and --data-dir exclude each other");
+        return ParseOutcome::Error;
+    }
+    if (parser.isSet(user)) {
+        result.user = parser.value(user);
+        if (result.user.isEmpty()) {
+            *error = QStringLiteral("--user needs a name");
+            return ParseOutcome::Error;
+        }
+    }
+    if (parser.isSet(language)) {
+        if (!parsePositive(parser.value(language), &result.language) || result.language > 3) {
+            *error = QStringLiteral("--language must be 1, 2 or 3, not '%1'").arg(parser.value(language));
+            return ParseOutcome::Error;
+        }
+    }
+    if (parser.isSet(company)) {
+        if (!parsePositive(parser.value(company), &result.company)) {
+            *error = QStringLiteral("--company must be a positive whole number, not '%1'").arg(parser.value(company));
+            return ParseOutcome::Error;
+        }
+    }
+    result.modal = !parser.isSet(nonModal);
+    *options = result;
+    return ParseOutcome::Run;
+}

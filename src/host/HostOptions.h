@@ -1,0 +1,22 @@
+#pragma once
+// Command line of korva-host.
+
+#include <QString>
+#include <QStringList>
+
+struct HostOptions
+{
+    QString database;  // libpq connection string of an existing server; empty: embedded cluster
+    QString dataDir;   // folder of the embedded cluster; empty: the default folder
+    QString user;      // database user; empty: the connection string's or the embedded default
+    int language = 1;  // 1 Portuguese, 2 Spanish, 3 English
+    int company = 1;   // the session's default company
+    bool modal = true; // false with --non-modal
+};
+
+enum class ParseOutcome { Run, Help, Error };
+
+// Parses the arguments (the program name first). On Error, *error says what is wrong.
+ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options, QString *error);
+
+QString hostUsage();

@@ -1,0 +1,260 @@
+// The embedded database: created and loaded on first use, reused afterwards, recovered
+// after a killed run, refused in a foreign folder, and a clear message when it cannot start.
+// The functions run in order on one cluster: creating it is the slow part.
+
+#include "HostRun.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestHostEmbedded : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstStartCreatesAndLoads();
+    void secondStartReuses();
+    void staleServerLockRecovered_data();
+    void staleServerLockRecovered();
+    void killedRunRecovered();
+    void startFailureNamesTheLog();
+    void foreignFolderRefused_data();
+    void foreignFolderRefused();
+    void cleanupTestCase();
+
+private:
+    QString clusterDir() const { return m_tmp.filePath(QStringLiteral("cluster")); }
+    QString pgdata() const { return clusterDir() + QStringLiteral("/pgdata"); }
+    QString logFile() const { return m_tmp.filePath(QStringLiteral("calls-%1.log").arg(++m_runs)); }
+    QProcessEnvironment environment(const QString &log, const QString &sql) const;
+    bool serverRunning() const;
+    void stopServer() const;
+
+    QTemporaryDir m_tmp;
+    QString m_dbCopy;
+    mutable int m_runs = 0;
+};
+
+QProcessEnvironment TestHostEmbedded::environment(const QString &log, const QString &sql) const
+{
+    QProcessEnvironment env = hostEnvironment(log);
+    env.insert(QStringLiteral("KORVA_DB_DIR"), m_dbCopy);
+    if (!sql.isEmpty())
+        env.insert(QStringLiteral("KORVA_HOST_DOUBLE_SQL"), sql);
+    return env;
+}
+
+bool TestHostEmbedded::serverRunning() const
+{
+    return QFileInfo::exists(pgdata() + QStringLiteral("/postmaster.pid"));
+}
+
+void TestHostEmbedded::stopServer() const
+{
+    if (!serverRunning())
+        return;
+    QStringList args{QStringLiteral("/usr/lib/postgresql/15/bin/pg_ctl"), QStringLiteral("-D"), pgdata(),
+                     QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")};
+    if (geteuid() == 0)
+        args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + args;
+    QProcess::execute(geteuid() == 0 ? QStringLiteral("runuser") : args.takeFirst(), args);
+}
+
+void TestHostEmbedded::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    // As root the server runs as the postgres user, which must reach the folder.
+    QVERIFY(::chmod(QFile::encodeName(m_tmp.path()).constData(), 0755) == 0);
+
+    // A copy of the schema loader; a schema without the hand-over table yet gets a plain one.
+    const QString source = qEnvironmentVariable("KORVA_SOURCE_DIR") + QStringLiteral("/db");
+    m_dbCopy = m_tmp.filePath(QStringLiteral("db"));
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = m_dbCopy + file.mid(source.size());
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        QVERIFY(QFile::copy(file, target));
+    }
+    QFile extra(m_dbCopy + QStringLiteral("/schema/zz_host_test_session.sql"));
+    QVERIFY(extra.open(QIODevice::WriteOnly));
+    extra.write("create table if not exists korva.korva_session "
+                "(name varchar(200) not null, c_value varchar(4000), n_value numeric);\n");
+}
+
+void TestHostEmbedded::firstStartCreatesAndLoads()
+{
+    const QString log = logFile();
+    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir()},
+                                 environment(log, QStringLiteral("create table public.host_probe as select 42 as x; "
+                                                                 "select count(*) from pg_namespace where nspname = 'korva'")));
+    QVERIFY(r.finished);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("creating the embedded database")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("loading the schema")), qPrintable(r.err));
+    QVERIFY(QFileInfo::exists(pgdata() + QStringLiteral("/PG_VERSION")));
+
+    const QStringList calls = recordedCalls(log);
+    QVERIFY2(calls.size() >= 8, qPrintable(calls.join(QLatin1Char('\n'))));
+    QVERIFY2(calls.at(1).contains(QLatin1String("status=ok")), qPrintable(calls.at(1)));
+    QVERIFY(calls.contains(QStringLiteral("sql 1"))); // the schema is there
+    QVERIFY(calls.last().startsWith(QLatin1String("LibExit")));
+    // Socket only, inside the folder; the server is stopped when the host ends.
+    for (const QString &line : calls)
+        if (line.startsWith(QLatin1String("row *BDE*SERVER NAME|")))
+            QVERIFY2(line.contains(QStringLiteral("host=%1").arg(clusterDir())), qPrintable(line));
+    QVERIFY(!serverRunning());
+    QVERIFY(!QFileInfo::exists(clusterDir() + QStringLiteral("/.s.PGSQL.5432")));
+    QVERIFY(!QFileInfo::exists(clusterDir() + QStringLiteral("/korva-host.lock")));
+    QVERIFY(QFile(pgdata() + QStringLiteral("/korva-host.conf")).open(QIODevice::ReadOnly));
+}
+
+void TestHostEmbedded::secondStartReuses()
+{
+    const QString log = logFile();
+    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--non-modal")},
+                                 environment(log, QStringLiteral("select x from public.host_probe")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QLatin1String("creating")) && !r.err.contains(QLatin1String("loading")), qPrintable(r.err));
+    QVERIFY(recordedCalls(log).contains(QStringLiteral("sql 42")));
+    QVERIFY(!serverRunning());
+}
+
+void TestHostEmbedded::staleServerLockRecovered_data()
+{
+    QTest::addColumn<bool>("liveProcess");
+    QTest::newRow("process gone") << false;
+    // The number now belongs to a live process that is not the server.
+    QTest::newRow("process number reused") << true;
+}
+
+void TestHostEmbedded::staleServerLockRecovered()
+{
+    QFETCH(bool, liveProcess);
+    qint64 pid = QCoreApplication::applicationPid();
+    if (!liveProcess) {
+        QProcess gone;
+        gone.start(QStringLiteral("true"), QStringList());
+        QVERIFY(gone.waitForFinished());
+        pid = gone.processId() ? gone.processId() : 999999;
+    }
+    QVERIFY(!serverRunning());
+    QFile lock(pgdata() + QStringLiteral("/postmaster.pid"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QStringLiteral("%1\n%2\n1700000000\n5432\n%3\n\n  5432001         0\nready   \n")
+                   .arg(pid)
+                   .arg(pgdata(), clusterDir())
+                   .toUtf8());
+    lock.close();
+
+    const QString log = logFile();
+    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir()},
+                                 environment(log, QStringLiteral("select x from public.host_probe")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("stale")), qPrintable(r.err));
+    QVERIFY(recordedCalls(log).contains(QStringLiteral("sql 42")));
+    QVERIFY(!serverRunning());
+}
+
+void TestHostEmbedded::killedRunRecovered()
+{
+    // A host killed while its window is open leaves its server running.
+    const QString log = logFile();
+    QProcessEnvironment env = environment(log, QString());
+    env.insert(QStringLiteral("KORVA_HOST_DOUBLE_HANG"), QStringLiteral("1"));
+    QProcess hanging;
+    hanging.setProcessEnvironment(env);
+    hanging.start(QStringLiteral(KORVA_HOST_BINARY), {QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--non-modal")});
+    QVERIFY(hanging.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(recordedCalls(log).contains(QStringLiteral("Ex_F_CotacaoCompra-returned")), 120000);
+
+    // Meanwhile a second host is refused: the folder is in use.
+    const HostResult second = runHost({QStringLiteral("--data-dir"), clusterDir()}, environment(logFile(), QString()));
+    QCOMPARE(second.exitCode, 1);
+    QVERIFY2(second.err.contains(QStringLiteral("in use by another korva-host (process %1)").arg(hanging.processId())),
+             qPrintable(second.err));
+
+    hanging.kill();
+    QVERIFY(hanging.waitForFinished());
+    QVERIFY(serverRunning());
+
+    const QString again = logFile();
+    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir()},
+                                 environment(again, QStringLiteral("select x from public.host_probe")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(recordedCalls(again).contains(QStringLiteral("sql 42")));
+    QVERIFY(!serverRunning());
+}
+
+void TestHostEmbedded::startFailureNamesTheLog()
+{
+    const QString confPath = pgdata() + QStringLiteral("/postgresql.conf");
+    QFile conf(confPath);
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    const QByteArray original = conf.readAll();
+    conf.close();
+    QVERIFY(conf.open(QIODevice::Append));
+    conf.write("korva_host_no_such_setting = 1\n");
+    conf.close();
+
+    const QString log = logFile();
+    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir()}, environment(log, QString()));
+
+    QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conf.write(original);
+    conf.close();
+
+    QCOMPARE(r.exitCode, 1);
+    const QString logPath = clusterDir() + QStringLiteral("/server.log");
+    QCOMPARE(r.err.trimmed(), QStringLiteral("korva-host: the embedded database could not be started; see its log file %1").arg(logPath));
+    QFile serverLog(logPath);
+    QVERIFY(serverLog.open(QIODevice::ReadOnly));
+    QVERIFY(serverLog.readAll().contains("korva_host_no_such_setting"));
+    QVERIFY(!QFileInfo::exists(log)); // the module was never loaded
+    QVERIFY(!serverRunning());
+    QVERIFY(!QFileInfo::exists(clusterDir() + QStringLiteral("/korva-host.lock")));
+}
+
+void TestHostEmbedded::foreignFolderRefused_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("a file") << QStringLiteral("notes.txt");
+    QTest::newRow("a hidden file") << QStringLiteral(".config");
+}
+
+void TestHostEmbedded::foreignFolderRefused()
+{
+    QFETCH(QString, entry);
+    const QString dir = m_tmp.filePath(QStringLiteral("foreign-") + entry);
+    QVERIFY(QDir().mkpath(dir));
+    QFile f(dir + QLatin1Char('/') + entry);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("keep me\n");
+    f.close();
+
+    const QString log = logFile();
+    const HostResult r = runHost({QStringLiteral("--data-dir"), dir}, environment(log, QString()));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QLatin1String("is not empty and does not hold a korva-compras database")), qPrintable(r.err));
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{entry});
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("keep me\n"));
+    QVERIFY(!QFileInfo::exists(log));
+}
+
+void TestHostEmbedded::cleanupTestCase()
+{
+    stopServer();
+}
+
+QTEST_GUILESS_MAIN(TestHostEmbedded)
+#include "tst_host_embedded.moc"
