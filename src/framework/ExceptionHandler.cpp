@@ -60,6 +60,11 @@ void HandleException(std::exception_ptr error)
         }
         ShowError(ExceptionMessage(error));
     } catch (...) {
-        // The handler itself failed: nothing more can be shown; the program goes on.
+        // The handler itself failed (the translation cannot reach the server): the user
+        // still gets the technical text, and the program goes on.
+        try {
+            ShowError(ExceptionMessage(error));
+        } catch (...) {
+        }
     }
 }

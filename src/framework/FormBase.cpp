@@ -110,7 +110,7 @@ void TF_FormBase::setButtonHeight(int h)
 }
 
 QToolButton *TF_FormBase::AddToolButton(const QString &name, const QString &caption, const QString &hint,
-                                        QStyle::StandardPixmap icon, bool textUnderIcon)
+                                        QStyle::StandardPixmap icon, bool textUnderIcon, QWidget *before)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(name);
@@ -121,7 +121,15 @@ QToolButton *TF_FormBase::AddToolButton(const QString &name, const QString &capt
     b->setToolButtonStyle(textUnderIcon ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     b->setMinimumHeight(26);
     b->setFocusPolicy(Qt::NoFocus); // flat buttons take no focus, like speed buttons
-    ToolBar1->addWidget(b);
+    QAction *beforeAction = nullptr;
+    if (before)
+        for (QAction *a : ToolBar1->actions())
+            if (ToolBar1->widgetForAction(a) == before)
+                beforeAction = a;
+    if (beforeAction)
+        ToolBar1->insertWidget(beforeAction, b);
+    else
+        ToolBar1->addWidget(b);
     return b;
 }
 

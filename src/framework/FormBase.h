@@ -58,7 +58,8 @@ public:
 protected:
     // A flat tool button with bold navy caption (accelerator letter in the caption) and hint.
     QToolButton *AddToolButton(const QString &name, const QString &caption, const QString &hint,
-                               QStyle::StandardPixmap icon, bool textUnderIcon = false);
+                               QStyle::StandardPixmap icon, bool textUnderIcon = false,
+                               QWidget *before = nullptr);
     // A window-wide menu item with a short-cut (kept in the window's pop-up menu).
     QAction *AddMenuItem(QMenu *menu, const QString &name, const QString &caption,
                          const QKeySequence &shortcut);
