@@ -134,12 +134,12 @@ create function korva_mat_pkg_cotacao_compra_material.valor_total_item(
     p_valor_desconto numeric, p_valor_acrescimo numeric) returns numeric
   language sql immutable
   as $$
-    select coalesce(p_quantidade, 0) * coalesce(p_valor_unitario, 0)
+    select trim_scale(coalesce(p_quantidade, 0) * coalesce(p_valor_unitario, 0)
          + case when coalesce(p_tipo_imposto, 'P') = 'P'
                 then coalesce(p_quantidade, 0) * coalesce(p_valor_unitario, 0)
                      * ((coalesce(p_percentual_icms, 0) + coalesce(p_valor_imposto, 0)) / 100)
                 else coalesce(p_valor_imposto, 0) + coalesce(p_percentual_icms, 0) end
-         + coalesce(p_valor_icms_st, 0) - coalesce(p_valor_desconto, 0) + coalesce(p_valor_acrescimo, 0)
+         + coalesce(p_valor_icms_st, 0) - coalesce(p_valor_desconto, 0) + coalesce(p_valor_acrescimo, 0))
   $$;
 
 -- The unit in which a material is quoted in a quotation: the unit its quotation rows
@@ -184,10 +184,10 @@ create function korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(
   language sql stable security definer
   set search_path = pg_catalog, korva, korva_mat
   as $$
-    select coalesce(round(sum(s.quantidade
+    select coalesce(trim_scale(round(sum(s.quantidade
                               * korva_mat_pkg_cotacao_compra_material.fator_unidade(s.codigo_material, s.codigo_unidade_medida))
                           / korva_mat_pkg_cotacao_compra_material.fator_unidade(p_codigo_material, p_codigo_unidade_medida),
-                          4), 0)
+                          4)), 0)
       from korva_mat.solicitacao_compra s
      where s.ano_processo = p_ano_processo
        and s.numero_processo = p_numero_processo

@@ -306,7 +306,7 @@ declare
   v_num    numeric;
   v_func   numeric;
   v_itens  numeric;
-  f        record;
+  v_f      record;
 begin
   v_proc := korva_mat_pkg_cotacao_compra.bloqueia_processo(p_ano_processo, p_numero_processo);
   select c.id_cotacao_compra into v_cot from korva_mat.cotacao_compra c
@@ -330,7 +330,7 @@ begin
     from korva_rh.funcionario fu where upper(fu.username) = korva.usuario()
    limit 1;
 
-  for f in
+  for v_f in
       select cf.*
         from korva_mat.cotacao_compra_fornecedor cf
        where cf.id_cotacao_compra = v_cot
@@ -342,7 +342,7 @@ begin
     v_num := nextval('korva_mat.sq_numero_ordem_compra');
     select coalesce(sum(m.valor_total), 0) into v_itens
       from korva_mat.cotacao_compra_material m
-     where m.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor and m.vencedor = 1;
+     where m.id_cotacao_compra_fornecedor = v_f.id_cotacao_compra_fornecedor and m.vencedor = 1;
 
     insert into korva_mat.ordem_compra
            (ano_ordem_compra, numero_ordem_compra, ano_processo, numero_processo, codigo_fornecedor,
@@ -350,19 +350,19 @@ begin
             tipo_frete, data_emissao, prazo_entrega, previsao_entrega, observacao, frete,
             desconto, acrescimos, valor_descontos, valor_acrescimos, sequencial_local_entrega,
             codigo_usuario, codigo_funcionario)
-    values (v_ano, v_num, p_ano_processo, p_numero_processo, f.codigo_fornecedor,
-            v_proc.codigo_empresa, f.id_cotacao_compra_fornecedor, f.id_condicao_pagamento_compra,
-            f.codigo_moeda, f.tipo_frete, v_hoje, coalesce(f.prazo_entrega, 0),
-            v_hoje + make_interval(days => coalesce(f.prazo_entrega, 0)::int), f.observacao,
-            coalesce(f.valor_frete, 0),
-            coalesce(f.desconto, 0), coalesce(f.acrescimo, 0),
-            round(case when coalesce(f.desconto, 0) = 0 then 0
-                       when coalesce(f.tipo_desconto, 'P') = 'P' then f.desconto / 100 * v_itens
-                       else f.desconto end, 2),
-            round(case when coalesce(f.acrescimo, 0) = 0 then 0
-                       when coalesce(f.tipo_acrescimo, 'P') = 'P' then f.acrescimo / 100 * v_itens
-                       else f.acrescimo end, 2),
-            coalesce(f.sequencial_local_entrega, v_proc.sequencial_local_entrega),
+    values (v_ano, v_num, p_ano_processo, p_numero_processo, v_f.codigo_fornecedor,
+            v_proc.codigo_empresa, v_f.id_cotacao_compra_fornecedor, v_f.id_condicao_pagamento_compra,
+            v_f.codigo_moeda, v_f.tipo_frete, v_hoje, coalesce(v_f.prazo_entrega, 0),
+            v_hoje + make_interval(days => coalesce(v_f.prazo_entrega, 0)::int), v_f.observacao,
+            coalesce(v_f.valor_frete, 0),
+            coalesce(v_f.desconto, 0), coalesce(v_f.acrescimo, 0),
+            round(case when coalesce(v_f.desconto, 0) = 0 then 0
+                       when coalesce(v_f.tipo_desconto, 'P') = 'P' then v_f.desconto / 100 * v_itens
+                       else v_f.desconto end, 2),
+            round(case when coalesce(v_f.acrescimo, 0) = 0 then 0
+                       when coalesce(v_f.tipo_acrescimo, 'P') = 'P' then v_f.acrescimo / 100 * v_itens
+                       else v_f.acrescimo end, 2),
+            coalesce(v_f.sequencial_local_entrega, v_proc.sequencial_local_entrega),
             korva.usuario(), v_func);
 
     -- Taxes typed as amounts are carried as the percentages they amount to.
@@ -382,10 +382,10 @@ begin
                   then m.percentual_icms * 100 / (m.quantidade_compra * m.valor_unitario)
                 else 0 end,
            m.valor_icms_st, m.marca,
-           case when m.prazo_entrega > 0 then m.prazo_entrega else coalesce(f.prazo_entrega, 0) end,
+           case when m.prazo_entrega > 0 then m.prazo_entrega else coalesce(v_f.prazo_entrega, 0) end,
            m.id_cotacao_compra_material
       from korva_mat.cotacao_compra_material m
-     where m.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
+     where m.id_cotacao_compra_fornecedor = v_f.id_cotacao_compra_fornecedor
        and m.vencedor = 1;
 
     update korva_mat.ordem_compra o
