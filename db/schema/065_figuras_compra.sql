@@ -21,7 +21,7 @@ begin
    where c.codigo_material = p_codigo_material
      and c.unidade_medida_conversao = p_unidade
      and m.codigo_unidade_medida <> p_unidade;
-  return p_quantidade * coalesce(v, 1);
+  return trim_scale(p_quantidade * coalesce(v, 1));
 end $$;
 
 -- Average monthly quantity that left the company's warehouses in the three whole

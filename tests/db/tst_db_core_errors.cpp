@@ -38,9 +38,9 @@ void TestDbCoreErrors::translatesServerErrors_data()
            " values (12, 'X', 1, 1, 'ZZ')"
         << "Código informado não cadastrado (Unidade de medida) ao gravar: Material.";
     QTest::newRow("record in use")
-        << "delete from korva_mat.material where codigo_material = 10"
+        << "delete from korva_mat.material where codigo_material = 11"
         << "Este registro (Material) não pode ser excluído ou alterado porque está sendo usado em: "
-           "Conversão de unidade do material.";
+           "Material no almoxarifado.";
     QTest::newRow("required field")
         << "insert into korva_mat.familia (codigo_familia, nome) values (5, null)"
         << "Campo obrigatório não informado: nome (Família de materiais).";
@@ -145,14 +145,14 @@ void TestDbCoreErrors::inconsistencies()
     QVERIFY(db.exec(R"SQL(
 insert into korva_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, codigo_conta_contabil_pai, ativa)
   values (1, 1, '1', 'ATIVO', null, 1), (2, 1, '1.1', 'ESTOQUE', 1, 1), (3, 1, '1.2', 'ANTIGA', 1, 0);
-update korva_mat.grupo set conta_contabil = 2 where codigo_grupo = 1;  -- not a leaf
+update korva_mat.grupo set conta_contabil = 1 where codigo_grupo = 1;  -- not a leaf
 update korva_mat.grupo set conta_contabil = null where codigo_grupo = 2;  -- none
 )SQL"));
     Conn a(db), b(db);
     QCOMPARE(a.run("call korva_pkg_korva.set_empresa(1)"), QString());
     QCOMPARE(a.run("begin; call korva_fis_pkg_inconsistencia_contabil.grava_inconsistencia(); commit;"), QString());
     QCOMPARE(a.column("select descricao_erro from korva_fis.inconsistencia_contabilizacao order by 1"),
-             QStringList({"A conta contábil 1.1 - ESTOQUE do grupo 1/1 não é analítica (possui contas filhas).",
+             QStringList({"A conta contábil 1 - ATIVO do grupo 1/1 não é analítica (possui contas filhas).",
                           "Grupo de materiais 1/2 - PORCAS sem conta contábil de estoque."}));
     // Another session sees none of them, and its clean-up leaves them alone.
     QCOMPARE(b.scalar("select count(*) from korva_fis.inconsistencia_contabilizacao"), QString("0"));
