@@ -37,13 +37,13 @@ grant usage, select on sequence korva_mat.sq_numero_processo_compra, korva_mat.s
   to korva_user;
 
 -- Routines: nobody by default; the buyer every routine but the approval.
-revoke execute on all functions in schema korva_mat_pkg_cotacao_compra, korva_mat_pkg_cotacao_compra_material,
+revoke execute on all routines in schema korva_mat_pkg_cotacao_compra, korva_mat_pkg_cotacao_compra_material,
                                           korva_mat_pkg_cotacao_compra_fornecedor, korva_mat_pkg_fornecedor
   from public;
 revoke execute on function korva_mat.tg_processo_compra_usuario(), korva_mat.tg_cotacao_compra_fornecedor_exclusao(),
                            korva_mat.tg_cotacao_compra_fornecedor_hist(), korva_mat.tg_cotacao_compra_material_log()
   from public;
-grant execute on all functions in schema korva_mat_pkg_cotacao_compra, korva_mat_pkg_cotacao_compra_material,
+grant execute on all routines in schema korva_mat_pkg_cotacao_compra, korva_mat_pkg_cotacao_compra_material,
                                          korva_mat_pkg_cotacao_compra_fornecedor, korva_mat_pkg_fornecedor
   to korva_user;
 revoke execute on procedure korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(numeric, numeric, varchar, varchar)

@@ -119,6 +119,8 @@ void TstDbPurchasingOrders::installmentsAddUpToTheCent_data()
     QTest::newRow("taxes typed as amounts") << "(4, 100, null)" << "1"
                                            << "tipo_imposto = 'V', valor_imposto = 7.77, percentual_icms = 3.33"
                                            << QStringList{"4|111.10"};
+    QTest::newRow("fixed due date kept") << "(1, 50, '2030-07-10'), (2, 50, null)" << "1" << ""
+                                         << QStringList{"1|50.00", "2|50.00"};
     QTest::newRow("all zero percentages split evenly") << "(1, 0, null), (2, 0, null), (3, 0, null)" << "1" << ""
                                                       << QStringList{"1|33.33", "2|33.33", "3|33.34"};
 }
@@ -134,7 +136,7 @@ void TstDbPurchasingOrders::installmentsAddUpToTheCent()
     QVERIFY(db.exec("insert into korva_mat.condicao_pagamento_compra (id_condicao_pagamento_compra, descricao) values (9, 'TESTE');"
                     "insert into korva_mat.condicao_pagamento_compra_item (id_condicao_pagamento_compra_i, id_condicao_pagamento_compra,"
                     " codigo_forma_pagamento, percentual_pagamento, data)"
-                    " select 90 + row_number() over (), 9, f, p, d from (values " + items + ") v(f, p, d)"));
+                    " select 90 + row_number() over (), 9, f, p, d::timestamp from (values " + items + ") v(f, p, d)"));
     QVERIFY(db.exec(addSupplier(100, 1, 10, 1, 9) + quote(1, 10, price) + closeAll()));
     if (!taxes.isEmpty())
         QVERIFY(db.exec("update korva_mat.cotacao_compra_material set " + taxes + " where codigo_material = 10"));
@@ -149,6 +151,9 @@ void TstDbPurchasingOrders::installmentsAddUpToTheCent()
                        " using (ano_ordem_compra, numero_ordem_compra)"
                        " where p.data_vencimento < o.previsao_entrega + make_interval(days => p.dias::int)"),
              QString("0"));
+    // a fixed date of the condition is the due date itself
+    QCOMPARE(db.scalar("select count(*) from korva_mat.pagamento_compra where data_vencimento = '2030-07-10'"),
+             QString(items.contains("2030-07-10") ? "1" : "0"));
 }
 
 void TstDbPurchasingOrders::generationRefused_data()

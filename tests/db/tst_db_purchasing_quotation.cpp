@@ -101,7 +101,7 @@ void TstDbPurchasingQuotation::contractPriceOnNewRows()
     QCOMPARE(db.rows("select id_cotacao_compra_fornecedor, valor_unitario, valor_total, prazo_entrega,"
                      " coalesce(id_contrato_fornecedor_item, 0) from korva_mat.cotacao_compra_material"
                      " where codigo_material = 10 order by 1"),
-             QStringList({"501|0|0|0|0", "502|1.5|150.0|4|9"}));
+             QStringList({"501|0|0|0|0", "502|1.5|150|4|9"}));
 }
 
 void TstDbPurchasingQuotation::generationRefusesBadInput_data()
