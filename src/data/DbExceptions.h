@@ -6,6 +6,8 @@
 //   EAbort           the silent abort: ends an action without a message (Abort())
 
 #include <QString>
+#include <exception>
+#include <functional>
 #include <stdexcept>
 
 class EDatabaseError : public std::runtime_error
@@ -47,3 +49,11 @@ public:
 
 // Throws EDatabaseError with the message.
 [[noreturn]] void DatabaseError(const QString &message);
+
+// Errors raised while the layer reacts to the user inside Qt's event loop (a grid moving
+// the cursor, a control writing its field) cannot travel up to a caller: they go to this
+// handler. The framework installs the module's exception handler here; without one the
+// message goes to qWarning. A silent abort is dropped.
+using DataErrorHandler = std::function<void(std::exception_ptr)>;
+void SetDataErrorHandler(DataErrorHandler handler);
+void ReportDataError(std::exception_ptr error);

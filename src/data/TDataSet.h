@@ -37,6 +37,8 @@
 // level sends one full refresh.
 
 #include "DbTypes.h"
+#include "TDatabase.h"
+#include "TField.h"
 #include "TParams.h"
 #include "TSQLStrings.h"
 
@@ -194,10 +196,14 @@ signals:
     void fieldChanged(TField *field);
     // Emitted before a record is posted: controls write their pending input.
     void updateRecordRequested();
+    // A field's label, format or visibility changed.
+    void fieldsChanged();
 
 protected:
     // Runs the dataset's statement; returns the result (owned by the dataset afterwards).
     virtual PGresult *OpenCursor(TDatabase *db) = 0;
+    // Checks and converts what the statement needs before anything reaches the server.
+    virtual void prepareOpen() {}
     TDatabase *requireDatabase();
 
 private:
@@ -233,6 +239,7 @@ private:
     void setState(TDataSetState state);
     bool notifying() const { return m_disableCount == 0; }
     void notifyReset();
+    void fieldLayoutChanged();
 
     QString m_databaseName;
     TDatabase *m_database = nullptr;       // bound explicitly
@@ -292,9 +299,11 @@ public:
 
 protected:
     PGresult *OpenCursor(TDatabase *db) override;
+    void prepareOpen() override;
 
 private:
     void sqlChanged();
+    std::vector<TBoundValue> m_bound;
     struct Parsed
     {
         QString text;

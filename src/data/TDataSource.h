@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
+
+#include "TField.h"
 #include <functional>
 
 class TDataSet;
@@ -48,6 +50,7 @@ signals:
     void currentChanged(int row);
     void updateData();                   // controls write their pending input now
     void dataSetChanged();               // another dataset was assigned
+    void fieldsChanged();                // labels, formats or visibility of fields
 
 private:
     void connectDataSet();
