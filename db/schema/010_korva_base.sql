@@ -91,6 +91,16 @@ create view korva.korva_session as
     from korva.korva_session_sessao
    where sessao = korva.sessao_id();
 
+-- Identities of the sessions connected now.
+create function korva.sessoes_ativas() returns setof text
+  language sql stable security definer
+  set search_path = pg_catalog
+  as $$
+  select a.pid::text || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS')
+    from pg_catalog.pg_stat_activity a
+   where a.backend_start is not null
+$$;
+
 -- Rows of sessions that have ended are removed the first time a session writes
 -- session-private rows (once per session), so they never pile up.
 create function korva.limpa_sessoes_encerradas() returns trigger
@@ -100,17 +110,11 @@ create function korva.limpa_sessoes_encerradas() returns trigger
 begin
   if coalesce(current_setting('korva.sessao_limpa', true), '') <> '1' then
     delete from korva.clausula_in_sessao s
-     where s.sessao <> korva.sessao_id()
-       and not exists (select 1 from pg_catalog.pg_stat_activity a
-                        where a.pid::text || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS') = s.sessao);
+     where s.sessao not in (select korva.sessoes_ativas());
     delete from korva.korva_session_sessao s
-     where s.sessao <> korva.sessao_id()
-       and not exists (select 1 from pg_catalog.pg_stat_activity a
-                        where a.pid::text || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS') = s.sessao);
+     where s.sessao not in (select korva.sessoes_ativas());
     delete from korva_fis.inconsistencia_contabilizacao_sessao s
-     where s.sessao <> korva.sessao_id()
-       and not exists (select 1 from pg_catalog.pg_stat_activity a
-                        where a.pid::text || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS') = s.sessao);
+     where s.sessao not in (select korva.sessoes_ativas());
     perform set_config('korva.sessao_limpa', '1', false);
   end if;
   return null;
