@@ -163,18 +163,6 @@ create function korva_mat_pkg_cotacao_compra_material.retorna_unidade_cotacao(
         where mt.codigo_material = p_codigo_material))
   $$;
 
--- Factor of a unit of a material: how many of the material's own unit one of that unit
--- holds (1 for the material's own unit and for a unit without conversion row).
-create function korva_mat_pkg_cotacao_compra_material.fator_unidade(
-    p_codigo_material numeric, p_codigo_unidade_medida varchar) returns numeric
-  language sql stable security definer
-  set search_path = pg_catalog, korva, korva_mat
-  as $$
-    select coalesce((select c.fator_conversao from korva_mat.conversao_unidade c
-                      where c.codigo_material = p_codigo_material
-                        and c.unidade_medida_conversao = p_codigo_unidade_medida), 1)
-  $$;
-
 -- Requested quantity of a material in a process, in the given unit: every request's
 -- quantity is brought to the material's own unit with its unit's factor, then
 -- expressed in the target unit (4 decimals).
@@ -185,8 +173,8 @@ create function korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(
   set search_path = pg_catalog, korva, korva_mat
   as $$
     select coalesce(trim_scale(round(sum(s.quantidade
-                              * korva_mat_pkg_cotacao_compra_material.fator_unidade(s.codigo_material, s.codigo_unidade_medida))
-                          / korva_mat_pkg_cotacao_compra_material.fator_unidade(p_codigo_material, p_codigo_unidade_medida),
+                              * korva_mat.f_fator_conversao_compra(s.codigo_material, s.codigo_unidade_medida))
+                          / korva_mat.f_fator_conversao_compra(p_codigo_material, p_codigo_unidade_medida),
                           4)), 0)
       from korva_mat.solicitacao_compra s
      where s.ano_processo = p_ano_processo

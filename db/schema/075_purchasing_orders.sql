@@ -59,33 +59,6 @@ create function korva_mat_pkg_cotacao_compra.homologado_brc(
          and hm.id_tipo_material_brc = p_id_tipo_material_brc)
   $$;
 
--- Factor that converts an amount in a currency into the common one on a date: the
--- financial routine korva_fin.valor_indice when installed; otherwise the currency's
--- latest value on or before the date (1 for the base currency).
-create function korva_mat_pkg_cotacao_compra.fator_moeda(
-    p_codigo_moeda numeric, p_data timestamp) returns numeric
-  language plpgsql stable security definer
-  set search_path = pg_catalog, korva, korva_mat
-  as $$
-declare
-  v numeric;
-begin
-  if to_regproc('korva_fin.valor_indice') is not null then
-    execute 'select korva_fin.valor_indice($1, $2)' into v using p_codigo_moeda, p_data::timestamp(0);
-  else
-    select case when i.moeda_base = 1 then 1 else
-             (select iv.valor from korva_fin.indice_valor iv
-               where iv.codigo_indice = i.codigo_indice and iv.data <= p_data
-               order by iv.data desc limit 1) end
-      into v
-      from korva_fin.indice i where i.codigo_indice = p_codigo_moeda;
-  end if;
-  if v is null then
-    raise exception 'Não há cotação da moeda % para a data %.', p_codigo_moeda, to_char(p_data, 'DD/MM/YYYY');
-  end if;
-  return v;
-end $$;
-
 -- Total of an order, as the closing dialog shows it and the installments must add up
 -- to: items (each to the cent) + IPI + ICMS (per item to the cent) + ST + freight
 -- - discount + surcharge, to the cent.
@@ -107,28 +80,11 @@ create function korva_mat_pkg_cotacao_compra.total_ordem_compra(
        and o.numero_ordem_compra = p_numero_ordem_compra
   $$;
 
--- Due date moved to a valid business day of the company when the financial routine
--- is installed; otherwise the date itself.
-create function korva_mat_pkg_cotacao_compra.vencimento_valido(
-    p_codigo_empresa numeric, p_data timestamp) returns timestamp(0)
-  language plpgsql stable security definer
-  set search_path = pg_catalog, korva, korva_mat
-  as $$
-declare
-  v timestamp(0);
-begin
-  if to_regprocedure('korva_fin_pkg_financeiro.vencimento_prorrogado(numeric,timestamp without time zone)') is not null then
-    execute 'select korva_fin_pkg_financeiro.vencimento_prorrogado($1, $2)' into v
-      using p_codigo_empresa, p_data::timestamp;
-    return coalesce(v, p_data);
-  end if;
-  return p_data;
-end $$;
-
 -- (Re)creates the installments of an order from its payment condition: one per payment
 -- form, amounts proportional to the forms' percentages, the last one taking what
 -- rounding left over so that they add up to the order total to the cent; due on the
--- installment's fixed date or the expected delivery plus the form's days.
+-- installment's fixed date or the expected delivery plus the form's days, moved
+-- off weekends and the company's holidays.
 create function korva_mat_pkg_cotacao_compra.gera_parcelas(
     p_ano_ordem_compra numeric, p_numero_ordem_compra numeric) returns void
   language plpgsql volatile security definer
@@ -185,7 +141,7 @@ begin
             ano_ordem_compra, numero_ordem_compra, dias, data_vencimento, valor_parcela)
     values (o.ano_processo, o.numero_processo, o.codigo_fornecedor, r.codigo_forma_pagamento,
             o.ano_ordem_compra, o.numero_ordem_compra, r.dias,
-            korva_mat_pkg_cotacao_compra.vencimento_valido(
+            korva_fin_pkg_financeiro.vencimento_prorrogado(
               o.codigo_empresa,
               coalesce(r.data, o.previsao_entrega + make_interval(days => r.dias::int))),
             v_valor);
@@ -195,6 +151,22 @@ end $$;
 --------------------------------------------------------------------------------------
 -- Winners
 --------------------------------------------------------------------------------------
+
+-- Clears the winners of a quotation and their justifications.
+create function korva_mat_pkg_cotacao_compra.limpa_vencedores(p_id_cotacao_compra numeric) returns void
+  language sql volatile security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+    update korva_mat.cotacao_compra_material m
+     set vencedor = 0,
+         justificativa_vencedor = null,
+         data_justificativa_vencedor = null,
+         usuario_justificativa_vencedor = null
+   where m.id_cotacao_compra_fornecedor in (select f.id_cotacao_compra_fornecedor
+                                               from korva_mat.cotacao_compra_fornecedor f
+                                              where f.id_cotacao_compra = p_id_cotacao_compra)
+     and (m.vencedor <> 0 or m.justificativa_vencedor is not null);
+  $$;
 
 -- Records the winner of every material of a quotation: among the closed suppliers that
 -- quote the material with a non-zero total, the lowest total converted to the common
@@ -225,15 +197,7 @@ begin
   select coalesce(max(pm.utiliza_normativa_brc), 0) into v_brc
     from korva_mat.parametro_materiais pm where pm.codigo_empresa = v_proc.codigo_empresa;
 
-  update korva_mat.cotacao_compra_material m
-     set vencedor = 0,
-         justificativa_vencedor = null,
-         data_justificativa_vencedor = null,
-         usuario_justificativa_vencedor = null
-   where m.id_cotacao_compra_fornecedor in (select f.id_cotacao_compra_fornecedor
-                                               from korva_mat.cotacao_compra_fornecedor f
-                                              where f.id_cotacao_compra = p_id_cotacao_compra)
-     and (m.vencedor <> 0 or m.justificativa_vencedor is not null);
+  perform korva_mat_pkg_cotacao_compra.limpa_vencedores(p_id_cotacao_compra);
 
   update korva_mat.cotacao_compra_material m
      set vencedor = 1
@@ -242,7 +206,7 @@ begin
                          case when cm.prazo_entrega > 0 then cm.prazo_entrega
                               else coalesce(f.prazo_entrega, 0) end as prazo,
                          case when upper(coalesce(p_converter, 'S')) = 'N' then round(cm.valor_total, 2)
-                              else round(cm.valor_total * korva_mat_pkg_cotacao_compra.fator_moeda(f.codigo_moeda, p_data_base), 2)
+                              else round(cm.valor_total * korva_fin.valor_indice(f.codigo_moeda, p_data_base), 2)
                          end as total_convertido
                     from korva_mat.cotacao_compra_material cm
                     join korva_mat.cotacao_compra_fornecedor f
@@ -274,15 +238,7 @@ begin
     raise exception 'Não é possível cancelar a apuração do vencedor: o processo de compra %/% já possui ordens de compra.',
       v_proc.ano_processo, v_proc.numero_processo;
   end if;
-  update korva_mat.cotacao_compra_material m
-     set vencedor = 0,
-         justificativa_vencedor = null,
-         data_justificativa_vencedor = null,
-         usuario_justificativa_vencedor = null
-   where m.id_cotacao_compra_fornecedor in (select f.id_cotacao_compra_fornecedor
-                                               from korva_mat.cotacao_compra_fornecedor f
-                                              where f.id_cotacao_compra = p_id_cotacao_compra)
-     and (m.vencedor <> 0 or m.justificativa_vencedor is not null);
+  perform korva_mat_pkg_cotacao_compra.limpa_vencedores(p_id_cotacao_compra);
 end $$;
 
 --------------------------------------------------------------------------------------

@@ -46,6 +46,16 @@ insert into korva_mat.solicitacao_compra
 )SQL";
 }
 
+// A further request `numero` of the process for a material.
+inline QString addRequest(int numero, int material, const QString &unit, int quantity)
+{
+    return QStringLiteral(
+               "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+               " codigo_material, codigo_unidade_medida, quantidade, aprovado, ano_processo, numero_processo)"
+               " values (2026, %1, 1, '2026-11-30', %2, '%3', %4, 'S', 2026, 1);")
+        .arg(numero).arg(material).arg(unit).arg(quantity);
+}
+
 // Adds supplier `codigo` (100..102) at position `ordem` as row id 500 + ordem and
 // creates its material rows.
 inline QString addSupplier(int codigo, int ordem, int prazo = 10, int moeda = 1, int condicao = 1)

@@ -41,9 +41,7 @@ void TstDbPurchasingQuotation::supplierRowsGetConvertedQuantities()
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
     // a further request of material 10 in boxes of 10: 100 UN + 3 CX = 130 UN
-    QVERIFY(db.exec("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                    " codigo_material, codigo_unidade_medida, quantidade, aprovado, ano_processo, numero_processo)"
-                    " values (2026, 3, 1, '2026-11-30', 10, 'CX', 3, 'S', 2026, 1)"));
+    QVERIFY(db.exec(addRequest(3, 10, "CX", 3)));
     QVERIFY(db.exec(addSupplier(100, 1)));
     QCOMPARE(db.rows("select codigo_material, codigo_unidade_medida, quantidade, quantidade_compra"
                      " from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = 501"
@@ -57,9 +55,7 @@ void TstDbPurchasingQuotation::materialRowsOnePerSupplierWithoutDuplicates()
     QVERIFY(db.exec(baseData()));
     QVERIFY(db.exec(addSupplier(100, 1) + addSupplier(101, 2)));
     // material 11 comes in with a new request; generating twice changes nothing
-    QVERIFY(db.exec("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                    " codigo_material, codigo_unidade_medida, quantidade, aprovado, ano_processo, numero_processo)"
-                    " values (2026, 3, 1, '2026-11-30', 11, 'UN', 4, 'S', 2026, 1)"));
+    QVERIFY(db.exec(addRequest(3, 11, "UN", 4)));
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(50, 'M', 11)"));
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(50, 'M', 11)"));
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(50, 'F', 501)"));
@@ -74,9 +70,7 @@ void TstDbPurchasingQuotation::furtherRequestUpdatesOpenSuppliersOnly()
     QVERIFY(db.exec(baseData()));
     QVERIFY(db.exec(addSupplier(100, 1) + addSupplier(101, 2) + quote(1, 10, "2")));
     QVERIFY(db.exec("update korva_mat.cotacao_compra_fornecedor set encerrada = 1 where id_cotacao_compra_fornecedor = 502"));
-    QVERIFY(db.exec("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                    " codigo_material, codigo_unidade_medida, quantidade, aprovado, ano_processo, numero_processo)"
-                    " values (2026, 3, 1, '2026-11-30', 10, 'UN', 20, 'S', 2026, 1)"));
+    QVERIFY(db.exec(addRequest(3, 10, "UN", 20)));
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(50, 'M', 10)"));
     // the open supplier follows the new requested quantity (and its total), the closed one keeps its row
     QCOMPARE(db.rows("select id_cotacao_compra_fornecedor, quantidade, quantidade_compra, valor_total"
@@ -225,9 +219,7 @@ void TstDbPurchasingQuotation::winner()
     // the BRC cases quote material 11 (type 7); the others material 10
     const int material = QByteArray(QTest::currentDataTag()).startsWith("BRC") ? 11 : 10;
     if (material == 11)
-        QVERIFY(db.exec("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                        " codigo_material, codigo_unidade_medida, quantidade, aprovado, ano_processo, numero_processo)"
-                        " values (2026, 3, 1, '2026-11-30', 11, 'UN', 100, 'S', 2026, 1)"));
+        QVERIFY(db.exec(addRequest(3, 11, "UN", 100)));
     QString sql;
     for (int i = 0; i < 3; ++i)
         sql += addSupplier(100 + i, i + 1, terms[i], currencies[i]) + quote(i + 1, material, prices[i])
