@@ -33,7 +33,8 @@ QImage LogotipoEmpresa();
 // SELECT column FROM table WHERE keyColumn = :1 [AND (condition)]; first column of the
 // first row, or a null variant for no row. table, column and keyColumn must be plain
 // (optionally schema-qualified) identifiers: anything else raises std::invalid_argument
-// before reaching the server. The key travels as a text parameter. The condition is
+// before reaching the server. The key travels as a parameter typed after its own kind
+// (number, text, date). The condition is
 // program text (never user input) and is spliced as it stands.
 QVariant BuscaCampo(const QString &table, const QString &column, const QString &keyColumn,
                     const QVariant &key, const QString &condition = {});
@@ -78,9 +79,12 @@ TQuery *AbreConsulta(const QString &sql);
 // The condition converted to Boolean picks one of the values.
 QVariant Iif(const QVariant &condicao, const QVariant &seVerdadeiro, const QVariant &seFalso);
 
-// Writes one row of korva.log_korva (user, server time, form, action, text) and commits,
-// when logging is switched on (korva.config_korva.ativa_log_auditoria non-null and not 0),
-// the user is not KORVA and a list window has been created since the module was loaded. Never throws.
+// Writes one row of korva.log_korva (user, server time, form, action, text) when logging
+// is switched on (korva.config_korva.ativa_log_auditoria non-null and not 0), the user is
+// not KORVA and a list window has been created since the module was loaded. Outside a
+// transaction the row commits by itself; inside the caller's transaction it joins it
+// (under a savepoint). A failure of writing the row is ignored; failures of reading the
+// switch or the user reach the caller.
 void GravaLogAuditoria(const QString &log, const QString &action, const QString &form);
 
 // Set by the record-list template when a list window is created (enables the audit log).

@@ -48,6 +48,9 @@ public:
     // engine settings plus the deployment settings (service/host, user, password), read
     // from the settings file or the environment, never from the program text.
     static QStringList StoredConnectionParams();
+    // Value of NAME in a list of "NAME=value" lines (name without regard to case); a null
+    // string when absent.
+    static QString ParamValue(const QStringList &params, const QString &name);
 
 private:
     QString m_localizerFile;
