@@ -48,7 +48,8 @@ create function korva.sessao_id() returns text
 declare
   v text := current_setting('korva.sessao', true);
 begin
-  if v is null or v = '' then
+  -- The cached value must be this backend's own: a value set by hand is ignored.
+  if v is null or split_part(v, '@', 1) <> pg_backend_pid()::text then
     select pg_backend_pid()::text || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS')
       into v
       from pg_catalog.pg_stat_activity a

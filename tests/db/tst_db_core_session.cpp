@@ -54,6 +54,13 @@ void TestDbCoreSession::inListIsPrivateToEachSession()
                       "where g in (select numero from korva.clausula_in where chave = 99)"),
              QString("1"));
 
+    // Another session's identity set by hand does not open its rows.
+    QCOMPARE(a.run("insert into korva.clausula_in (chave, numero) values (99, 3)"), QString());
+    const QString idA = a.scalar("select korva.sessao_id()");
+    QVERIFY(idA.contains('@'));
+    QCOMPARE(b.run("select set_config('korva.sessao', '" + idA + "', false)"), QString());
+    QCOMPARE(b.column("select numero from korva.clausula_in where chave = 99"), QStringList({"5"}));
+
     // Dates and texts go to their own columns.
     QCOMPARE(a.run("insert into korva.clausula_in (chave, data) values (1, '2026-03-04')"), QString());
     QCOMPARE(a.run("insert into korva.clausula_in (chave, caracter) values (2, 'ABC')"), QString());
