@@ -21,6 +21,8 @@ create table korva_mat.grupo (
   nome            varchar(100)  not null,
   ativo           numeric       not null default 1 check (ativo in (0, 1)),
   conta_contabil  numeric       references korva_fis.conta_contabil,
+  codigo_empenho  numeric       references korva_ger.empenho,
+  permite_todas_contas_consumo  numeric  not null default 1 check (permite_todas_contas_consumo in (0, 1)),
   primary key (codigo_familia, codigo_grupo)
 );
 comment on table korva_mat.grupo is 'Grupo de materiais';
@@ -249,6 +251,7 @@ create table korva_mat.parametro_materiais (
   tipo_tolerancia_prazo_pagto     varchar(1)     check (tipo_tolerancia_prazo_pagto in ('D', 'P')),
   valor_tolerancia_prazo_pagto    numeric        check (valor_tolerancia_prazo_pagto >= 0),
   metodo_calc_prazo_entrega_oc    varchar(1)     check (metodo_calc_prazo_entrega_oc in ('E', 'A', 'V')),
+  imprime_prazo_pgto_oc           numeric        not null default 0 check (imprime_prazo_pgto_oc in (0, 1)),
   host_smtp                       varchar(200),
   porta_smtp                      numeric,
   e_mail                          varchar(200),
@@ -284,6 +287,27 @@ create table korva_mat.parametro_cotacao_participante (
 );
 create index parametro_cotacao_participante_par on korva_mat.parametro_cotacao_participante (id_parametro_materiais);
 comment on table korva_mat.parametro_cotacao_participante is 'Mínimo de participantes por faixa de valor';
+
+-- Purchase conditions printed on the orders: the company's general texts and the
+-- special texts for a family and group of materials.
+create table korva_mat.condicao_compra_empresa (
+  codigo_empresa  numeric        not null references korva_fis.empresa,
+  sequencia       numeric        not null,
+  texto           varchar(4000)  not null,
+  primary key (codigo_empresa, sequencia)
+);
+comment on table korva_mat.condicao_compra_empresa is 'Condição geral de compra da empresa';
+
+create table korva_mat.condicao_compra_grupo (
+  codigo_empresa  numeric        not null references korva_fis.empresa,
+  codigo_familia  numeric        not null,
+  codigo_grupo    numeric        not null,
+  sequencia       numeric        not null,
+  texto           varchar(4000)  not null,
+  primary key (codigo_empresa, codigo_familia, codigo_grupo, sequencia),
+  foreign key (codigo_familia, codigo_grupo) references korva_mat.grupo on delete cascade
+);
+comment on table korva_mat.condicao_compra_grupo is 'Condição especial de compra por grupo de materiais';
 
 -- Purchase payment conditions and their installments.
 create sequence korva_mat.sq_condicao_pagamento_compra;

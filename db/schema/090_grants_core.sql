@@ -66,6 +66,7 @@ grant select on korva_mat.unidade_medida, korva_mat.familia, korva_mat.grupo, ko
                 korva_mat.local_entrega, korva_mat.fornecedor, korva_mat.material_fornecedor,
                 korva_mat.grupo_fornecedor, korva_mat.parametro_materiais,
                 korva_mat.parametro_cotacao_participante, korva_mat.contrato_fornecedor,
+                korva_mat.condicao_compra_empresa, korva_mat.condicao_compra_grupo,
                 korva_mat.contrato_fornecedor_item, korva_mat.brc_homolog_fornecedor,
                 korva_mat.brc_homolog_fornec_material, korva_mat.nota_entrada, korva_mat.item_entrada,
                 korva_mat.nota_saida, korva_mat.nota_devolucao,
