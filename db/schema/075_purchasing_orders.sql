@@ -51,11 +51,10 @@ create function korva_mat_pkg_cotacao_compra.homologado_brc(
   as $$
     select exists (
       select 1
-        from korva_mat.brc_homolog_fornecedor h
+        from korva_mat.v_brc_homolog_forncedor h
         join korva_mat.brc_homolog_fornec_material hm on hm.id_homolog_fornecedor = h.id_homolog_fornecedor
        where h.codigo_fornecedor = p_codigo_fornecedor
-         and h.cancelada = 0
-         and date_trunc('day', korva.sysdate()) between h.data_inicial and h.data_final
+         and h.descricao_situacao = 'VIGENTE'
          and hm.id_tipo_material_brc = p_id_tipo_material_brc)
   $$;
 
