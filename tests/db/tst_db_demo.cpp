@@ -1,0 +1,458 @@
+// The demo data (db/install.sh --demo) and the scale generator (db/scale/scale.sql):
+// what a buyer finds after the first start, and the counts a scale run produces.
+
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <libpq-fe.h>
+
+namespace {
+
+// One libpq connection; statements return their first column or an error marker.
+class Session
+{
+public:
+    Session(const TestDatabase &db, const QString &user = QStringLiteral("postgres"))
+        : m_conn(db.connect(user)) {}
+    ~Session() { PQfinish(m_conn); }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    bool ok() const { return PQstatus(m_conn) == CONNECTION_OK; }
+
+    // First column of the first row; "ERROR: message" when the statement fails.
+    QString scalar(const QString &sql)
+    {
+        PGresult *r = PQexec(m_conn, sql.toUtf8().constData());
+        QString out;
+        const ExecStatusType st = PQresultStatus(r);
+        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+            out = QStringLiteral("ERROR: ") + QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        else if (st == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+            out = QString::fromUtf8(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return out;
+    }
+
+    int count(const QString &sql) { return scalar(QStringLiteral("select count(*) from (%1) x").arg(sql)).toInt(); }
+
+private:
+    PGconn *m_conn;
+};
+
+// The processes as the process list selects them (quotation, creating user among the
+// login users, delivery place), with the list's derived status computed here from the
+// orders, items and deliveries: the first rule that holds wins.
+const char *const listedProcesses = R"SQL(
+select p.ano_processo, p.numero_processo, p.codigo_empresa, p.data_abertura, p.descricao, c.id_cotacao_compra,
+       case
+         when a.baixada_sem_recebimento then 9
+         when a.ordens > 0 and a.todas_recebidas then 8
+         when a.parcial then 7
+         when a.atrasada then 6
+         when a.aguardando then 5
+         when a.ordens > 0 and a.todas_reprovadas then 4
+         when a.aprovada_nao_enviada then 3
+         when p.situacao = 'E' and a.sem_decisao then 2
+         when a.ordens = 0 or p.situacao <> 'E' then 1
+       end as codigo
+  from korva_mat.processo_compra p
+  join korva_mat.cotacao_compra c on c.ano_processo = p.ano_processo and c.numero_processo = p.numero_processo
+  join all_users u on u.username = p.codigo_usuario
+  join korva_mat.local_entrega l on l.sequencial_local_entrega = p.sequencial_local_entrega
+  cross join lateral (
+    select count(*) as ordens,
+           coalesce(bool_or(o.data_baixa is not null and o.nada_recebido), false) as baixada_sem_recebimento,
+           coalesce(bool_and(o.data_baixa is not null or not o.diferente), false) as todas_recebidas,
+           coalesce(bool_or(o.data_baixa is null and o.faltando and o.entregue), false) as parcial,
+           coalesce(bool_or(o.enviada = 1 and o.previsao_entrega < o.hoje and not o.entregue), false) as atrasada,
+           coalesce(bool_or(o.enviada = 1 and o.previsao_entrega >= o.hoje and not o.entregue), false) as aguardando,
+           coalesce(bool_and(coalesce(o.aprovado = 'N', false)), false) as todas_reprovadas,
+           coalesce(bool_or(coalesce(o.aprovado = 'S', false) and o.enviada = 0), false) as aprovada_nao_enviada,
+           coalesce(bool_or(o.aprovado is null), false) as sem_decisao
+      from (select oc.*, date_trunc('day', localtimestamp) as hoje,
+                   exists (select 1 from korva_mat.ordem_compra_entregue e
+                            where e.ano_ordem_compra = oc.ano_ordem_compra
+                              and e.numero_ordem_compra = oc.numero_ordem_compra) as entregue,
+                   exists (select 1 from korva_mat.item_compra i
+                            where i.ano_ordem_compra = oc.ano_ordem_compra and i.numero_ordem_compra = oc.numero_ordem_compra
+                              and i.quantidade_recebida = 0) as nada_recebido,
+                   exists (select 1 from korva_mat.item_compra i
+                            where i.ano_ordem_compra = oc.ano_ordem_compra and i.numero_ordem_compra = oc.numero_ordem_compra
+                              and i.quantidade_recebida <> i.quantidade) as diferente,
+                   exists (select 1 from korva_mat.item_compra i
+                            where i.ano_ordem_compra = oc.ano_ordem_compra and i.numero_ordem_compra = oc.numero_ordem_compra
+                              and i.quantidade_recebida < i.quantidade) as faltando
+              from korva_mat.ordem_compra oc
+             where oc.ano_processo = p.ano_processo and oc.numero_processo = p.numero_processo) o) a
+)SQL";
+
+// Processes of company 1 opened in the list's default period (the last 30 days).
+QString defaultPeriod()
+{
+    return QStringLiteral("select * from (%1) s where s.codigo_empresa = 1"
+                          " and s.data_abertura between date_trunc('day', localtimestamp) - interval '30 days'"
+                          "                         and date_trunc('day', localtimestamp)")
+        .arg(QLatin1String(listedProcesses));
+}
+
+QString psqlProgram()
+{
+    const QString inPath = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    if (!inPath.isEmpty())
+        return inPath;
+    return QStringLiteral("/usr/lib/postgresql/15/bin/psql");
+}
+
+QString scaleScript()
+{
+    // The test runner names the source tree.
+    return QDir(qEnvironmentVariable("KORVA_SOURCE_DIR")).filePath(QStringLiteral("db/scale/scale.sql"));
+}
+
+// Runs the scale script with psql variables; returns psql's exit code (-1 when it
+// did not run) and leaves its output in *output.
+int runScale(const TestDatabase &db, const QStringList &variables, QString *output)
+{
+    QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), db.conninfo(), QStringLiteral("-f"), scaleScript()};
+    for (const QString &v : variables)
+        args << QStringLiteral("-v") << v;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(psqlProgram(), args);
+    if (!p.waitForStarted() || !p.waitForFinished(300000)) {
+        *output = p.errorString();
+        return -1;
+    }
+    *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+class TestDbDemo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyStatusListedInDefaultPeriod_data();
+    void everyStatusListedInDefaultPeriod();
+    void quotationProgressColours_data();
+    void quotationProgressColours();
+    void buyerLogsInAndReadsAsBuyer();
+    void pendingRequestsCanJoinAQuotation_data();
+    void pendingRequestsCanJoinAQuotation();
+    void supplierPaymentData_data();
+    void supplierPaymentData();
+    void masterData_data();
+    void masterData();
+    void scaleRunProducesAskedCounts();
+    void scaleRunRefusesBadParameters();
+};
+
+void TestDbDemo::everyStatusListedInDefaultPeriod_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("1 Pendente") << 1;
+    QTest::newRow("2 Liberado Aprovação") << 2;
+    QTest::newRow("3 Aprovado") << 3;
+    QTest::newRow("4 Reprovado") << 4;
+    QTest::newRow("5 Aguardando Recebimento") << 5;
+    QTest::newRow("6 Recebimento em Atraso") << 6;
+    QTest::newRow("7 Recebimento Parcial") << 7;
+    QTest::newRow("8 Recebimento Integral") << 8;
+    QTest::newRow("9 Baixadas") << 9;
+}
+
+void TestDbDemo::everyStatusListedInDefaultPeriod()
+{
+    QFETCH(int, codigo);
+    TestDatabase db(TestDatabase::Demo);
+    // Read as the demo buyer, who is the one who sees the list.
+    Session buyer(db, QStringLiteral("comprador"));
+    QVERIFY(buyer.ok());
+    const QString sql = QStringLiteral("select * from (%1) d where d.codigo = %2").arg(defaultPeriod()).arg(codigo);
+    QVERIFY2(buyer.count(sql) >= 1, qPrintable(buyer.scalar(sql)));
+    // Every demo process gets a status: none would silently vanish from the list.
+    QCOMPARE(buyer.count(QStringLiteral("select * from (%1) s where s.codigo is null").arg(QLatin1String(listedProcesses))), 0);
+    QCOMPARE(buyer.count(QLatin1String(listedProcesses)),
+             buyer.count(QStringLiteral("select 1 from korva_mat.processo_compra")));
+}
+
+void TestDbDemo::quotationProgressColours_data()
+{
+    QTest::addColumn<QString>("condicao");
+    QTest::newRow("vermelho sem participantes") << QStringLiteral("coalesce(f.total, 0) = 0");
+    QTest::newRow("vermelho nenhum encerrado") << QStringLiteral("f.total > 0 and f.encerrados = 0");
+    QTest::newRow("amarelo alguns encerrados") << QStringLiteral("f.encerrados > 0 and f.encerrados < f.total");
+    QTest::newRow("verde todos encerrados") << QStringLiteral("f.total > 0 and f.encerrados = f.total");
+}
+
+void TestDbDemo::quotationProgressColours()
+{
+    QFETCH(QString, condicao);
+    TestDatabase db(TestDatabase::Demo);
+    Session s(db);
+    // Among the pending processes of the default period.
+    const QString sql = QStringLiteral(
+                            "select 1 from (%1) d"
+                            " left join (select id_cotacao_compra, sum(encerrada) as encerrados, count(*) as total"
+                            "              from korva_mat.cotacao_compra_fornecedor group by id_cotacao_compra) f"
+                            "   on f.id_cotacao_compra = d.id_cotacao_compra"
+                            " where d.codigo = 1 and %2")
+                            .arg(defaultPeriod(), condicao);
+    QVERIFY2(s.count(sql) >= 1, qPrintable(s.scalar(sql)));
+}
+
+void TestDbDemo::buyerLogsInAndReadsAsBuyer()
+{
+    TestDatabase db(TestDatabase::Demo);
+    Session buyer(db, QStringLiteral("comprador"));
+    QVERIFY(buyer.ok());
+    QCOMPARE(buyer.scalar(QStringLiteral("select korva.usuario()")), QStringLiteral("COMPRADOR"));
+    QCOMPARE(buyer.scalar(QStringLiteral("select rolsuper from pg_roles where rolname = current_user")), QStringLiteral("f"));
+    QCOMPARE(buyer.scalar(QStringLiteral("select pg_has_role('korva_user', 'MEMBER')")), QStringLiteral("t"));
+    // The employee row, the rights and the companies of the buyer.
+    QCOMPARE(buyer.scalar(QStringLiteral("select count(*) from korva_rh.funcionario where upper(username) = korva.usuario()")),
+             QStringLiteral("1"));
+    QCOMPARE(buyer.scalar(QStringLiteral("select count(*) from korva.empresas_permitidas")), QStringLiteral("3"));
+    QCOMPARE(buyer.scalar(QStringLiteral("select korva.permissao_empresa(1)")), QStringLiteral("1"));
+    QCOMPARE(buyer.scalar(QStringLiteral("select korva_pkg_korva.get_no_insert()")), QStringLiteral("0"));
+    QCOMPARE(buyer.scalar(QStringLiteral("select korva_pkg_korva.get_no_delete()")), QStringLiteral("0"));
+    // The companies box of the process list.
+    QCOMPARE(buyer.scalar(QStringLiteral(
+                 "select string_agg(to_char(codigo_empresa, '09'), ',' order by codigo_empresa)"
+                 "  from korva_fis.empresa where codigo_empresa in (select codigo_empresa from korva.empresas_permitidas)")),
+             QStringLiteral(" 01, 02, 03"));
+    // Reads the purchasing data, writes the IN-list, but not other users' rights.
+    QVERIFY(buyer.scalar(QStringLiteral("select count(*) from korva_mat.ordem_compra")).toInt() > 0);
+    QCOMPARE(buyer.scalar(QStringLiteral("insert into korva.clausula_in (chave, numero) values (99, 1)")), QString());
+    QVERIFY(buyer.scalar(QStringLiteral("select count(*) from korva.permissao_usuario")).startsWith(QLatin1String("ERROR")));
+    QVERIFY(buyer.scalar(QStringLiteral("create table korva_mat.intrusa (x int)")).startsWith(QLatin1String("ERROR")));
+}
+
+void TestDbDemo::pendingRequestsCanJoinAQuotation_data()
+{
+    QTest::addColumn<int>("empresa");
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("empresa 1 estoque") << 1 << 1;
+    QTest::newRow("empresa 1 aplicação direta") << 1 << 2;
+    QTest::newRow("empresa 2 estoque") << 2 << 1;
+}
+
+void TestDbDemo::pendingRequestsCanJoinAQuotation()
+{
+    QFETCH(int, empresa);
+    QFETCH(int, tipo);
+    TestDatabase db(TestDatabase::Demo);
+    Session buyer(db, QStringLiteral("comprador"));
+    QVERIFY(buyer.ok());
+    // Approved, in no process, not written off, in a permitted company.
+    const QString sql = QStringLiteral("select 1 from korva_mat.solicitacao_compra s"
+                                       " where s.ano_processo is null and s.numero_processo is null"
+                                       "   and s.forma = 1 and s.aprovado = 'S'"
+                                       "   and s.data_baixa is null and s.usuario_baixa is null"
+                                       "   and s.codigo_empresa = %1 and s.tipo = %2"
+                                       "   and s.codigo_empresa in (select codigo_empresa from korva.empresas_permitidas)")
+                            .arg(empresa)
+                            .arg(tipo);
+    QVERIFY2(buyer.count(sql) >= 1, qPrintable(buyer.scalar(sql)));
+    // And some that cannot join: awaiting approval, rejected, written off.
+    QVERIFY(buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra where aprovado = 'P'")) >= 1);
+    QVERIFY(buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra where aprovado = 'N'")) >= 1);
+    QVERIFY(buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra where data_baixa is not null")) >= 1);
+}
+
+void TestDbDemo::supplierPaymentData_data()
+{
+    QTest::addColumn<QString>("condicao");
+    QTest::addColumn<bool>("completo");
+    QTest::newRow("sem forma de pagamento") << QStringLiteral("forma_lancamento is null") << false;
+    QTest::newRow("depósito sem conta")
+        << QStringLiteral("forma_lancamento = 'D' and (codigo_banco is null or codigo_agencia is null"
+                          " or conta_corrente_fornecedor is null)")
+        << false;
+    QTest::newRow("PIX sem chave") << QStringLiteral("forma_lancamento = 'P' and (tipo_chave is null or chave_pix is null)")
+                                   << false;
+    QTest::newRow("depósito completo")
+        << QStringLiteral("forma_lancamento = 'D' and codigo_banco is not null and codigo_agencia is not null"
+                          " and conta_corrente_fornecedor is not null")
+        << true;
+    QTest::newRow("PIX completo") << QStringLiteral("forma_lancamento = 'P' and tipo_chave is not null and chave_pix is not null")
+                                  << true;
+    QTest::newRow("boleto") << QStringLiteral("forma_lancamento = 'B'") << true;
+}
+
+void TestDbDemo::supplierPaymentData()
+{
+    QFETCH(QString, condicao);
+    QFETCH(bool, completo);
+    TestDatabase db(TestDatabase::Demo);
+    Session s(db);
+    const QString sql = QStringLiteral("select codigo_fornecedor from korva_mat.fornecedor where situacao = 'A' and %1")
+                            .arg(condicao);
+    QVERIFY2(s.count(sql) >= 1, qPrintable(s.scalar(sql)));
+    // Every such supplier has its e-mail row and entity.
+    QCOMPARE(s.count(QStringLiteral("select 1 from (%1) f join korva_mat.fornecedor x using (codigo_fornecedor)"
+                                    " where not exists (select 1 from korva_ven.entidade_email e"
+                                    "                    where e.id_entidade = x.id_entidade)")
+                         .arg(sql)),
+             0);
+    // The closing dialog's check agrees.
+    const QString pendencia = s.scalar(QStringLiteral("select korva_mat_pkg_fornecedor.verifica_pendencia_forma_pagto(x.codigo_fornecedor)"
+                                                      "  from (%1 order by codigo_fornecedor limit 1) x")
+                                           .arg(sql));
+    QCOMPARE(pendencia, completo ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+void TestDbDemo::masterData_data()
+{
+    QTest::addColumn<QString>("consulta");
+    QTest::addColumn<int>("minimo");
+    // One value a day for the last 90 days, for each foreign currency.
+    QTest::newRow("cotações diárias das moedas")
+        << QStringLiteral("select i.codigo_indice from korva_fin.indice i"
+                          " where i.moeda_base = 0"
+                          "   and (select count(*) from korva_fin.indice_valor v where v.codigo_indice = i.codigo_indice"
+                          "          and v.data between date_trunc('day', localtimestamp) - interval '90 days'"
+                          "                         and date_trunc('day', localtimestamp)) = 91")
+        << 2;
+    QTest::newRow("uma moeda base") << QStringLiteral("select 1 from korva_fin.indice where moeda_base = 1") << 1;
+    QTest::newRow("materiais rastreados BRC") << QStringLiteral("select 1 from korva_mat.material where id_tipo_material_brc is not null")
+                                             << 5;
+    QTest::newRow("homologação BRC vigente")
+        << QStringLiteral("select 1 from korva_mat.v_brc_homolog_forncedor where descricao_situacao = 'VIGENTE'") << 3;
+    QTest::newRow("homologação BRC vencida")
+        << QStringLiteral("select 1 from korva_mat.v_brc_homolog_forncedor where descricao_situacao = 'VENCIDA'") << 1;
+    QTest::newRow("conversões de unidade") << QStringLiteral("select 1 from korva_mat.conversao_unidade where fator_conversao > 1")
+                                          << 10;
+    QTest::newRow("contrato de fornecimento vigente")
+        << QStringLiteral("select 1 from korva_mat.contrato_fornecedor c join korva_mat.contrato_fornecedor_item i"
+                          " using (id_contrato_fornecedor) where c.data_validade >= localtimestamp"
+                          " and c.data_inicio <= localtimestamp")
+        << 2;
+    QTest::newRow("condições de pagamento somando 100%")
+        << QStringLiteral("select id_condicao_pagamento_compra from korva_mat.condicao_pagamento_compra_item"
+                          " group by 1 having sum(percentual_pagamento) = 100")
+        << 5;
+    QTest::newRow("estoque positivo")
+        << QStringLiteral("select 1 from korva_mat.estoque e"
+                          " where korva_mat.estoque_atual_almoxarifado(e.codigo_material, e.codigo_almoxarifado, localtimestamp) > 0")
+        << 20;
+    QTest::newRow("almoxarifados ativos") << QStringLiteral("select 1 from korva_mat.v_almoxarifado") << 4;
+    QTest::newRow("local de entrega padrão") << QStringLiteral("select 1 from korva_mat.local_entrega where local_default = 1") << 1;
+    QTest::newRow("parâmetros de compras por empresa")
+        << QStringLiteral("select 1 from korva_fis.empresa e join korva_mat.parametro_materiais p using (codigo_empresa)") << 3;
+    QTest::newRow("histórico de prorrogação")
+        << QStringLiteral("select 1 from korva_mat.hist_alt_cotacao_compra") << 1;
+    QTest::newRow("vencedor justificado")
+        << QStringLiteral("select 1 from korva_mat.cotacao_compra_material where vencedor = 1 and justificativa_vencedor is not null")
+        << 1;
+    // Orders released with installments that add up to the order, as the release demands.
+    QTest::newRow("parcelas das ordens")
+        << QStringLiteral("select o.numero_ordem_compra from korva_mat.ordem_compra o"
+                          " join korva_mat.pagamento_compra p using (ano_ordem_compra, numero_ordem_compra)"
+                          " where o.liberada = 1 group by 1 having sum(p.valor_parcela) > 0")
+        << 10;
+    // The purchasing steps carry the demo users, not the installing one.
+    QTest::newRow("ordens do comprador")
+        << QStringLiteral("select 1 from korva_mat.ordem_compra where codigo_usuario = 'COMPRADOR'"
+                          " and usuario_liberacao = 'COMPRADOR'")
+        << 10;
+    QTest::newRow("decisões do gerente")
+        << QStringLiteral("select 1 from korva_mat.aprovacao_ordem_compra where usuario = 'GERENTE_COMPRAS'") << 10;
+}
+
+void TestDbDemo::masterData()
+{
+    QFETCH(QString, consulta);
+    QFETCH(int, minimo);
+    TestDatabase db(TestDatabase::Demo);
+    Session s(db);
+    const int n = s.count(consulta);
+    QVERIFY2(n >= minimo, qPrintable(QStringLiteral("%1 rows: %2").arg(n).arg(s.scalar(consulta))));
+    // Nothing is dated in the future except what is due or expected later.
+    QCOMPARE(s.count(QStringLiteral("select 1 from korva_mat.processo_compra where data_abertura > localtimestamp"
+                                    " union all select 1 from korva_mat.solicitacao_compra where data > localtimestamp"
+                                    " union all select 1 from korva_mat.ordem_compra where data_emissao > localtimestamp"
+                                    " union all select 1 from korva_fin.indice_valor where data > localtimestamp")),
+             0);
+}
+
+void TestDbDemo::scaleRunProducesAskedCounts()
+{
+    TestDatabase db(TestDatabase::Demo);
+    Session s(db);
+    const auto countOf = [&s](const char *table) {
+        return s.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt();
+    };
+    const int processos = countOf("korva_mat.processo_compra");
+    const int cotacoes = countOf("korva_mat.cotacao_compra");
+    const int participantes = countOf("korva_mat.cotacao_compra_fornecedor");
+    const int solicitacoes = countOf("korva_mat.solicitacao_compra");
+    const int cotados = countOf("korva_mat.cotacao_compra_material");
+
+    QVERIFY(QFileInfo::exists(scaleScript()));
+    QString out;
+    QCOMPARE(runScale(db, {QStringLiteral("processos=45"), QStringLiteral("fornecedores=3"), QStringLiteral("materiais=4"),
+                           QStringLiteral("solicitacoes=2")},
+                      &out),
+             0);
+    QVERIFY2(!out.contains(QLatin1String("ERROR")), qPrintable(out));
+
+    QCOMPARE(countOf("korva_mat.processo_compra") - processos, 45);
+    QCOMPARE(countOf("korva_mat.cotacao_compra") - cotacoes, 45);
+    QCOMPARE(countOf("korva_mat.cotacao_compra_fornecedor") - participantes, 45 * 3);
+    QCOMPARE(countOf("korva_mat.solicitacao_compra") - solicitacoes, 45 * 4 * 2);
+    QCOMPARE(countOf("korva_mat.cotacao_compra_material") - cotados, 45 * 3 * 4);
+
+    // Spread evenly over the nine statuses, each process listable.
+    const QString escala = QStringLiteral("select codigo from (%1) x where x.descricao like 'Processo de escala %'")
+                               .arg(QLatin1String(listedProcesses));
+    for (int codigo = 1; codigo <= 9; ++codigo)
+        QCOMPARE(s.count(QStringLiteral("%1 and x.codigo = %2").arg(escala, QString::number(codigo))), 5);
+    // One winner per material past status 1, each supplier 1..N within its quotation.
+    QCOMPARE(s.count(QStringLiteral("select 1 from korva_mat.cotacao_compra_material m"
+                                    " join korva_mat.cotacao_compra_fornecedor f using (id_cotacao_compra_fornecedor)"
+                                    " join korva_mat.processo_compra p on p.descricao like 'Processo de escala %'"
+                                    " join korva_mat.cotacao_compra c on c.id_cotacao_compra = f.id_cotacao_compra"
+                                    "  and c.ano_processo = p.ano_processo and c.numero_processo = p.numero_processo"
+                                    " where p.situacao = 'E' group by c.id_cotacao_compra, m.codigo_material"
+                                    " having sum(m.vencedor) <> 1")),
+             0);
+    // Installments match the order totals to the cent.
+    QCOMPARE(s.count(QStringLiteral("select 1 from korva_mat.ordem_compra o"
+                                    " where coalesce((select sum(p.valor_parcela)"
+                                    "   from korva_mat.pagamento_compra p where p.ano_ordem_compra = o.ano_ordem_compra"
+                                    "    and p.numero_ordem_compra = o.numero_ordem_compra), -1)"
+                                    "  <> (select sum(round(i.valor_total, 2)) from korva_mat.item_compra i"
+                                    "       where i.ano_ordem_compra = o.ano_ordem_compra"
+                                    "         and i.numero_ordem_compra = o.numero_ordem_compra)"
+                                    "   and o.id_cotacao_compra_fornecedor in (select id_cotacao_compra_fornecedor"
+                                    "        from korva_mat.cotacao_compra_fornecedor f join korva_mat.cotacao_compra c"
+                                    "          using (id_cotacao_compra) join korva_mat.processo_compra p"
+                                    "          using (ano_processo, numero_processo)"
+                                    "       where p.descricao like 'Processo de escala %')")),
+             0);
+}
+
+void TestDbDemo::scaleRunRefusesBadParameters()
+{
+    TestDatabase db(TestDatabase::Demo);
+    Session s(db);
+    const QString before = s.scalar(QStringLiteral("select count(*) from korva_mat.processo_compra"));
+    QString out;
+    QVERIFY(runScale(db, {QStringLiteral("processos=0")}, &out) != 0);
+    QVERIFY2(out.contains(QLatin1String("maiores que zero")), qPrintable(out));
+    // A text where a number belongs is refused as a value, never run as a statement.
+    QVERIFY(runScale(db, {QStringLiteral("processos=1); drop table korva_mat.material; --")}, &out) != 0);
+    QCOMPARE(s.scalar(QStringLiteral("select count(*) from korva_mat.processo_compra")), before);
+    QCOMPARE(s.scalar(QStringLiteral("select to_regclass('korva_mat.material') is not null")), QStringLiteral("t"));
+}
+
+QTEST_GUILESS_MAIN(TestDbDemo)
+#include "tst_db_demo.moc"
