@@ -12,6 +12,8 @@ class TestDbCoreSession : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void inListIsPrivateToEachSession();
     void rowsOfEndedSessionsAreRemoved();
     void handOverRowsReadInOrderAndConsumed();
@@ -22,7 +24,23 @@ private slots:
     void permittedCompaniesPerUser();
     void buyerGrants_data();
     void buyerGrants();
+
+private:
+    TestDatabase *m_grants = nullptr;  // shared by the grant rows, each run rolled back
 };
+
+void TestDbCoreSession::initTestCase()
+{
+    m_grants = new TestDatabase;
+    QVERIFY(m_grants->isValid());
+    QVERIFY(m_grants->exec(core::masterData()));
+    core::ensureBuyer(*m_grants, "tst_core_buyer2");
+}
+
+void TestDbCoreSession::cleanupTestCase()
+{
+    delete m_grants;
+}
 
 void TestDbCoreSession::inListIsPrivateToEachSession()
 {
@@ -227,6 +245,30 @@ void TestDbCoreSession::buyerGrants_data()
         << "insert into korva.log_korva (usuario, data, form, action) values (user, korva.sysdate(), 'F', 'UPDATE')"
         << true;
     QTest::newRow("read own rights flags") << "select korva_pkg_korva.get_no_insert()" << true;
+    QTest::newRow("session routines")
+        << "call korva_pkg_korva.set_empresa(1); call korva.set_nls_parameters(); "
+           "call korva_pkg_korva.set_programa('F_X'); select korva_pkg_korva.get_empresa(), korva.permissao_empresa(1)"
+        << true;
+    QTest::newRow("error texts") << "select korva_pkg_erro.mensagem_erro('ERROR:  deadlock detected')" << true;
+    QTest::newRow("look-ups")
+        << "select korva_fin.valor_indice(1, korva.sysdate()), korva_mat.f_fator_conversao_compra(10, 'CX'), "
+           "korva_mat.nome_material(10, 100), korva_mat.situacao_fornecedor(100), korva.formata_cnpj('1'), "
+           "korva_fin_pkg_financeiro.vencimento_prorrogado(1, korva.sysdate()), "
+           "korva_fis_pkg_conta_contabil.possui_filhos(1)"
+        << true;
+    QTest::newRow("stock and purchasing figures")
+        << "select korva_mat.estoque_atual(10, korva.sysdate(), 1), korva_mat.saidas(10, korva.sysdate(), korva.sysdate(), 1), "
+           "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 0, 1, korva.sysdate(), 0, 0), "
+           "korva_mat_pkg_solicitacao_compra.valor_ultima_compra(10, korva.sysdate(), 1), "
+           "korva_mat_pkg_solicitacao_compra.consumo_medio_trimestre(10, korva.sysdate(), 1), "
+           "korva_mat_pkg_solicitacao_compra.observacao(2026, 1, 10), "
+           "korva_mat_pkg_ordem_compra.quantidade_pendente(10, 1), korva_mat.f_condicao_pagamento(2026, 1), "
+           "(select count(ordem_compra) from korva_mat.v_solicitacao_compra_aberto)"
+        << true;
+    QTest::newRow("accounting checks")
+        << "call korva_fis_pkg_inconsistencia_contabil.grava_inconsistencia(); "
+           "call korva_fis_pkg_inconsistencia_contabil.zera_inconsistencia()"
+        << true;
     QTest::newRow("read others' rights") << "select * from korva.permissao_usuario" << false;
     QTest::newRow("read companies of other users") << "select * from korva.empresa_usuario" << false;
     QTest::newRow("read other sessions' rows") << "select * from korva.clausula_in_sessao" << false;
@@ -244,14 +286,13 @@ void TestDbCoreSession::buyerGrants()
 {
     QFETCH(QString, sql);
     QFETCH(bool, allowed);
-    TestDatabase db;
-    QVERIFY(db.exec(core::masterData()));
-    core::ensureBuyer(db, "tst_core_buyer2");
-    Conn buyer(db, "tst_core_buyer2");
+    Conn buyer(*m_grants, "tst_core_buyer2");
     QVERIFY(buyer.ok());
     QCOMPARE(buyer.run("set role korva_user"), QString());
+    QCOMPARE(buyer.run("begin"), QString());
     sql.replace("sysdate_x.d", "korva.sysdate()");
     const QString err = buyer.run(sql);
+    buyer.run("rollback");
     if (allowed)
         QCOMPARE(err, QString());
     else
