@@ -32,7 +32,8 @@ create function pg_temp.demo_solicitacao(
   language plpgsql
   as $$
 declare
-  v_data  timestamp(0) := date_trunc('day', korva.sysdate()) - make_interval(days => p_dias) + interval '8 hours 30 minutes';
+  v_data  timestamp(0) := least(date_trunc('day', korva.sysdate()) - make_interval(days => p_dias)
+                                 + interval '8 hours 30 minutes', korva.sysdate());
   v_num   numeric := nextval('korva_mat.sq_solicitacao_compra');
   v_mat   korva_mat.material;
   v_func  korva_rh.funcionario;
@@ -140,7 +141,7 @@ begin
           sequencial_local_entrega, redespacho)
   values (v_ano, v_num, v_abertura, p_descricao, 'D', 'COMPRADOR', p_empresa, p_local, 0);
   insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo, data_cotacao)
-  values (v_cot, v_ano, v_num, v_abertura + interval '9 hours');
+  values (v_cot, v_ano, v_num, least(v_abertura + interval '9 hours', korva.sysdate()));
 
   for i in 1 .. array_length(p_materiais, 1) loop
     perform pg_temp.demo_solicitacao(p_empresa, p_dias + 1 + i % 3, p_materiais[i], p_unidades[i],
@@ -210,9 +211,9 @@ begin
    where o.ano_processo = v_ano and o.numero_processo = v_num;
   call korva_mat_pkg_cotacao_compra.alterar_ordem_compra(v_ano, v_num);
   call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(v_ano, v_num);
-  update korva_mat.processo_compra p set data_encerramento = v_emissao + interval '10 hours'
+  update korva_mat.processo_compra p set data_encerramento = least(v_emissao + interval '10 hours', korva.sysdate())
    where p.ano_processo = v_ano and p.numero_processo = v_num;
-  update korva_mat.ordem_compra o set data_liberacao = v_emissao + interval '10 hours 5 minutes'
+  update korva_mat.ordem_compra o set data_liberacao = least(v_emissao + interval '10 hours 5 minutes', korva.sysdate())
    where o.ano_processo = v_ano and o.numero_processo = v_num;
   if v_fase = 5 then
     return v_num;

@@ -150,6 +150,8 @@ private slots:
     void supplierPaymentData();
     void masterData_data();
     void masterData();
+    void nothingDatedInTheFuture_data();
+    void nothingDatedInTheFuture();
     void scaleRunProducesAskedCounts();
     void scaleRunRefusesBadParameters();
 };
@@ -375,12 +377,37 @@ void TestDbDemo::masterData()
     Session s(db);
     const int n = s.count(consulta);
     QVERIFY2(n >= minimo, qPrintable(QStringLiteral("%1 rows: %2").arg(n).arg(s.scalar(consulta))));
-    // Nothing is dated in the future except what is due or expected later.
-    QCOMPARE(s.count(QStringLiteral("select 1 from korva_mat.processo_compra where data_abertura > localtimestamp"
-                                    " union all select 1 from korva_mat.solicitacao_compra where data > localtimestamp"
-                                    " union all select 1 from korva_mat.ordem_compra where data_emissao > localtimestamp"
-                                    " union all select 1 from korva_fin.indice_valor where data > localtimestamp")),
-             0);
+}
+
+void TestDbDemo::nothingDatedInTheFuture_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("coluna");
+    QTest::newRow("abertura do processo") << QStringLiteral("korva_mat.processo_compra") << QStringLiteral("data_abertura");
+    QTest::newRow("encerramento do processo") << QStringLiteral("korva_mat.processo_compra") << QStringLiteral("data_encerramento");
+    QTest::newRow("data da cotação") << QStringLiteral("korva_mat.cotacao_compra") << QStringLiteral("data_cotacao");
+    QTest::newRow("data da solicitação") << QStringLiteral("korva_mat.solicitacao_compra") << QStringLiteral("data");
+    QTest::newRow("aprovação da solicitação") << QStringLiteral("korva_mat.solicitacao_compra") << QStringLiteral("data_aprovacao");
+    QTest::newRow("emissão da ordem") << QStringLiteral("korva_mat.ordem_compra") << QStringLiteral("data_emissao");
+    QTest::newRow("liberação da ordem") << QStringLiteral("korva_mat.ordem_compra") << QStringLiteral("data_liberacao");
+    QTest::newRow("aprovação da ordem") << QStringLiteral("korva_mat.ordem_compra") << QStringLiteral("data_aprovacao");
+    QTest::newRow("envio da ordem") << QStringLiteral("korva_mat.ordem_compra") << QStringLiteral("data_envio");
+    QTest::newRow("baixa da ordem") << QStringLiteral("korva_mat.ordem_compra") << QStringLiteral("data_baixa");
+    QTest::newRow("entrega") << QStringLiteral("korva_mat.ordem_compra_entregue") << QStringLiteral("data_entrega");
+    QTest::newRow("cotação da moeda") << QStringLiteral("korva_fin.indice_valor") << QStringLiteral("data");
+    QTest::newRow("movimento de estoque") << QStringLiteral("korva_mat.saldo_estoque") << QStringLiteral("data_saldo");
+    QTest::newRow("alteração de preço") << QStringLiteral("korva_mat.cotacao_compra_material_log") << QStringLiteral("data_alteracao");
+}
+
+void TestDbDemo::nothingDatedInTheFuture()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, coluna);
+    TestDatabase db(TestDatabase::Demo);
+    Session s(db);
+    // The column is filled somewhere, and never after the moment of loading.
+    QVERIFY(s.count(QStringLiteral("select 1 from %1 where %2 is not null").arg(tabela, coluna)) > 0);
+    QCOMPARE(s.count(QStringLiteral("select 1 from %1 where %2 > localtimestamp").arg(tabela, coluna)), 0);
 }
 
 void TestDbDemo::scaleRunProducesAskedCounts()
