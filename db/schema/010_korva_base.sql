@@ -2,10 +2,12 @@
 -- table, session-private IN-list and hand-over rows, global parameters, audit log,
 -- notification queue, per-user rights and permitted companies.
 
--- Server clock in whole seconds (the DATE of the host system).
+-- Server clock in whole seconds (cut, not rounded), taken when the statement
+-- started: constant within one statement, moving on between the statements of a
+-- transaction.
 create function korva.sysdate() returns timestamp(0)
-  language sql volatile
-  as $$ select localtimestamp(0) $$;
+  language sql stable
+  as $$ select date_trunc('second', statement_timestamp())::timestamp(0) $$;
 
 -- The connected user's name in upper case. session_user, not current_user: a
 -- connection that enables the role korva_user (SET ROLE) keeps its own name.

@@ -152,6 +152,13 @@ void TestDbCoreSession::dualAnswersClockAndUser()
     QCOMPARE(c.scalar("select usuario from dual"), QString("POSTGRES"));
     QCOMPARE(c.scalar("select extract(microseconds from sysdate)::bigint % 1000000 from dual"), QString("0"));
     QCOMPARE(c.scalar("select abs(extract(epoch from (korva.sysdate() - localtimestamp))) < 2"), QString("t"));
+    // Within a transaction the clock moves on from one statement to the next.
+    QCOMPARE(c.run("begin"), QString());
+    const QString first = c.scalar("select sysdate from dual");
+    QTest::qWait(1100);
+    const QString second = c.scalar("select sysdate from dual");
+    QCOMPARE(c.run("commit"), QString());
+    QVERIFY2(second > first, qPrintable(first + " / " + second));
     QCOMPARE(c.run("update dual set dummy = dummy"), QString());
     QVERIFY(!c.run("update dual set dummy = 'Y'").isEmpty());
 }
