@@ -101,7 +101,21 @@ insert into korva.erro_descricao (nome_objeto, descricao) values
   ('condicao_pagamento_compra_item_percentual_pagamento_check', 'o percentual da parcela deve estar entre 0 e 100'),
   ('condicao_pagamento_compra_desconto_check', 'o desconto da condição de pagamento deve estar entre 0 e 100'),
   ('solicitacao_compra_quantidade_check', 'a quantidade solicitada deve ser maior que zero'),
-  ('indice_valor_valor_check', 'o valor da moeda deve ser maior que zero');
+  ('indice_valor_valor_check', 'o valor da moeda deve ser maior que zero'),
+  ('indice_valor_pkey', 'valor da moeda nesta data'),
+  ('feriado_pkey', 'feriado da empresa nesta data'),
+  ('permissao_usuario_pkey', 'permissão do usuário para este programa'),
+  ('empresa_usuario_pkey', 'empresa já permitida ao usuário'),
+  ('contrato_fornecedor_item_id_contrato_fornecedor_codigo_mate_key', 'material já incluído no contrato'),
+  ('processo_compra_pkey', 'ano e número do processo de compra'),
+  ('processo_compra_numero_unico', 'número do processo de compra'),
+  ('cotacao_compra_processo_unico', 'cotação do processo de compra (cada processo tem uma só)'),
+  ('cotacao_compra_fornecedor_unico', 'fornecedor já participa desta cotação'),
+  ('cotacao_compra_fornecedor_ordem', 'posição do fornecedor na cotação'),
+  ('cotacao_compra_material_unico', 'material já cotado por este fornecedor'),
+  ('item_compra_material_unico', 'material já incluído nesta ordem de compra'),
+  ('ordem_compra_pkey', 'ano e número da ordem de compra'),
+  ('item_compra_quantidade_check', 'a quantidade do item não pode ser negativa');
 
 -- Object name → words: the table above, else the comment of the constraint's (or
 -- index's) table, else the name itself.
