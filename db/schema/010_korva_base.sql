@@ -102,6 +102,9 @@ create function korva.sessoes_ativas() returns setof text
   select a.pid::text || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS')
     from pg_catalog.pg_stat_activity a
    where a.backend_start is not null
+  union all
+  select a.pid::text  -- the identity of a session whose start time could not be read
+    from pg_catalog.pg_stat_activity a
 $$;
 
 -- Rows of sessions that have ended are removed the first time a session writes
