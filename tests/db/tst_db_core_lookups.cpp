@@ -57,6 +57,13 @@ insert into korva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, cod
          (3, 2, 100, 'NF3', '2026-02-10', '2026-02-10');
 insert into korva_mat.item_entrada (sequencial_nota_entrada, codigo_material, quantidade, quantidade_conversao, valor_total)
   values (1, 10, 10, 10, 30.00), (2, 10, 2, 24, 60.00), (3, 10, 1, 1, 9.99);
+-- BRC homologations of supplier 100 around today
+insert into korva_mat.brc_homolog_fornecedor (id_homolog_fornecedor, codigo_fornecedor, data_inicial, data_final, cancelada)
+  values (1, 100, date_trunc('day', korva.sysdate()) - interval '400 days', date_trunc('day', korva.sysdate()) - interval '1 day', 0),
+         (2, 100, date_trunc('day', korva.sysdate()) - interval '10 days', date_trunc('day', korva.sysdate()), 0),
+         (3, 100, date_trunc('day', korva.sysdate()) + interval '1 day', date_trunc('day', korva.sysdate()) + interval '90 days', 0),
+         (4, 100, date_trunc('day', korva.sysdate()) - interval '10 days', date_trunc('day', korva.sysdate()) + interval '90 days', 1);
+update korva_mat.almoxarifado set ativo = 0 where codigo_almoxarifado = 2;
 -- requests of material 10
 insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, codigo_material,
   codigo_unidade_medida, quantidade, aprovado, codigo_almoxarifado, observacao, data_baixa, tipo)
@@ -181,6 +188,16 @@ void TestDbCoreLookups::namesAndStates_data()
         << "select unidade_medida_conversao || '=' || fator_conversao::numeric(10,2) from korva_mat.v_conversao_unidade "
            "where codigo_material = 10 order by 1"
         << QStringList{"CX=12.00", "UN=1.00"};
+    QTest::newRow("homologation states")
+        << "select id_homolog_fornecedor || ':' || descricao_situacao from korva_mat.v_brc_homolog_forncedor "
+           "where codigo_fornecedor = 100 order by data_final desc, 1"
+        << QStringList{"3:FUTURA", "4:CANCELADA", "2:VIGENTE", "1:VENCIDA"};
+    QTest::newRow("warehouses in use") << "select codigo_almoxarifado from korva_mat.v_almoxarifado order by 1"
+                                       << QStringList{"1", "3"};
+    QTest::newRow("history rows with their request key")
+        << "select sequencial_solicitacao || ':' || familia || ':' || grupo from korva_mat.v_historico_consumo_compra "
+           "where numero_solicitacao in (1, 5) order by 1"
+        << QStringList{"20261:FERRAGENS:PARAFUSOS", "20265:FERRAGENS:PARAFUSOS"};
     QTest::newRow("requests with their order number")
         << "select numero_solicitacao || ':' || ordem_compra || ':' || familia || ':' || unidade_medida "
            "from korva_mat.v_solicitacao_compra_aberto where numero_solicitacao in (1, 2) order by 1"
