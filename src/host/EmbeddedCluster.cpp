@@ -22,6 +22,8 @@
 namespace {
 
 const char MarkerName[] = ".korva-compras";
+const char MarkerText[] = "Embedded database of korva-compras. Folder managed by korva-host.\n";
+const char ReadyLine[] = "cluster: ready\n";
 const char LockName[] = "korva-host.lock";
 const char SettingsName[] = "korva-host.conf";
 const char IncludeLine[] = "include_if_exists = 'korva-host.conf'";
@@ -126,23 +128,38 @@ QString EmbeddedCluster::conninfo(const QString &user, const QString &dbname) co
 QString EmbeddedCluster::defaultUser() const
 {
     const QString superUser = QString::fromLatin1(SuperUser);
-    if (runningAsRoot())
-        return superUser;
-    const passwd *pw = getpwuid(geteuid());
-    if (!pw)
-        return superUser;
     QString error;
     PGconn *c = openHostConnection(conninfo(superUser), QString(), &error);
     if (!c)
         return superUser;
-    const QByteArray osUser = QByteArray(pw->pw_name).toLower();
-    const char *params[] = {osUser.constData()};
-    PGresult *r = PQexecParams(c, "select 1 from pg_roles where rolname = $1 and rolcanlogin and not rolsuper", 1,
-                               nullptr, params, nullptr, nullptr, 0);
-    const bool found = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    const passwd *pw = getpwuid(geteuid());
+    const QByteArray osUser = pw ? QByteArray(pw->pw_name).toLower() : QByteArray();
+    // A buyer login: member of the role the purchasing rights are granted to, not a
+    // superuser. The one named after the operating-system user wins, then the demo's
+    // buyer.
+    const char *params[] = {osUser.constData(), DemoBuyer};
+    PGresult *r = PQexecParams(c,
+                               "select r.rolname"
+                               "  from pg_roles r"
+                               " where r.rolname in ($1, $2) and r.rolcanlogin and not r.rolsuper"
+                               "   and exists (select 1 from pg_roles k where k.rolname = 'korva_user'"
+                               "                  and pg_has_role(r.oid, k.oid, 'MEMBER'))"
+                               " order by r.rolname = $1 desc",
+                               2, nullptr, params, nullptr, nullptr, 0);
+    QString user = superUser;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
+        user = QString::fromUtf8(PQgetvalue(r, 0, 0));
     PQclear(r);
     PQfinish(c);
-    return found ? QString::fromUtf8(osUser) : superUser;
+    return user;
+}
+
+bool EmbeddedCluster::stopServer(const char *mode, QString *output) const
+{
+    return runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_pgdata, QStringLiteral("-m"),
+                                                    QString::fromLatin1(mode), QStringLiteral("-w"), QStringLiteral("-t"),
+                                                    QStringLiteral("60"), QStringLiteral("stop")},
+                         output);
 }
 
 bool EmbeddedCluster::runServerTool(const QString &tool, const QStringList &args, QString *output, int timeoutMs) const
@@ -214,7 +231,10 @@ bool EmbeddedCluster::prepareFolder(bool *isCluster, bool *createdFolder, QStrin
 
     const QFileInfo info(m_dir);
     *createdFolder = false;
-    *isCluster = QFileInfo::exists(m_pgdata + QStringLiteral("/PG_VERSION"));
+    // A cluster whose creation did not end (a killed run) is not one: it is made again.
+    QFile readMarker(m_dir + QLatin1Char('/') + QLatin1String(MarkerName));
+    *isCluster = QFileInfo::exists(m_pgdata + QStringLiteral("/PG_VERSION")) && readMarker.open(QIODevice::ReadOnly)
+        && readMarker.readAll().contains(ReadyLine);
     if (info.exists() && !info.isDir()) {
         *error = QStringLiteral("%1 is not a folder; nothing was changed").arg(m_dir);
         return false;
@@ -245,7 +265,7 @@ bool EmbeddedCluster::prepareFolder(bool *isCluster, bool *createdFolder, QStrin
                 QDir(m_dir).removeRecursively();
             return false;
         }
-        marker.write("Embedded database of korva-compras. Folder managed by korva-host.\n");
+        marker.write(MarkerText);
     }
     return true;
 }
@@ -272,6 +292,12 @@ bool EmbeddedCluster::createCluster(bool createdFolder, QString *error)
             QFile::remove(m_dir + QLatin1Char('/') + QLatin1String(LockName));
             QFile::remove(m_dir + QLatin1Char('/') + QLatin1String(MarkerName));
         }
+        return false;
+    }
+    QFile marker(m_dir + QLatin1Char('/') + QLatin1String(MarkerName));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) || marker.write(QByteArray(MarkerText) + ReadyLine) <= 0
+        || !marker.flush()) {
+        *error = QStringLiteral("cannot write in the data folder %1: %2").arg(m_dir, marker.errorString());
         return false;
     }
     return true;
@@ -319,14 +345,8 @@ void EmbeddedCluster::recoverStaleLock()
     if (ownPostmaster(pid)) {
         // The server of a host that was killed is still running: stop it and start anew.
         printProgress(QStringLiteral("stopping the database server left running by an earlier run (process %1)").arg(pid));
-        QString output;
-        if (!runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_pgdata, QStringLiteral("-m"),
-                                                      QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-t"),
-                                                      QStringLiteral("60"), QStringLiteral("stop")},
-                           &output))
-            runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_pgdata, QStringLiteral("-m"),
-                                                     QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
-                          &output);
+        if (!stopServer("fast", nullptr))
+            stopServer("immediate", nullptr);
         return;
     }
     // No server of this cluster runs: the lock files are stale. The server would refuse
@@ -350,9 +370,7 @@ bool EmbeddedCluster::startServer(QString *error)
                                   &output);
     if (!ok) {
         // A server that came up too late must not outlive the host.
-        runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_pgdata, QStringLiteral("-m"),
-                                                 QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
-                      nullptr);
+        stopServer("immediate", nullptr);
         *error = QStringLiteral("the embedded database could not be started; see its log file %1").arg(logFile());
         return false;
     }
@@ -469,10 +487,7 @@ void EmbeddedCluster::stop()
 {
     if (m_running) {
         QString output;
-        if (!runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_pgdata, QStringLiteral("-m"),
-                                                      QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-t"),
-                                                      QStringLiteral("60"), QStringLiteral("stop")},
-                           &output))
+        if (!stopServer("fast", &output))
             printProgress(QStringLiteral("the embedded database did not stop cleanly: %1").arg(output.trimmed()));
         m_running = false;
     }

@@ -30,6 +30,8 @@ public:
     static QString defaultDir();
     static constexpr const char *DatabaseName = "korva";
     static constexpr const char *SuperUser = "postgres";
+    // The buyer login of the demo data.
+    static constexpr const char *DemoBuyer = "comprador";
 
     // Creates the cluster on first use, recovers a lock left by a killed run, starts the
     // server and loads the schema when the database is not loaded yet. Progress goes to
@@ -43,8 +45,9 @@ public:
     QString logFile() const;
     // Connection string of the database "korva" for `user`.
     QString conninfo(const QString &user, const QString &dbname = QString::fromLatin1(DatabaseName)) const;
-    // The user the host logs in as when none is given: a login role named after the
-    // operating-system user when the database has one, else the superuser.
+    // The user the host logs in as when none is given: a buyer login (member of
+    // korva_user) named after the operating-system user, else the demo's buyer, else
+    // the superuser.
     QString defaultUser() const;
 
 private:
@@ -54,6 +57,7 @@ private:
     void recoverStaleLock();
     bool startServer(QString *error);
     bool loadDatabase(QString *error);
+    bool stopServer(const char *mode, QString *output) const;
     bool runServerTool(const QString &tool, const QStringList &args, QString *output, int timeoutMs = 180000) const;
     bool ownPostmaster(qint64 pid) const;
     void giveToServerUser(const QString &path) const;

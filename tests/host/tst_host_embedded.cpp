@@ -27,6 +27,9 @@ private slots:
     void staleServerLockRecovered();
     void killedRunRecovered();
     void startFailureNamesTheLog();
+    void buyerLoginByDefault_data();
+    void buyerLoginByDefault();
+    void interruptedCreationRedone();
     void foreignFolderRefused_data();
     void foreignFolderRefused();
     void cleanupTestCase();
@@ -34,6 +37,11 @@ private slots:
 private:
     QString clusterDir() const { return m_tmp.filePath(QStringLiteral("cluster")); }
     QString pgdata() const { return clusterDir() + QStringLiteral("/pgdata"); }
+    // Arguments of a run as the superuser, which the probes below need.
+    QStringList asSuperuser(const QStringList &extra = {}) const
+    {
+        return QStringList{QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--user"), QStringLiteral("postgres")} + extra;
+    }
     QString logFile() const { return m_tmp.filePath(QStringLiteral("calls-%1.log").arg(++m_runs)); }
     QProcessEnvironment environment(const QString &log, const QString &sql) const;
     bool serverRunning() const;
@@ -94,7 +102,7 @@ void TestHostEmbedded::initTestCase()
 void TestHostEmbedded::firstStartCreatesAndLoads()
 {
     const QString log = logFile();
-    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir()},
+    const HostResult r = runHost(asSuperuser(),
                                  environment(log, QStringLiteral("create table public.host_probe as select 42 as x; "
                                                                  "select count(*) from pg_namespace where nspname = 'korva'")));
     QVERIFY(r.finished);
@@ -121,7 +129,7 @@ void TestHostEmbedded::firstStartCreatesAndLoads()
 void TestHostEmbedded::secondStartReuses()
 {
     const QString log = logFile();
-    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--non-modal")},
+    const HostResult r = runHost(asSuperuser({QStringLiteral("--non-modal")}),
                                  environment(log, QStringLiteral("select x from public.host_probe")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(!r.err.contains(QLatin1String("creating")) && !r.err.contains(QLatin1String("loading")), qPrintable(r.err));
@@ -157,8 +165,7 @@ void TestHostEmbedded::staleServerLockRecovered()
     lock.close();
 
     const QString log = logFile();
-    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir()},
-                                 environment(log, QStringLiteral("select x from public.host_probe")));
+    const HostResult r = runHost(asSuperuser(), environment(log, QStringLiteral("select x from public.host_probe")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("stale")), qPrintable(r.err));
     QVERIFY(recordedCalls(log).contains(QStringLiteral("sql 42")));
@@ -175,7 +182,10 @@ void TestHostEmbedded::killedRunRecovered()
     hanging.setProcessEnvironment(env);
     hanging.start(QStringLiteral(KORVA_HOST_BINARY), {QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--non-modal")});
     QVERIFY(hanging.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(recordedCalls(log).contains(QStringLiteral("Ex_F_CotacaoCompra-returned")), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(recordedCalls(log).contains(QStringLiteral("Ex_F_CotacaoCompra-returned"))
+                                 || hanging.state() == QProcess::NotRunning,
+                             120000);
+    QVERIFY2(hanging.state() == QProcess::Running, hanging.readAllStandardError().constData());
 
     // Meanwhile a second host is refused: the folder is in use.
     const HostResult second = runHost({QStringLiteral("--data-dir"), clusterDir()}, environment(logFile(), QString()));
@@ -188,8 +198,7 @@ void TestHostEmbedded::killedRunRecovered()
     QVERIFY(serverRunning());
 
     const QString again = logFile();
-    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir()},
-                                 environment(again, QStringLiteral("select x from public.host_probe")));
+    const HostResult r = runHost(asSuperuser(), environment(again, QStringLiteral("select x from public.host_probe")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY(recordedCalls(again).contains(QStringLiteral("sql 42")));
     QVERIFY(!serverRunning());
@@ -222,6 +231,51 @@ void TestHostEmbedded::startFailureNamesTheLog()
     QVERIFY(!QFileInfo::exists(log)); // the module was never loaded
     QVERIFY(!serverRunning());
     QVERIFY(!QFileInfo::exists(clusterDir() + QStringLiteral("/korva-host.lock")));
+}
+
+void TestHostEmbedded::buyerLoginByDefault_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("user");
+    // The demo's buyer logs in through the real login path, with the buyer's rights.
+    QTest::newRow("default: the demo buyer") << QStringList() << "comprador false";
+    QTest::newRow("--user chooses") << QStringList{"--user", "postgres"} << "postgres true";
+}
+
+void TestHostEmbedded::buyerLoginByDefault()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, user);
+    const QString log = logFile();
+    const HostResult r = runHost(QStringList{QStringLiteral("--data-dir"), clusterDir()} + arguments,
+                                 environment(log, QStringLiteral("select current_user || ' ' || rolsuper "
+                                                                 "from pg_roles where rolname = current_user")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList calls = recordedCalls(log);
+    QVERIFY2(calls.contains(QStringLiteral("sql ") + user), qPrintable(calls.join(QLatin1Char('\n'))));
+    QVERIFY(calls.contains(QStringLiteral("row *BDE*USER NAME|%1|3").arg(user.section(QLatin1Char(' '), 0, 0))));
+}
+
+void TestHostEmbedded::interruptedCreationRedone()
+{
+    // What a host killed while creating the cluster leaves: our folder, an unfinished cluster.
+    const QString dir = m_tmp.filePath(QStringLiteral("interrupted"));
+    QVERIFY(QDir().mkpath(dir + QStringLiteral("/pgdata/base")));
+    QFile marker(dir + QStringLiteral("/.korva-compras"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.write("Embedded database of korva-compras. Folder managed by korva-host.\n");
+    marker.close();
+    QFile version(dir + QStringLiteral("/pgdata/PG_VERSION"));
+    QVERIFY(version.open(QIODevice::WriteOnly));
+    version.write("15\n");
+    version.close();
+
+    const QString log = logFile();
+    const HostResult r = runHost({QStringLiteral("--data-dir"), dir}, environment(log, QStringLiteral("select 'fresh'")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("creating the embedded database")), qPrintable(r.err));
+    QVERIFY(recordedCalls(log).contains(QStringLiteral("sql fresh")));
+    QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/pgdata/postmaster.pid")));
 }
 
 void TestHostEmbedded::foreignFolderRefused_data()
