@@ -171,6 +171,19 @@ create table korva_mat.hist_alt_cotacao_compra (
 create index hist_alt_cotacao_compra_cot on korva_mat.hist_alt_cotacao_compra (id_cotacao_compra);
 comment on table korva_mat.hist_alt_cotacao_compra is 'Histórico de prorrogações da cotação';
 
+-- Participants of a process: its quotation's suppliers with their salesperson (the
+-- quotation's, else the supplier's own).
+create view korva_mat.participante_compra as
+  select c.ano_processo, c.numero_processo, c.id_cotacao_compra, f.id_cotacao_compra_fornecedor,
+         f.codigo_fornecedor, f.ordem,
+         coalesce(f.nome_vendedor, fo.nome_vendedor) as nome_vendedor,
+         coalesce(f.fone_vendedor, fo.fone_vendedor) as fone_vendedor,
+         coalesce(f.nome_vendedor, fo.nome_vendedor) as vendedor
+    from korva_mat.cotacao_compra c
+    join korva_mat.cotacao_compra_fornecedor f on f.id_cotacao_compra = c.id_cotacao_compra
+    join korva_mat.fornecedor fo on fo.codigo_fornecedor = f.codigo_fornecedor;
+comment on view korva_mat.participante_compra is 'Participante do processo de compra';
+
 --------------------------------------------------------------------------------------
 -- Purchase orders
 --------------------------------------------------------------------------------------

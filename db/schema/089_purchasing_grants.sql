@@ -22,7 +22,7 @@ grant select, insert, delete on korva_mat.cotacao_compra to korva_user;
 grant select, insert, update, delete on korva_mat.cotacao_compra_fornecedor to korva_user;
 grant select, insert, delete on korva_mat.cotacao_compra_forma_pagar to korva_user;
 grant select, update, delete on korva_mat.cotacao_compra_material to korva_user;
-grant select on korva_mat.cotacao_compra_material_log to korva_user;
+grant select on korva_mat.cotacao_compra_material_log, korva_mat.participante_compra to korva_user;
 grant update (observacao) on korva_mat.cotacao_compra_material_log to korva_user;
 grant select, delete on korva_mat.hist_alt_cotacao_compra to korva_user;
 grant select on korva_mat.ordem_compra, korva_mat.item_compra, korva_mat.pagamento_compra,

@@ -34,6 +34,7 @@ private slots:
     void itemChangesAreLogged();
     void closedSupplierExtensionsAreLogged();
     void creatingUserIsTheUserName();
+    void participantsWithTheirSalesperson();
 };
 
 void TstDbPurchasingQuotation::supplierRowsGetConvertedQuantities()
@@ -411,6 +412,20 @@ void TstDbPurchasingQuotation::creatingUserIsTheUserName()
     QCOMPARE(db.rows("select p.numero_processo, u.username from korva_mat.processo_compra p"
                      " join all_users u on u.username = p.codigo_usuario order by 1"),
              QStringList({"1|POSTGRES", "2|POSTGRES", "3|POSTGRES"}));
+}
+
+void TstDbPurchasingQuotation::participantsWithTheirSalesperson()
+{
+    TestDatabase db;
+    QVERIFY(db.exec(baseData()));
+    QVERIFY(db.exec("update korva_mat.fornecedor set nome_vendedor = 'ANA', fone_vendedor = '111' where codigo_fornecedor in (100, 101)"));
+    QVERIFY(db.exec(addSupplier(100, 1) + addSupplier(101, 2)));
+    QVERIFY(db.exec("update korva_mat.cotacao_compra_fornecedor set nome_vendedor = 'BETO', fone_vendedor = '222'"
+                    " where codigo_fornecedor = 101"));
+    // the quotation's salesperson, else the supplier's
+    QCOMPARE(db.rows("select ano_processo, numero_processo, codigo_fornecedor, vendedor, fone_vendedor"
+                     " from korva_mat.participante_compra order by ordem"),
+             QStringList({"2026|1|100|ANA|111", "2026|1|101|BETO|222"}));
 }
 
 QTEST_GUILESS_MAIN(TstDbPurchasingQuotation)
