@@ -87,5 +87,5 @@ grant usage, select on sequence korva_mat.sq_condicao_pagamento_compra, korva_ma
                                 korva_mat.sq_id_solicitacao_compra
   to korva_user;
 
--- Routines: the trigger function of the session rows is nobody's to call.
-revoke execute on function korva.limpa_sessoes_encerradas() from public;
+-- Routines: the clean-up of session rows is nobody's to call.
+revoke execute on function korva.limpa_sessoes_encerradas(), korva.sessoes_ativas() from public;
