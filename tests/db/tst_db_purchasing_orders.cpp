@@ -52,6 +52,7 @@ private slots:
     void paymentDataPending_data();
     void paymentDataPending();
     void buyerRights();
+    void buyerWritesWhatTheWindowsWrite();
 };
 
 void TstDbPurchasingOrders::oneOrderPerWinningSupplier()
@@ -411,6 +412,53 @@ void TstDbPurchasingOrders::buyerRights()
              QString("permission denied for procedure aprovar_ordem_compra"));
     QCOMPARE(errorOf(c, "create table korva_mat.x (a int)"), QString("permission denied for schema korva_mat"));
     PQfinish(c);
+}
+
+// The statements the windows run themselves, as a buyer: a new process and its
+// quotation, a supplier with its payment forms, typed values, a note on the item log, a
+// removal with renumbering, and finally deleting the whole process.
+void TstDbPurchasingOrders::buyerWritesWhatTheWindowsWrite()
+{
+    TestDatabase db;
+    QVERIFY(db.exec(baseData()));
+    QVERIFY(db.exec("do $$ begin if not exists (select 1 from pg_roles where rolname = 'comprador_teste') then"
+                    " create role comprador_teste login; end if; end $$;"
+                    "grant korva_user to comprador_teste"));
+    PGconn *c = db.connect("comprador_teste");
+    QCOMPARE(PQstatus(c), CONNECTION_OK);
+    QCOMPARE(errorOf(c,
+        "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, situacao, codigo_usuario,"
+        " codigo_empresa) select 2026, nextval('korva_mat.sq_numero_processo_compra') + 100, date_trunc('day', korva.sysdate()), 'D',"
+        " oid::text, 1 from pg_roles where rolname = 'comprador_teste';"
+        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+        " select nextval('korva_mat.sq_cotacao_compra') + 100, 2026, 101;"), QString());
+    const QString cot = scalarOn(c, "select id_cotacao_compra from korva_mat.cotacao_compra where numero_processo = 101");
+    QVERIFY(!cot.isEmpty());
+    QVERIFY(db.exec("update korva_mat.solicitacao_compra set numero_processo = 101"));
+    QCOMPARE(errorOf(c, QStringLiteral(
+        "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, ordem)"
+        " values (nextval('korva_mat.sq_cotacao_compra_fornecedor') + 900, %1, 100, 1),"
+        "        (nextval('korva_mat.sq_cotacao_compra_fornecedor') + 900, %1, 101, 2);"
+        "insert into korva_mat.cotacao_compra_forma_pagar (id_cotacao_compra_forma_pagar, id_cotacao_compra_fornecedor, codigo_forma_pagamento)"
+        " select nextval('korva_mat.sq_cotacao_compra_forma_pagar'), id_cotacao_compra_fornecedor, 1"
+        "   from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = %1;"
+        "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(%1, 'M', 10);"
+        "update korva_mat.cotacao_compra_material set valor_unitario = 2, valor_total = 200 where codigo_material = 10;"
+        "update korva_mat.cotacao_compra_material_log set observacao = 'preco negociado';"
+        "delete from korva_mat.cotacao_compra_fornecedor where codigo_fornecedor = 100 and id_cotacao_compra = %1;"
+        "call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(%1);").arg(cot)), QString());
+    QCOMPARE(scalarOn(c, "select p.codigo_usuario || ' ' || f.codigo_fornecedor || ' ' || f.ordem || ' ' || l.observacao"
+                         " from korva_mat.processo_compra p, korva_mat.cotacao_compra_fornecedor f,"
+                         " korva_mat.cotacao_compra_material_log l where p.numero_processo = 101"),
+             QString("COMPRADOR_TESTE 101 1 preco negociado"));
+    // the list's delete of a process: history, suppliers, quotation, process
+    QCOMPARE(errorOf(c, QStringLiteral(
+        "delete from korva_mat.hist_alt_cotacao_compra where id_cotacao_compra = %1;"
+        "delete from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = %1;"
+        "delete from korva_mat.cotacao_compra where id_cotacao_compra = %1;"
+        "delete from korva_mat.processo_compra where numero_processo = 101;").arg(cot)), QString());
+    PQfinish(c);
+    QCOMPARE(db.scalar("select count(*) from korva_mat.cotacao_compra_material"), QString("0"));
 }
 
 QTEST_GUILESS_MAIN(TstDbPurchasingOrders)
