@@ -103,6 +103,7 @@ void TDBControl::reconnect()
     connect(m_source, &TDataSource::stateChanged, this, [this] { applyReadOnly(); });
     connect(m_source, &TDataSource::updateData, this, [this] { UpdateData(); });
     connect(m_source, &TDataSource::dataSetChanged, this, [this] { refresh(); });
+    connect(m_source, &TDataSource::fieldsChanged, this, [this] { refresh(); });
 }
 
 void TDBControl::refresh()
@@ -133,14 +134,15 @@ TDBEdit::TDBEdit(QWidget *parent) : TDBControl(parent), m_edit(new QLineEdit(thi
     tightLayout(this)->addWidget(m_edit);
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
-    connect(m_edit, &QLineEdit::textEdited, this, [this] {
-        if (!m_dirty && !beginWrite()) {
-            refresh();
-            return;
-        }
-        m_dirty = true;
-    });
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { startTyping(); });
     connect(m_edit, &QLineEdit::editingFinished, this, [this] { UpdateData(); });
+}
+
+TDBEdit::~TDBEdit()
+{
+    // The editor loses the focus while it is destroyed: nothing is written any more.
+    m_edit->removeEventFilter(this);
+    disconnect(m_edit, nullptr, this, nullptr);
 }
 
 QString TDBEdit::Text() const
@@ -148,12 +150,24 @@ QString TDBEdit::Text() const
     return m_edit->text();
 }
 
+bool TDBEdit::startTyping()
+{
+    if (m_dirty)
+        return true;
+    // Marked first: entering edit state reloads the controls, and this one keeps its text.
+    m_dirty = true;
+    if (beginWrite())
+        return true;
+    m_dirty = false;
+    refresh();
+    return false;
+}
+
 void TDBEdit::SetText(const QString &text)
 {
-    if (!m_dirty && !beginWrite())
+    if (!startTyping())
         return;
     m_edit->setText(text);
-    m_dirty = true;
 }
 
 bool TDBEdit::UpdateData()
@@ -217,14 +231,20 @@ TDBMemo::TDBMemo(QWidget *parent) : TDBControl(parent), m_edit(new QPlainTextEdi
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_loading)
+        if (m_loading || m_dirty)
             return;
-        if (!m_dirty && !beginWrite()) {
-            refresh();
-            return;
-        }
         m_dirty = true;
+        if (!beginWrite()) {
+            m_dirty = false;
+            refresh();
+        }
     });
+}
+
+TDBMemo::~TDBMemo()
+{
+    m_edit->removeEventFilter(this);
+    disconnect(m_edit, nullptr, this, nullptr);
 }
 
 QString TDBMemo::Text() const

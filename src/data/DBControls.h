@@ -61,6 +61,7 @@ class TDBEdit : public TDBControl
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
+    ~TDBEdit() override;
     QLineEdit *Editor() const { return m_edit; }
     QString Text() const;
     void SetText(const QString &text);   // as if typed
@@ -73,6 +74,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    bool startTyping();
     QLineEdit *m_edit;
     bool m_dirty = false;
 };
@@ -82,6 +84,7 @@ class TDBMemo : public TDBControl
     Q_OBJECT
 public:
     explicit TDBMemo(QWidget *parent = nullptr);
+    ~TDBMemo() override;
     QPlainTextEdit *Editor() const { return m_edit; }
     QString Text() const;
     void SetText(const QString &text);

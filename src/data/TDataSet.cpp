@@ -428,6 +428,18 @@ QVariant TDataSet::RowValue(int row, int fieldIndex) const
     return recordValue(*m_records[size_t(row)], fieldIndex);
 }
 
+bool TDataSet::CurrentIsNull(int fieldIndex) const
+{
+    if (m_cur < 0 || m_cur >= RowCount() || fieldIndex < 0 || fieldIndex >= FieldCount())
+        return true;
+    if (m_state == dsEdit || m_state == dsInsert)
+        return m_editValues.value(fieldIndex).isNull();
+    const Record &r = *m_records[size_t(m_cur)];
+    if (!r.values.isEmpty())
+        return r.values.value(fieldIndex).isNull();
+    return r.resultRow < 0 || !m_result || PQgetisnull(m_result.get(), r.resultRow, fieldIndex);
+}
+
 QVariant TDataSet::CurrentValue(int fieldIndex) const
 {
     return RowValue(m_cur, fieldIndex);
@@ -815,28 +827,33 @@ void TDataSet::Cancel()
         return;
     fire(BeforeCancel);
     const int row = m_cur;
-    if (m_insertPending) {
-        if (notifying())
-            emit recordAboutToBeRemoved(row);
+    const bool removeNew = m_insertPending;
+    if (removeNew && notifying())
+        emit recordAboutToBeRemoved(row);
+    // The dataset is consistent (browse state) before anyone hears of the change.
+    if (removeNew) {
         m_records.erase(m_records.begin() + row);
         m_insertPending = false;
         m_cur = m_records.empty() ? -1 : qMin(row, int(m_records.size()) - 1);
         m_bof = m_cur <= 0;
         m_eof = m_records.empty();
-        if (notifying()) {
-            emit recordRemoved(row);
-            emit currentChanged(m_cur);
-        } else {
-            m_pendingNotify = true;
-        }
     }
     m_editValues.clear();
     m_editFieldModified.clear();
     m_editModified = false;
     m_editBlobModified = false;
-    setState(dsBrowse);
-    if (notifying() && m_cur >= 0)
-        emit recordChanged(m_cur);
+    m_state = dsBrowse;
+    if (notifying()) {
+        if (removeNew)
+            emit recordRemoved(row);
+        emit stateChanged();
+        if (removeNew)
+            emit currentChanged(m_cur);
+        else if (m_cur >= 0)
+            emit recordChanged(m_cur);
+    } else {
+        m_pendingNotify = true;
+    }
     fire(AfterCancel);
 }
 

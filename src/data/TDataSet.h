@@ -175,6 +175,7 @@ public:
 
     // ---- For fields and update objects.
     QVariant CurrentValue(int fieldIndex) const;
+    bool CurrentIsNull(int fieldIndex) const;   // without converting the value
     QVariant CurrentOldValue(int fieldIndex) const;
     bool CurrentFieldModified(int fieldIndex) const;
     bool CurrentBlobModified() const;

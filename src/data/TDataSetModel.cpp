@@ -15,9 +15,12 @@ TDataSetModel::TDataSetModel(TDataSource *source, QObject *parent)
     if (!source)
         return;
     connect(source, &TDataSource::recordsReset, this, [this] {
+        const bool was = m_syncing;
+        m_syncing = true;
         beginResetModel();
         rebuildColumns();
         endResetModel();
+        m_syncing = was;
     });
     connect(source, &TDataSource::fieldsChanged, this, [this] {
         beginResetModel();
@@ -29,14 +32,24 @@ TDataSetModel::TDataSetModel(TDataSource *source, QObject *parent)
         rebuildColumns();
         endResetModel();
     });
+    // While rows come and go the views move their current index by themselves; those
+    // moves are not the user's and must not move the dataset (m_syncing).
     connect(source, &TDataSource::recordAboutToBeInserted, this, [this](int row) {
+        m_syncing = true;
         beginInsertRows({}, row, row);
     });
-    connect(source, &TDataSource::recordInserted, this, [this](int) { endInsertRows(); });
+    connect(source, &TDataSource::recordInserted, this, [this](int) {
+        endInsertRows();
+        m_syncing = false;
+    });
     connect(source, &TDataSource::recordAboutToBeRemoved, this, [this](int row) {
+        m_syncing = true;
         beginRemoveRows({}, row, row);
     });
-    connect(source, &TDataSource::recordRemoved, this, [this](int) { endRemoveRows(); });
+    connect(source, &TDataSource::recordRemoved, this, [this](int) {
+        endRemoveRows();
+        m_syncing = false;
+    });
     connect(source, &TDataSource::recordChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount() && columnCount() > 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));

@@ -26,7 +26,7 @@ void TField::SetValue(const QVariant &value)
 
 bool TField::IsNull() const
 {
-    return Value().isNull();
+    return m_index < 0 || m_dataSet->CurrentIsNull(m_index);
 }
 
 QVariant TField::OldValue() const
