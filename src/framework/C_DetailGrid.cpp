@@ -112,7 +112,13 @@ TF_DetailGridBase::TF_DetailGridBase(bool family5, QWidget *parent)
     TF_DetailGridBase::retranslateUi();
 }
 
-TF_DetailGridBase::~TF_DetailGridBase() = default;
+TF_DetailGridBase::~TF_DetailGridBase()
+{
+    // The controls die after this object's members: stop their notifications first.
+    for (const QMetaObject::Connection &c : std::as_const(m_onExitConnections))
+        disconnect(c);
+    m_onExit.clear();
+}
 
 void TF_DetailGridBase::retranslateUi()
 {
@@ -351,7 +357,8 @@ void TF_DetailGridBase::SetOnExit(QWidget *control, std::function<void(QWidget *
         m_onExit.insert(control, std::move(handler));
     else
         m_onExit.remove(control);
-    connect(control, &QObject::destroyed, this, [this, control] { m_onExit.remove(control); });
+    m_onExitConnections.append(
+        connect(control, &QObject::destroyed, this, [this, control] { m_onExit.remove(control); }));
 }
 
 void TF_DetailGridBase::ExecutaOnExit()
@@ -415,9 +422,11 @@ bool TF_DetailGridBase::eventFilter(QObject *watched, QEvent *e)
             if (control == m_onExitSuspended)
                 continue;
             if (w == control || control->isAncestorOf(w)) {
+                // Only a move to another control of this window leaves the control
+                // (not a window switch, a pop-up or the window closing).
                 QWidget *now = QApplication::focusWidget();
-                if (now && (now == control || control->isAncestorOf(now)))
-                    break; // focus stays inside the control
+                if (!now || now->window() != this || now == control || control->isAncestorOf(now))
+                    break;
                 auto handler = it.value();
                 RunGuarded([&] {
                     if (auto *dc = qobject_cast<TDBControl *>(control))

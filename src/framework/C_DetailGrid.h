@@ -130,6 +130,7 @@ protected:
     int m_closeResult = QDialog::Rejected;
     QHash<QWidget *, std::function<void(QWidget *)>> m_onExit;
     QWidget *m_onExitSuspended = nullptr;
+    QList<QMetaObject::Connection> m_onExitConnections;
 };
 
 class TF_DetailGrid2 : public TF_DetailGridBase

@@ -342,7 +342,7 @@ QStringList TF_PesquisaWrapped::wrap(const QString &sql) const
 {
     if (m_variant == Variant::Report)
         return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), MarcadorWhere, MarcadorOrderBy};
-    return {QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), MarcadorWhere, MarcadorOrderBy};
+    return {QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") X"), MarcadorWhere, MarcadorOrderBy};
 }
 
 void TF_PesquisaWrapped::fillColumnList(int defaultField, int defaultOperator)
