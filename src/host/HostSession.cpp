@@ -53,33 +53,17 @@ PGconn *openHostConnection(const QString &conninfo, const QString &user, QString
     return conn;
 }
 
-QString reconnectConninfo(PGconn *conn)
-{
-    // What locates the database, and nothing that identifies or authenticates the user.
-    static const char *const kept[] = {"host", "hostaddr", "port", "dbname", "sslmode", "target_session_attrs"};
-    QStringList parts;
-    PQconninfoOption *options = PQconninfo(conn);
-    for (const char *k : kept) {
-        for (PQconninfoOption *o = options; o && o->keyword; ++o) {
-            if (qstrcmp(o->keyword, k) != 0 || !o->val || !*o->val)
-                continue;
-            if ((qstrcmp(k, "sslmode") == 0 && qstrcmp(o->val, "prefer") == 0)
-                || (qstrcmp(k, "target_session_attrs") == 0 && qstrcmp(o->val, "any") == 0))
-                continue;
-            parts << QString::fromUtf8(k) + QLatin1Char('=') + conninfoValue(QString::fromUtf8(o->val));
-        }
-    }
-    PQconninfoFree(options);
-    return parts.join(QLatin1Char(' '));
-}
-
 QList<HandOverRow> handOverRows(PGconn *conn, int language, int company)
 {
+    // The server as "host:port": the port last, so that a socket folder whose name ends
+    // in digits is not taken for a port.
+    const QString server = QString::fromUtf8(PQhost(conn)) + QLatin1Char(':') + QString::fromUtf8(PQport(conn));
     return {
         {QStringLiteral("LANGUAGE"), QString::number(language)},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(company)},
         {QStringLiteral("USER NAME"), QString::fromUtf8(PQuser(conn))},
-        {QStringLiteral("SERVER NAME"), reconnectConninfo(conn)},
+        {QStringLiteral("SERVER NAME"), server},
+        {QStringLiteral("DATABASE NAME"), QString::fromUtf8(PQdb(conn))},
     };
 }
 

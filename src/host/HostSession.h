@@ -17,11 +17,10 @@ struct HandOverRow
 // Returns nullptr and the server's (or libpq's) message on failure.
 PGconn *openHostConnection(const QString &conninfo, const QString &user, QString *error);
 
-// The connection's parameters in a form that reaches the same database again: host,
-// port, database and the like; never the user (it has its own row) nor the password.
-QString reconnectConninfo(PGconn *conn);
-
-// The rows the host hands over: LANGUAGE, DEFAULT COMPANY, USER NAME, SERVER NAME.
+// The rows the host hands over, in this order: LANGUAGE, DEFAULT COMPANY, USER NAME,
+// SERVER NAME ("host:port", the host being a socket folder for local connections) and
+// DATABASE NAME: what the module needs to open a second connection to the same
+// database. Never the password: the module takes it from the lent connection.
 QList<HandOverRow> handOverRows(PGconn *conn, int language, int company);
 
 // Writes the rows into korva.korva_session on `conn` (the connection the module will

@@ -112,14 +112,14 @@ void TestHostEmbedded::firstStartCreatesAndLoads()
     QVERIFY(QFileInfo::exists(pgdata() + QStringLiteral("/PG_VERSION")));
 
     const QStringList calls = recordedCalls(log);
-    QVERIFY2(calls.size() >= 8, qPrintable(calls.join(QLatin1Char('\n'))));
+    QVERIFY2(calls.size() >= 9, qPrintable(calls.join(QLatin1Char('\n'))));
     QVERIFY2(calls.at(1).contains(QLatin1String("status=ok")), qPrintable(calls.at(1)));
     QVERIFY(calls.contains(QStringLiteral("sql 1"))); // the schema is there
     QVERIFY(calls.last().startsWith(QLatin1String("LibExit")));
     // Socket only, inside the folder; the server is stopped when the host ends.
     for (const QString &line : calls)
         if (line.startsWith(QLatin1String("row *BDE*SERVER NAME|")))
-            QVERIFY2(line.contains(QStringLiteral("host=%1").arg(clusterDir())), qPrintable(line));
+            QCOMPARE(line, QStringLiteral("row *BDE*SERVER NAME|%1:5432|4").arg(clusterDir()));
     QVERIFY(!serverRunning());
     QVERIFY(!QFileInfo::exists(clusterDir() + QStringLiteral("/.s.PGSQL.5432")));
     QVERIFY(!QFileInfo::exists(clusterDir() + QStringLiteral("/korva-host.lock")));

@@ -85,43 +85,45 @@ void TestHostModule::callOrder()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
     const QStringList calls = normalised(recordedCalls(log));
-    QCOMPARE(calls.size(), 7 + afterHandOver.size());
+    QCOMPARE(calls.size(), 8 + afterHandOver.size());
     QCOMPARE(calls.at(0), QStringLiteral("load app=1"));
     QCOMPARE(calls.at(1), QStringLiteral("DBSync 0 H 0 session=Default status=ok password=no"));
     QCOMPARE(calls.at(2), QStringLiteral("row *BDE*LANGUAGE|%1|1").arg(language));
     QCOMPARE(calls.at(3), QStringLiteral("row *BDE*DEFAULT COMPANY|%1|2").arg(company));
     QCOMPARE(calls.at(4), QStringLiteral("row *BDE*USER NAME|postgres|3"));
-    QVERIFY(calls.at(5).startsWith(QLatin1String("row *BDE*SERVER NAME|")));
-    QVERIFY(calls.at(5).endsWith(QLatin1String("|4")));
-    QCOMPARE(calls.at(6), QStringLiteral("sql-none"));
-    QCOMPARE(calls.mid(7), afterHandOver);
+    QCOMPARE(calls.at(5), QStringLiteral("row *BDE*SERVER NAME|%1:5432|4").arg(TestDatabase::clusterHost()));
+    QCOMPARE(calls.at(6), QStringLiteral("row *BDE*DATABASE NAME|%1|5").arg(db.name()));
+    QCOMPARE(calls.at(7), QStringLiteral("sql-none"));
+    QCOMPARE(calls.mid(8), afterHandOver);
 }
 
 void TestHostModule::handOverRowsReachTheDatabase()
 {
-    // SERVER NAME and USER NAME are enough to open a second connection to the same database.
+    // SERVER NAME, DATABASE NAME and USER NAME are enough to open a second connection
+    // to the same database.
     TestDatabase db;
     QVERIFY(prepare(db));
     const QString log = logFile();
     QProcessEnvironment env = hostEnvironment(log);
-    env.insert(QStringLiteral("KORVA_HOST_DOUBLE_SQL"), QStringLiteral("select pg_backend_pid()"));
     const HostResult r = runHost({QStringLiteral("--database"), db.conninfo()}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
-    QString server, user, hostPid;
+    QString server, database, user;
     for (const QString &line : recordedCalls(log)) {
+        const QString value = line.section(QLatin1Char('|'), 1, 1);
         if (line.startsWith(QLatin1String("row *BDE*SERVER NAME|")))
-            server = line.section(QLatin1Char('|'), 1, 1);
+            server = value;
+        if (line.startsWith(QLatin1String("row *BDE*DATABASE NAME|")))
+            database = value;
         if (line.startsWith(QLatin1String("row *BDE*USER NAME|")))
-            user = line.section(QLatin1Char('|'), 1, 1);
-        if (line.startsWith(QLatin1String("sql ")))
-            hostPid = line.mid(4);
+            user = value;
     }
-    QVERIFY2(server.contains(QStringLiteral("dbname=%1").arg(db.name())), qPrintable(server));
-    QVERIFY(!server.contains(QLatin1String("user=")));
-    QVERIFY(!hostPid.isEmpty());
-
-    PGconn *c = PQconnectdb(QStringLiteral("%1 user=%2").arg(server, user).toUtf8().constData());
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    QVERIFY2(colon > 0, qPrintable(server));
+    PGconn *c = PQconnectdb(QStringLiteral("host='%1' port=%2 dbname='%3' user='%4'")
+                                .arg(server.left(colon), server.mid(colon + 1), database, user)
+                                .toUtf8()
+                                .constData());
     QVERIFY2(PQstatus(c) == CONNECTION_OK, PQerrorMessage(c));
     PGresult *res = PQexec(c, "select current_database(), current_user");
     QCOMPARE(QString::fromUtf8(PQgetvalue(res, 0, 0)), db.name());
@@ -160,7 +162,7 @@ void TestHostModule::passwordNeverHandedOver()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
     const QStringList calls = recordedCalls(log);
-    QVERIFY(calls.size() >= 7);
+    QVERIFY(calls.size() >= 8);
     // The module can still take the password from the lent connection in memory.
     QVERIFY2(calls.at(1).endsWith(QLatin1String("password=yes")), qPrintable(calls.at(1)));
     int rows = 0;
@@ -170,7 +172,7 @@ void TestHostModule::passwordNeverHandedOver()
                  qPrintable(line));
         rows += line.startsWith(QLatin1String("row ")) ? 1 : 0;
     }
-    QCOMPARE(rows, 4);
+    QCOMPARE(rows, 5);
     QVERIFY(!r.err.contains(secret));
 }
 
