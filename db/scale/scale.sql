@@ -86,6 +86,7 @@ begin
   create temporary table escala_fornecedor on commit drop as
     select row_number() over (order by f.codigo_fornecedor) - 1 as pos, f.codigo_fornecedor
       from korva_mat.fornecedor f where f.situacao = 'A';
+  analyze escala_fornecedor;
 
   -- Material pool: active materials, topped up with numbered ones.
   select count(*) into v_qtde from korva_mat.material m where m.ativo = 1;
@@ -99,6 +100,7 @@ begin
     select row_number() over (order by m.codigo_material) - 1 as pos, m.codigo_material, m.codigo_unidade_medida,
            10 + m.codigo_material::bigint % 90 as preco_base
       from korva_mat.material m where m.ativo = 1;
+  analyze escala_material;
 
   -- A payment condition of a single payment form, when there is one.
   select c.id_condicao_pagamento_compra, min(i.codigo_forma_pagamento), min(f.dias)
@@ -123,6 +125,7 @@ begin
                    1 + g % 9 as alvo
               from generate_series(1, p_processos) g) x;
   alter table escala_processo add primary key (n);
+  analyze escala_processo;
 
   insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, data_encerramento, descricao,
                                          situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega)
@@ -142,13 +145,10 @@ begin
      cross join generate_series(1, p_fornecedores) k
       join escala_fornecedor f
         on f.pos = (p.n * p_fornecedores + k) % (select count(*) from escala_fornecedor);
-  insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor,
-                                                   ordem, codigo_moeda, prazo_entrega, id_condicao_pagamento_compra,
-                                                   sequencial_local_entrega, encerrada, enviou_proposta, formato_envio)
-  select a.id_cf, p.id_cotacao, a.codigo_fornecedor, a.k, 1, 5 + a.k, v_condicao, v_local, a.encerrada, 1, 'E'
-    from escala_participante a join escala_processo p on p.n = a.n;
+  create index on escala_participante (n, k);
+  analyze escala_participante;
 
-  -- Materials of each process (distinct within a process) and their requests.
+  -- Materials of each process (distinct within a process).
   create temporary table escala_item on commit drop as
     select p.n, j, m.codigo_material, m.codigo_unidade_medida, m.preco_base,
            (10 + (p.n + j) % 50) as quantidade,
@@ -157,37 +157,32 @@ begin
      cross join generate_series(1, p_materiais) j
       join escala_material m
         on m.pos = (p.n * p_materiais + j) % (select count(*) from escala_material);
-  insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, codigo_material,
-                                            codigo_unidade_medida, quantidade, tipo, forma, aprovado, data_aprovacao,
-                                            autorizante, codigo_usuario, ano_processo, numero_processo)
-  select extract(year from p.abertura - interval '1 day'), nextval('korva_mat.sq_solicitacao_compra'), p_empresa,
-         p.abertura - interval '1 day', i.codigo_material, i.codigo_unidade_medida, i.quantidade, 1, 1, 'S',
-         p.abertura - interval '1 day' + interval '4 hours', 'GERENTE_COMPRAS', 'COMPRADOR', p.ano, p.numero
-    from escala_item i
-    join escala_processo p on p.n = i.n
-   cross join generate_series(1, p_solicitacoes) s;
+  create index on escala_item (n);
+  analyze escala_item;
 
   -- Quoted values: the winner of each material is 3 % cheaper than the next supplier.
+  create temporary table escala_cotado on commit drop as
+    select a.id_cf, i.codigo_material, i.codigo_unidade_medida, i.quantidade * p_solicitacoes as quantidade, x.preco,
+           round(i.quantidade * p_solicitacoes * x.preco, 2) as total,
+           case when p.alvo > 1 and a.k = i.vencedor then 1 else 0 end as vencedor
+      from escala_item i
+      join escala_processo p on p.n = i.n
+      join escala_participante a on a.n = i.n
+     cross join lateral (select round(i.preco_base * (1 + ((a.k - i.vencedor + p_fornecedores) % p_fornecedores) * 0.03), 2)
+                                  as preco) x;
+  insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor,
+                                                   ordem, codigo_moeda, prazo_entrega, id_condicao_pagamento_compra,
+                                                   sequencial_local_entrega, encerrada, enviou_proposta, formato_envio,
+                                                   valor_total)
+  select a.id_cf, p.id_cotacao, a.codigo_fornecedor, a.k, 1, 5 + a.k, v_condicao, v_local, a.encerrada, 1, 'E', t.total
+    from escala_participante a
+    join escala_processo p on p.n = a.n
+    join (select c.id_cf, sum(c.total) as total from escala_cotado c group by c.id_cf) t on t.id_cf = a.id_cf;
   insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida,
                                                  quantidade, quantidade_compra, valor_unitario, valor_total, vencedor,
                                                  prazo_entrega)
-  select a.id_cf, i.codigo_material, i.codigo_unidade_medida,
-         i.quantidade * p_solicitacoes, i.quantidade * p_solicitacoes, x.preco,
-         round(i.quantidade * p_solicitacoes * x.preco, 2),
-         case when p.alvo > 1 and a.k = i.vencedor then 1 else 0 end,
-         0
-    from escala_item i
-    join escala_processo p on p.n = i.n
-    join escala_participante a on a.n = i.n
-   cross join lateral (select round(i.preco_base * (1 + ((a.k - i.vencedor + p_fornecedores) % p_fornecedores) * 0.03), 2)
-                                as preco) x;
-  update korva_mat.cotacao_compra_fornecedor f
-     set valor_total = t.total
-    from (select m.id_cotacao_compra_fornecedor, sum(m.valor_total) as total
-            from korva_mat.cotacao_compra_material m
-            join escala_participante a on a.id_cf = m.id_cotacao_compra_fornecedor
-           group by m.id_cotacao_compra_fornecedor) t
-   where f.id_cotacao_compra_fornecedor = t.id_cotacao_compra_fornecedor;
+  select c.id_cf, c.codigo_material, c.codigo_unidade_medida, c.quantidade, c.quantidade, c.preco, c.total, c.vencedor, 0
+    from escala_cotado c;
 
   -- One order per winning supplier of the processes past status 1.
   create temporary table escala_ordem on commit drop as
@@ -202,6 +197,7 @@ begin
               join escala_participante a on a.n = i.n and a.k = i.vencedor) w
       join escala_processo p on p.n = w.n
      where p.alvo > 1;
+  analyze escala_ordem;
   insert into korva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, ano_processo, numero_processo,
                                       codigo_fornecedor, codigo_empresa, id_cotacao_compra_fornecedor,
                                       id_condicao_pagamento_compra, codigo_indice, tipo_frete, data_emissao,
@@ -242,15 +238,29 @@ begin
              where i.ano_ordem_compra = o.ano_ordem and i.numero_ordem_compra = o.numero_ordem)
       from escala_ordem o;
   end if;
-  -- The requests point to the item that buys their material.
-  update korva_mat.solicitacao_compra s
-     set id_item_compra = i.id_item_compra
-    from escala_ordem o
-    join korva_mat.item_compra i on i.ano_ordem_compra = o.ano_ordem and i.numero_ordem_compra = o.numero_ordem
-   where s.ano_processo = o.ano and s.numero_processo = o.numero and s.codigo_material = i.codigo_material;
+  -- The requests, pointing to the order item that buys their material.
+  insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, codigo_material,
+                                            codigo_unidade_medida, quantidade, tipo, forma, aprovado, data_aprovacao,
+                                            autorizante, codigo_usuario, ano_processo, numero_processo, id_item_compra)
+  select extract(year from p.abertura - interval '1 day'), nextval('korva_mat.sq_solicitacao_compra'), p_empresa,
+         p.abertura - interval '1 day', i.codigo_material, i.codigo_unidade_medida, i.quantidade, 1, 1, 'S',
+         p.abertura - interval '1 day' + interval '4 hours', 'GERENTE_COMPRAS', 'COMPRADOR', p.ano, p.numero,
+         it.id_item_compra
+    from escala_item i
+    join escala_processo p on p.n = i.n
+    left join escala_ordem o on o.n = i.n and o.k = i.vencedor
+    left join korva_mat.item_compra it
+      on it.ano_ordem_compra = o.ano_ordem and it.numero_ordem_compra = o.numero_ordem
+     and it.codigo_material = i.codigo_material
+   cross join generate_series(1, p_solicitacoes) s;
 end $$;
 
+-- The rows are consistent by construction: their foreign keys and the row triggers
+-- are not checked one by one during the load (this needs a superuser, as the
+-- installation does).
+set local session_replication_role = replica;
 call pg_temp.gera_escala(:'processos'::int, :'fornecedores'::int, :'materiais'::int, :'solicitacoes'::int,
                          :'empresa'::numeric);
+set local session_replication_role = origin;
 commit;
 analyze;

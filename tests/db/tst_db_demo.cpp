@@ -91,6 +91,36 @@ select p.ano_processo, p.numero_processo, p.codigo_empresa, p.data_abertura, p.d
              where oc.ano_processo = p.ano_processo and oc.numero_processo = p.numero_processo) o) a
 )SQL";
 
+// Raises an error naming the first foreign key of the purchasing schemas that some row
+// breaks; succeeds silently when all hold.
+const char *const everyForeignKeyHolds = R"SQL(
+do $$
+declare
+  r record;
+  n bigint;
+begin
+  for r in
+      select con.conname, con.conrelid::regclass as filha, con.confrelid::regclass as mae,
+             (select string_agg(format('c.%I = m.%I', a.attname, b.attname), ' and ')
+                from unnest(con.conkey, con.confkey) k(filha, mae)
+                join pg_attribute a on a.attrelid = con.conrelid and a.attnum = k.filha
+                join pg_attribute b on b.attrelid = con.confrelid and b.attnum = k.mae) as igual,
+             (select string_agg(format('c.%I is not null', a.attname), ' and ')
+                from unnest(con.conkey) k(filha)
+                join pg_attribute a on a.attrelid = con.conrelid and a.attnum = k.filha) as preenchida
+        from pg_constraint con
+       where con.contype = 'f'
+         and con.connamespace in ('korva_mat'::regnamespace, 'korva_fin'::regnamespace, 'korva_ven'::regnamespace)
+  loop
+    execute format('select count(*) from %s c where %s and not exists (select 1 from %s m where %s)',
+                   r.filha, r.preenchida, r.mae, r.igual) into n;
+    if n > 0 then
+      raise exception 'chave estrangeira % quebrada em % linhas', r.conname, n;
+    end if;
+  end loop;
+end $$
+)SQL";
+
 // Processes of company 1 opened in the list's default period (the last 30 days).
 QString defaultPeriod()
 {
@@ -436,6 +466,9 @@ void TestDbDemo::scaleRunProducesAskedCounts()
     QCOMPARE(countOf("korva_mat.cotacao_compra_fornecedor") - participantes, 45 * 3);
     QCOMPARE(countOf("korva_mat.solicitacao_compra") - solicitacoes, 45 * 4 * 2);
     QCOMPARE(countOf("korva_mat.cotacao_compra_material") - cotados, 45 * 3 * 4);
+
+    // The generator loads without checking foreign keys row by row: every one of them holds.
+    QCOMPARE(s.scalar(QLatin1String(everyForeignKeyHolds)), QString());
 
     // Spread evenly over the nine statuses, each process listable.
     const QString escala = QStringLiteral("select codigo from (%1) x where x.descricao like 'Processo de escala %'")
