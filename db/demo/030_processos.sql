@@ -463,3 +463,36 @@ update korva_mat.hist_alt_cotacao_compra h
    set usuario = 'COMPRADOR', data_alteracao = least(c.data_cotacao + interval '8 days', korva.sysdate())
   from korva_mat.cotacao_compra c
  where c.id_cotacao_compra = h.id_cotacao_compra;
+
+--------------------------------------------------------------------------------------
+-- The e-mails the buyer queued: invitations to quote and the sent orders, already
+-- delivered by the server's sender.
+--------------------------------------------------------------------------------------
+insert into korva.notificacao (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, remetente,
+                               destinatario, assunto, mensagem, enviado, data_envio, tabela, chave, codigo_empresa)
+select nextval('korva.sq_notificacao'), 1, x.quando, 'COMPRADOR', 'E', e.e_mail_comprador, x.destinatario,
+       'Cotação de compra ' || x.ano_processo || '/' || x.numero_processo || ' - ' || e.nome_fantasia,
+       t.mensagem, 1, x.quando + interval '2 minutes', 'COTACAO_COMPRA_FORNECEDOR', x.chave, e.codigo_empresa
+  from (select coalesce(f.e_mail_vendedor, fo.e_mail) as destinatario, c.ano_processo, c.numero_processo,
+               p.codigo_empresa, f.id_cotacao_compra_fornecedor::text as chave,
+               least(c.data_cotacao + interval '1 hour', korva.sysdate() - interval '5 minutes') as quando
+          from korva_mat.cotacao_compra_fornecedor f
+          join korva_mat.fornecedor fo on fo.codigo_fornecedor = f.codigo_fornecedor
+          join korva_mat.cotacao_compra c on c.id_cotacao_compra = f.id_cotacao_compra
+          join korva_mat.processo_compra p on p.ano_processo = c.ano_processo and p.numero_processo = c.numero_processo
+         where f.formato_envio = 'E' and f.enviou_proposta = 1) x
+  join korva_fis.empresa e on e.codigo_empresa = x.codigo_empresa
+  join korva.auto_texto t on t.id_auto_texto = 1
+ where x.destinatario is not null;
+
+insert into korva.notificacao (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, remetente,
+                               destinatario, assunto, mensagem, enviado, data_envio, tabela, chave, codigo_empresa)
+select nextval('korva.sq_notificacao'), 2, o.data_envio, 'COMPRADOR', 'E', e.e_mail_comprador, fo.e_mail,
+       'Ordem de compra ' || o.ano_ordem_compra || '/' || o.numero_ordem_compra || ' - ' || e.nome_fantasia,
+       t.mensagem, 1, o.data_envio + interval '2 minutes', 'ORDEM_COMPRA',
+       o.ano_ordem_compra || '/' || o.numero_ordem_compra, o.codigo_empresa
+  from korva_mat.ordem_compra o
+  join korva_mat.fornecedor fo on fo.codigo_fornecedor = o.codigo_fornecedor
+  join korva_fis.empresa e on e.codigo_empresa = o.codigo_empresa
+  join korva.auto_texto t on t.id_auto_texto = 2
+ where o.enviada = 1 and fo.e_mail is not null;

@@ -426,6 +426,7 @@ void TestDbDemo::nothingDatedInTheFuture_data()
     QTest::newRow("entrega") << QStringLiteral("korva_mat.ordem_compra_entregue") << QStringLiteral("data_entrega");
     QTest::newRow("cotação da moeda") << QStringLiteral("korva_fin.indice_valor") << QStringLiteral("data");
     QTest::newRow("movimento de estoque") << QStringLiteral("korva_mat.saldo_estoque") << QStringLiteral("data_saldo");
+    QTest::newRow("e-mail enviado") << QStringLiteral("korva.notificacao") << QStringLiteral("data_envio");
     QTest::newRow("alteração de preço") << QStringLiteral("korva_mat.cotacao_compra_material_log") << QStringLiteral("data_alteracao");
 }
 
