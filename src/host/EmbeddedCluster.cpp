@@ -257,6 +257,17 @@ bool EmbeddedCluster::prepareFolder(bool *isCluster, bool *createdFolder, QStrin
     }
     ::chmod(QFile::encodeName(m_dir).constData(), 0700);
     giveToServerUser(m_dir);
+    if (runningAsRoot()
+        && QProcess::execute(QStringLiteral("runuser"), {QStringLiteral("-u"), QString::fromLatin1(SuperUser), QStringLiteral("--"),
+                                                         QStringLiteral("test"), QStringLiteral("-w"), m_dir})
+            != 0) {
+        *error = QStringLiteral("running as root, the embedded database belongs to the %1 system user, who cannot "
+                                "reach %2; choose a folder that user can reach")
+                     .arg(QString::fromLatin1(SuperUser), m_dir);
+        if (*createdFolder)
+            QDir(m_dir).removeRecursively();
+        return false;
+    }
     QFile marker(m_dir + QLatin1Char('/') + QLatin1String(MarkerName));
     if (!marker.exists()) {
         if (!marker.open(QIODevice::WriteOnly)) {

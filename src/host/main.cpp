@@ -11,6 +11,7 @@
 #include "ModuleLoader.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QWindow>
