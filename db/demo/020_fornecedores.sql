@@ -17,7 +17,7 @@ insert into korva_ven.entidade (id_entidade, nome, fantasia, tipo_pessoa, cgc, f
   (112, 'PROTEGE EPI COMÉRCIO DE EQUIPAMENTOS LTDA', 'Protege EPI', 'J', '60.123.456/0001-53', '(19) 3741-9090', 'comercial@protegeepi.com.br', 1),
   (113, 'DISTRIBUIDORA NOVA ERA LTDA', 'Nova Era', 'J', '71.234.567/0001-14', '(11) 3277-4545', 'contato@novaeradistribuidora.com.br', 1),
   (114, 'GLOBAL FOOD INGREDIENTS INC.', 'Global Food', 'J', null, '+1 312 555 0148', 'sales@globalfoodingredients.com', 1),
-  (115, 'JOSÉ CARLOS FERREIRA - MANUTENÇÃO ELÉTRICA', 'José Carlos Elétrica', 'F', '678.901.234-50', '(19) 99812-3344', 'josecarlos.eletrica@gmail.com', 1),
+  (115, 'JOSÉ CARLOS FERREIRA - MANUTENÇÃO ELÉTRICA', 'José Carlos Elétrica', 'F', '678.901.234-50', '(19) 99812-3344', 'josecarlos@jceletrica.com.br', 1),
   (116, 'ATACADO DO EMPACOTADOR LTDA', 'Atacado do Empacotador', 'J', '82.345.678/0001-85', '(11) 2161-0000', 'vendas@atacadoempacotador.com.br', 0);
 do $$ begin perform setval('korva_ven.sq_entidade', 200); end $$;
 
@@ -75,7 +75,7 @@ insert into korva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social, 
    '455 North Cityfront Plaza', 'Suite 1200', 'Streeterville', '60611', null, '+1 312 555 0148', 'sales@globalfoodingredients.com',
    'Michael Brennan', '+1 312 555 0199', 'A', 'E', 'B', null, null, null, null, null, null, null),
   (115, 115, 'JOSÉ CARLOS FERREIRA - MANUTENÇÃO ELÉTRICA', 'José Carlos Elétrica', 'F', '678.901.234-50', null,
-   'Rua Francisco Otaviano', '77', 'Jardim Chapadão', '13070-056', 3509502, '(19) 99812-3344', 'josecarlos.eletrica@gmail.com',
+   'Rua Francisco Otaviano', '77', 'Jardim Chapadão', '13070-056', 3509502, '(19) 99812-3344', 'josecarlos@jceletrica.com.br',
    null, null, 'A', 'I', null, null, null, null, null, null, null, null),
   (116, 116, 'ATACADO DO EMPACOTADOR LTDA', 'Atacado do Empacotador', 'J', '82.345.678/0001-85', '116.111.222.119',
    'Avenida Presidente Wilson', '3300', 'Ipiranga', '04220-001', 3550308, '(11) 2161-0000', 'vendas@atacadoempacotador.com.br',
@@ -165,7 +165,9 @@ insert into korva_mat.brc_homolog_fornec_material (id_homolog_fornecedor, id_tip
 do $$ begin perform setval('korva_mat.sq_brc_homolog_fornecedor', 8); end $$;
 
 --------------------------------------------------------------------------------------
--- Purchasing parameters of the companies
+-- Purchasing parameters of the companies. The web-process addresses use a reserved
+-- domain, so that the demo never sends a quotation id or the service's credentials
+-- to a real host.
 --------------------------------------------------------------------------------------
 insert into korva_mat.parametro_materiais (id_parametro_materiais, codigo_empresa, permite_varios_vencedores,
                                            utiliza_processo_web, url_processo_web, url_criptografia_cotacao,
@@ -177,7 +179,7 @@ insert into korva_mat.parametro_materiais (id_parametro_materiais, codigo_empres
                                            assunto_mail_ordem_compra, mensagem_mail_ordem_compra,
                                            id_auto_texto_cotacao, id_auto_texto_ordem_compra,
                                            id_auto_texto_processo_web) values
-  (1, 1, 1, 1, 'https://cotacao.korvaalimentos.com.br/processo/', 'https://cotacao.korvaalimentos.com.br/api/token/',
+  (1, 1, 1, 1, 'https://cotacao.korvaalimentos.example/processo/', 'https://cotacao.korvaalimentos.example/api/token/',
    1, 0, 1, 'D', 5, 'E', 'smtp.korvaalimentos.com.br', 587, 'compras@korvaalimentos.com.br', 1, 1, 0,
    'Cotação de compra - Korva Alimentos', 'Prezado fornecedor, segue a proposta de cotação anexa.',
    'Ordem de compra - Korva Alimentos', 'Prezado fornecedor, segue a ordem de compra anexa.', 1, 2, 3),
