@@ -145,7 +145,7 @@ TDatabase *TDataSet::Database() const
 
 TDatabase *TDataSet::requireDatabase()
 {
-    TDatabase *db = m_openedOn ? m_openedOn : (m_database ? m_database : TDatabase::FindDatabase(m_databaseName));
+    TDatabase *db = m_openedOn ? m_openedOn : (m_database ? m_database.data() : TDatabase::FindDatabase(m_databaseName));
     if (!db)
         throw EDatabaseError(QStringLiteral("%1: database '%2' not found").arg(Name(), m_databaseName));
     if (!db->Connected())

@@ -43,6 +43,7 @@
 #include "TSQLStrings.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -243,7 +244,7 @@ private:
     void fieldLayoutChanged();
 
     QString m_databaseName;
-    TDatabase *m_database = nullptr;       // bound explicitly
+    QPointer<TDatabase> m_database;        // bound explicitly
     TDatabase *m_openedOn = nullptr;       // database the dataset is open on
     std::shared_ptr<PGresult> m_result;
     std::vector<std::unique_ptr<TField>> m_fields;

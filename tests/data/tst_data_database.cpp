@@ -189,6 +189,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Open());
     }
 
+    void dataSetOutlivesItsDatabase()
+    {
+        TQuery q;
+        q.SQL.Add("select 1 as x");
+        {
+            TDatabase db;
+            db.Params << "CONNINFO=" + m_tdb->conninfo();
+            q.SetDatabase(&db);
+            q.Open();
+            QVERIFY(q.Active());
+            QCOMPARE(db.DataSetCount(), 1);
+        }
+        QVERIFY(!q.Active());
+        QVERIFY(q.Database() == nullptr);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Open());
+    }
+
     void transactions()
     {
         TDatabase db;
