@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -262,6 +263,64 @@ private slots:
         QVERIFY(f.isVisible()); // the window goes on
         f.B_Cancela->click();
         QVERIFY(!f.isVisible());
+    }
+
+    // Exceptions escaping the window's own event handlers (keys, show) reach the module's
+    // handler and the window stays usable.
+    void exceptionInWindowEventIsHandled_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("key handler") << "key";
+        QTest::newRow("show handler") << "show";
+    }
+    void exceptionInWindowEventIsHandled()
+    {
+        QFETCH(QString, where);
+        struct Failing : TF_Single_Form
+        {
+            QString where;
+            void keyPressEvent(QKeyEvent *e) override
+            {
+                if (where == "key" && e->key() == Qt::Key_F5)
+                    throw std::runtime_error("tecla falhou");
+                TF_Single_Form::keyPressEvent(e);
+            }
+            void showEvent(QShowEvent *e) override
+            {
+                TF_Single_Form::showEvent(e);
+                if (where == "show")
+                    throw std::runtime_error("abertura falhou");
+            }
+        };
+        QStringList seen;
+        SetExceptionHandler([&](std::exception_ptr e) { seen << ExceptionMessage(e); });
+        Failing f;
+        f.where = where;
+        f.show();
+        QTest::keyClick(&f, Qt::Key_F5);
+        QCOMPARE(seen, QStringList{where == "key" ? "tecla falhou" : "abertura falhou"});
+        QVERIFY(f.isVisible());
+        f.B_Sair->click();
+        QVERIFY(!f.isVisible());
+    }
+
+    void languageChangeRetranslates()
+    {
+        struct Counting : TF_Single_Form5
+        {
+            int calls = 0;
+            void retranslateUi() override
+            {
+                ++calls;
+                TF_Single_Form5::retranslateUi();
+            }
+        };
+        Counting f;
+        f.B_Sair->setText("x");
+        QEvent ev(QEvent::LanguageChange);
+        QApplication::sendEvent(&f, &ev);
+        QCOMPARE(f.calls, 1);
+        QCOMPARE(f.B_Sair->text(), QString("&Sair"));
     }
 
     void exceptionEscapingModalLoopIsHandled()
