@@ -322,6 +322,26 @@ private slots:
                  QStringList({"1|Mudado", "2|Porca", "3|arruela", "20|Repetido"}));
     }
 
+    void applyFromAfterPost()
+    {
+        // Datasets whose every posted change is written at once from their AfterPost.
+        TQuery q;
+        TUpdateSQL u;
+        setupUpdates(q, u);
+        openItems(q);
+        q.AfterPost = [](TDataSet *ds) {
+            ds->ApplyUpdates();
+            ds->CommitUpdates();
+        };
+        q.Last();
+        q.Edit();
+        q.FieldByName("valor")->SetAsFloat(4.5);
+        q.Post();
+        QVERIFY(!q.UpdatesPending());
+        QCOMPARE(m_tdb->scalar("select valor from public.item where id = 3"), QString("4.5"));
+        QCOMPARE(q.FieldByName("valor")->OldValue(), QVariant(4.5));
+    }
+
     void cancelUpdatesBringsRowsBack()
     {
         TQuery q;
