@@ -186,6 +186,10 @@ void TF_DetailGridBase::Unlock()
 void TF_DetailGridBase::Lock()
 {
     m_onShowDetached = true;
+    // Already locked: the saved entries hold the states from before the first lock;
+    // saving again would keep the disabled states and lose the buttons for good.
+    if (SavedObjectsCount > 0)
+        return;
     SavedObjects.clear();
     SavedObjects.append(TSavedObject{}); // entry 0 stays unused
     for (QObject *o : findChildren<QObject *>()) {

@@ -209,12 +209,16 @@ private slots:
     void userWithoutUpdateRightsGetsLockedWindow_data()
     {
         QTest::addColumn<bool>("family5");
-        QTest::newRow("family 2") << false;
-        QTest::newRow("family 5") << true;
+        QTest::addColumn<int>("views");
+        QTest::newRow("family 2") << false << 1;
+        QTest::newRow("family 5") << true << 1;
+        QTest::newRow("family 2, viewed twice") << false << 2;
+        QTest::newRow("family 5, viewed twice") << true << 2;
     }
     void userWithoutUpdateRightsGetsLockedWindow()
     {
         QFETCH(bool, family5);
+        QFETCH(int, views);
         TestDatabase tdb;
         QVERIFY(CreateItemTables(tdb));
         QVERIFY(tdb.exec("insert into public.fw_item values (1, 'Porca', null);"
@@ -242,7 +246,13 @@ private slots:
             closedByEsc = !d->isVisible();
             return d->result();
         });
-        ed->AlteraRegistro(list.q.get());
+        for (int i = 0; i < views; ++i) {
+            disabledButtons.clear();
+            enabledButtons.clear();
+            disabledItems.clear();
+            enabledItems.clear();
+            ed->AlteraRegistro(list.q.get());
+        }
         QVERIFY(ed->NO_Update);
         disabledButtons.sort();
         QCOMPARE(disabledButtons, (QStringList{"B_Extra", "B_Grava", "B_Novo"}));
