@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 
 TDataSetModel::TDataSetModel(TDataSource *source, QObject *parent)
     : QAbstractTableModel(parent), m_source(source)
@@ -181,6 +182,8 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
 void TDataSetModel::Bind(QAbstractItemView *view)
 {
     view->setModel(this);
+    if (view->itemDelegate() && view->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject)
+        view->setItemDelegate(new TFieldItemDelegate(view));
     auto follow = [this, view](int row) {
         if (m_syncing || !view->selectionModel())
             return;
@@ -218,4 +221,66 @@ void TDataSetModel::Bind(QAbstractItemView *view)
             });
     if (TDataSet *ds = DataSet(); ds && ds->Active())
         follow(ds->CurrentRow());
+}
+
+TField *TFieldItemDelegate::fieldOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const TDataSetModel *>(index.model());
+    return model ? model->FieldAt(index.column()) : nullptr;
+}
+
+namespace {
+bool typedAsText(const TField *f)
+{
+    switch (f->DataType()) {
+    case ftString:
+    case ftMemo:
+    case ftFloat:
+    case ftInteger:
+    case ftDate:
+    case ftDateTime:
+    case ftTime:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+QWidget *TFieldItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    const TField *f = fieldOf(index);
+    if (!f || !typedAsText(f))
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    if (f->DataType() == ftFloat || f->DataType() == ftInteger)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+void TFieldItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const TField *f = fieldOf(index);
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!f || !edit || !typedAsText(f)) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    edit->setText(f->FormatValue(index.data(Qt::EditRole), true));
+}
+
+void TFieldItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const TField *f = fieldOf(index);
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!f || !edit || !typedAsText(f)) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    const QString text = edit->text();
+    if (text == f->FormatValue(index.data(Qt::EditRole), true))
+        return;   // untouched: the record is not put in edit state
+    model->setData(index, text, Qt::EditRole);
 }

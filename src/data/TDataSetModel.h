@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 class QAbstractItemView;
 class TDataSource;
@@ -30,7 +31,8 @@ public:
     int ColumnOf(const QString &fieldName) const;
     bool ReadOnly = false;
 
-    // Keeps view's current row and the dataset's cursor together.
+    // Keeps view's current row and the dataset's cursor together, and gives the view the
+    // field editor below unless it already has a delegate of its own.
     void Bind(QAbstractItemView *view);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -50,4 +52,21 @@ private:
     QStringList m_columns;
     QList<int> m_fieldIndexes;
     bool m_syncing = false;
+};
+
+// Cell editor for views over a TDataSetModel: texts, numbers and dates are typed as text in
+// the field's edit form (all decimals kept, the decimal separator of the format settings)
+// and parsed by the field; other types use Qt's editors.
+class TFieldItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    static TField *fieldOf(const QModelIndex &index);
 };

@@ -132,6 +132,38 @@ private slots:
         QCOMPARE(q.State(), dsBrowse);
     }
 
+    void gridEditorKeepsEveryDecimal()
+    {
+        TQuery q;
+        openItems(q);
+        q.FieldByName("valor")->SetDisplayFormat(",0.00");
+        TDataSource ds;
+        ds.SetDataSet(&q);
+        TDataSetModel model(&ds);
+        QTableView view;
+        model.Bind(&view);
+        auto *delegate = qobject_cast<TFieldItemDelegate *>(view.itemDelegate());
+        QVERIFY(delegate);
+        const QModelIndex cell = model.index(0, model.ColumnOf("valor"));
+        QWidget *editor = delegate->createEditor(view.viewport(), QStyleOptionViewItem(), cell);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        QVERIFY(line);
+        delegate->setEditorData(editor, cell);
+        QCOMPARE(line->text(), QString("1234,5"));
+        delegate->setModelData(editor, &model, cell);   // untouched
+        QCOMPARE(q.State(), dsBrowse);
+        line->setText("0,12345");
+        delegate->setModelData(editor, &model, cell);
+        QCOMPARE(q.State(), dsEdit);
+        QCOMPARE(q.FieldByName("valor")->AsFloat(), 0.12345);
+        QCOMPARE(model.data(cell).toString(), QString("0,12"));
+        line->setText("abc");
+        delegate->setModelData(editor, &model, cell);   // refused, value kept
+        QCOMPARE(q.FieldByName("valor")->AsFloat(), 0.12345);
+        delete editor;
+        q.Cancel();
+    }
+
     void editWritesTheField()
     {
         TQuery q;
