@@ -4,6 +4,7 @@
 #include "HostRun.h"
 #include "TestDatabase.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +22,7 @@ private slots:
     void passwordNeverHandedOver_data();
     void passwordNeverHandedOver();
     void userOption();
+    void terminationLeavesThroughLibExit();
 
 private:
     static bool prepare(const TestDatabase &db);
@@ -194,6 +196,30 @@ void TestHostModule::userOption()
     const QStringList calls = recordedCalls(log);
     QVERIFY(calls.contains(QStringLiteral("row *BDE*USER NAME|%1|3").arg(role)));
     QVERIFY(calls.contains(QStringLiteral("sql %1").arg(role)));
+}
+
+void TestHostModule::terminationLeavesThroughLibExit()
+{
+    TestDatabase db;
+    QVERIFY(prepare(db));
+    const QString log = logFile();
+    QProcessEnvironment env = hostEnvironment(log);
+    env.insert(QStringLiteral("KORVA_HOST_DOUBLE_HANG"), QStringLiteral("1"));
+    QProcess host;
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(KORVA_HOST_BINARY), {QStringLiteral("--database"), db.conninfo(), QStringLiteral("--non-modal")});
+    QVERIFY(host.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(recordedCalls(log).contains(QStringLiteral("Ex_F_CotacaoCompra-returned"))
+                                 || host.state() == QProcess::NotRunning,
+                             60000);
+    QVERIFY2(host.state() == QProcess::Running, host.readAllStandardError().constData());
+
+    host.terminate(); // SIGTERM: the windows close and the host leaves as usual
+    QVERIFY(host.waitForFinished(60000));
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 128 + 15);
+    const QStringList calls = recordedCalls(log);
+    QCOMPARE(calls.mid(calls.size() - 2), (QStringList{"window-closed", "LibExit registered=1"}));
 }
 
 QTEST_GUILESS_MAIN(TestHostModule)
