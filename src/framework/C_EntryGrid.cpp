@@ -137,8 +137,9 @@ TF_EntryGridBase::TF_EntryGridBase(bool family5, QWidget *parent)
 
 TF_EntryGridBase::~TF_EntryGridBase()
 {
-    if (MainTable)
-        MainTable->Close();
+    // Only a dataset that is still alive (a derived window's own member may be gone).
+    if (MainTable && m_openedTable == MainTable)
+        m_openedTable->Close();
 }
 
 void TF_EntryGridBase::LinkMenuToButton(QAction *item, QToolButton *button)
@@ -204,6 +205,7 @@ void TF_EntryGridBase::showEvent(QShowEvent *e)
 {
     TF_FormBase::showEvent(e);
     RunGuarded([this] { FormShow(); });
+    m_openedTable = MainTable;
 }
 
 void TF_EntryGridBase::B_PrintClick()

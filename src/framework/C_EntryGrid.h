@@ -11,6 +11,8 @@
 
 #include "FormBase.h"
 
+#include <TDataSet.h>
+
 #include <QPointer>
 #include <QVariant>
 #include <functional>
@@ -126,6 +128,7 @@ protected:
     QString listingPrefix() const;
 
     bool m_family5;
+    QPointer<TQuery> m_openedTable;
 };
 
 class TF_EntryGrid2 : public TF_EntryGridBase

@@ -34,7 +34,6 @@ struct ItemList2 : TF_EntryGrid2
         (new QVBoxLayout(ClientArea()))->addWidget(DBGrid1);
         ConnectTitleClicks(DBGrid1);
     }
-    ~ItemList2() override { MainTable->Close(); MainTable = nullptr; }
     QStringList ids()
     {
         QStringList r;
