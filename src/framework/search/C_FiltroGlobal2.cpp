@@ -117,6 +117,14 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
             }
         };
     };
+    // The second value belongs to "ENTRE" only, the first to every operator but "NULO".
+    Q_Criterio->BeforePost = [](TDataSet *ds) {
+        const QString o = ds->FieldByName(QStringLiteral("OPERADOR"))->AsString();
+        if (o != QLatin1String("ENTRE") && !ds->FieldByName(QStringLiteral("VALOR2"))->IsNull())
+            ds->FieldByName(QStringLiteral("VALOR2"))->Clear();
+        if (o == QLatin1String("NULO") && !ds->FieldByName(QStringLiteral("VALOR1"))->IsNull())
+            ds->FieldByName(QStringLiteral("VALOR1"))->Clear();
+    };
     DS_Criterio = new TDataSource(this);
     DS_Criterio->SetDataSet(Q_Criterio);
     Query1 = new TQuery(this);

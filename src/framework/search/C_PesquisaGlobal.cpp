@@ -2,6 +2,7 @@
 
 #include "DbExceptions.h"
 #include "ExceptionHandler.h"
+#include "FilterSql.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "TDataSet.h"
@@ -24,40 +25,6 @@ using namespace korva::search;
 
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 
-namespace {
-// Enter on a widget runs fn (and is consumed).
-class EnterKey : public QObject
-{
-public:
-    EnterKey(QObject *parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() != Qt::NoModifier)
-            return false;
-        RunGuarded(m_fn);
-        return true;
-    }
-
-private:
-    std::function<void()> m_fn;
-};
-
-struct SavedParams
-{
-    TParams params;
-    explicit SavedParams(const TQuery *q)
-    {
-        for (int i = 0; i < q->ParamCount(); ++i) {
-            const TParam *p = q->Params.Items(i);
-            params.CreateParam(p->Name(), p->DataType())->SetValue(p->Value());
-        }
-    }
-    void restore(TQuery *q) const { q->Params.AssignValues(params); }
-};
-} // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     : TF_PesquisaBase(parent)
@@ -99,8 +66,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
         DBGrid1->setFocus();
     };
     ConnectHandler(m_localizarAction, &QAction::triggered, this, localizar);
-    Word_Search->installEventFilter(new EnterKey(this, localizar));
-    DBGrid1->installEventFilter(new EnterKey(this, [this] { B_OKClick(); }));
+    Word_Search->installEventFilter(new EnterKeyFilter(this, localizar));
+    DBGrid1->installEventFilter(new EnterKeyFilter(this, [this] { B_OKClick(); }));
     ConnectHandler(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                    [this](int section) { OrdenarGridPorColuna(DBGrid1, section); });
     TF_PesquisaGlobal::retranslateUi();
@@ -167,11 +134,7 @@ void TF_PesquisaGlobal::showEvent(QShowEvent *e)
 
 QVariant TF_PesquisaGlobal::Open()
 {
-    struct CloseOnExit
-    {
-        TQuery *q;
-        ~CloseOnExit() { q->Close(); }
-    } closer{Query};
+    QueryCloser closer{Query};
     setResult(0);
     if (ShowModal(this) != QDialog::Accepted)
         return {};
@@ -214,7 +177,7 @@ void OrdenarGridPorColuna(TQuery *query, const QString &fieldName)
     QString oldText = query->SQL.Text();
     if (oldText.endsWith(QLatin1Char('\n')))
         oldText.chop(1);
-    const SavedParams saved(query);
+    const QVector<TParametroSalvo> saved = SaveParams(query);
 
     const QString lower = oldText.toLower();
     const qsizetype posWhere = lower.indexOf(QLatin1String("where"));
@@ -245,7 +208,7 @@ void OrdenarGridPorColuna(TQuery *query, const QString &fieldName)
     try {
         query->Close();
         query->SQL.SetText(newText);
-        saved.restore(query);
+        RestoreParamsByName(query, saved);
         query->Open();
     } catch (const EAbort &) {
         throw;
@@ -253,7 +216,7 @@ void OrdenarGridPorColuna(TQuery *query, const QString &fieldName)
         ShowError(QObject::tr("Erro no filtro!"));
         query->Close();
         query->SQL.SetText(oldText);
-        saved.restore(query);
+        RestoreParamsByName(query, saved);
         query->Open();
         Abort();
     }

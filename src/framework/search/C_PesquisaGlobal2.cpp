@@ -42,11 +42,7 @@ void TF_PesquisaGlobal2::prepareColumnList(int defaultField, int defaultOperator
 QVariant TF_PesquisaGlobal2::runOpen(const QString &sql, int resultField, int defaultField, int defaultOperator,
                                      pgStyle style, const QString &orderField)
 {
-    struct CloseOnExit
-    {
-        TQuery *q;
-        ~CloseOnExit() { q->Close(); }
-    } closer{Query};
+    QueryCloser closer{Query};
 
     setResult(0);
     Query->Close();

@@ -253,11 +253,7 @@ void TF_PesquisaGlobal5Report::bindColumns()
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 {
-    struct CloseOnExit
-    {
-        TQuery *q;
-        ~CloseOnExit() { q->Close(); }
-    } closer{Query};
+    QueryCloser closer{Query};
     try {
         setResult(0);
         m_panelInUse = false;

@@ -77,6 +77,28 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value, Q
     return ok;
 }
 
+QueryCloser::~QueryCloser()
+{
+    if (query)
+        query->Close();
+}
+
+EnterKeyFilter::EnterKeyFilter(QObject *parent, std::function<void()> fn)
+    : QObject(parent), m_fn(std::move(fn))
+{
+}
+
+bool EnterKeyFilter::eventFilter(QObject *, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto *k = static_cast<QKeyEvent *>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() != Qt::NoModifier)
+        return false;
+    RunGuarded(m_fn);
+    return true;
+}
+
 } // namespace korva::search
 
 using namespace korva::search;
@@ -218,28 +240,6 @@ void TF_PesquisaBase::retranslateUi()
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
-// Enter in the word box runs the search, in the grid confirms.
-class EnterFilter : public QObject
-{
-public:
-    EnterFilter(QObject *parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(e);
-            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-                RunGuarded(m_fn);
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_fn;
-};
-} // namespace
 
 TF_PesquisaWrapped::TF_PesquisaWrapped(Variant variant, QWidget *parent)
     : TF_PesquisaBase(parent), m_variant(variant)
@@ -301,8 +301,8 @@ TF_PesquisaWrapped::TF_PesquisaWrapped(Variant variant, QWidget *parent)
 
     // Enter: in the search panel (variant 2) or the word box (5, Report) it searches and
     // moves to the grid; elsewhere it confirms.
-    auto *searchEnter = new EnterFilter(this, localizar);
-    auto *okEnter = new EnterFilter(this, [this] { B_OKClick(); });
+    auto *searchEnter = new EnterKeyFilter(this, localizar);
+    auto *okEnter = new EnterKeyFilter(this, [this] { B_OKClick(); });
     Word_Search->installEventFilter(searchEnter);
     if (variant == Variant::V2) {
         ComboBox1->installEventFilter(searchEnter);

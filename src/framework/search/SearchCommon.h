@@ -4,6 +4,7 @@
 // markers that let a search and an ordering replace each other's clause only.
 
 #include <QDialog>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,6 +46,25 @@ public:
     ~WaitCursor();
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Closes a query when the scope ends (also on failure).
+struct QueryCloser
+{
+    TQuery *query;
+    ~QueryCloser();
+};
+
+// Runs fn (guarded) on Enter/Return without modifiers pressed in the watched widget; the
+// key is consumed.
+class EnterKeyFilter : public QObject
+{
+public:
+    EnterKeyFilter(QObject *parent, std::function<void()> fn);
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    std::function<void()> m_fn;
 };
 
 // Asks the user for a value (input box). Tests install a responder that answers instead:

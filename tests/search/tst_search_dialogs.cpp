@@ -1,0 +1,478 @@
+// The shared search dialogs and the column-ordering routine, run offscreen against a
+// fresh database.
+
+#include "C_PesquisaGlobal.h"
+#include "SearchFixture.h"
+#include "TDataSet.h"
+#include "DbExceptions.h"
+#include "TDataSetModel.h"
+#include "TDataSource.h"
+#include "TField.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace korva::search;
+
+namespace {
+QStringList column(TDataSet *ds, const QString &field)
+{
+    QStringList out;
+    TField *f = ds->FieldByName(field);
+    for (int r = 0; r < ds->RowCount(); ++r)
+        out << ds->RowValue(r, f->Index()).toString();
+    return out;
+}
+
+int headerOf(QTableView *grid, const QString &field)
+{
+    return static_cast<TDataSetModel *>(grid->model())->ColumnOf(field);
+}
+
+const QString kSql = QStringLiteral("select codigo, nome, cidade from pessoa");
+} // namespace
+
+class TstSearchDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    // ---- Variant 1 ----------------------------------------------------------------------
+    void variant1Patterns_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("first list: every non-null name") << 1 << QString() << "%%"
+                                                         << QStringList{"ANA", "ABEL", "BRUNO", "O'BRIEN", "CARLA"};
+        QTest::newRow("Iniciado por, trailing blank") << 2 << "ab " << "AB%" << QStringList{"ABEL"};
+        QTest::newRow("Conteúdo, lower case") << 1 << "br" << "%BR%" << QStringList{"BRUNO", "O'BRIEN"};
+        QTest::newRow("Finalizado por") << 3 << "a" << "%A" << QStringList{"ANA", "CARLA"};
+        QTest::newRow("injection stays a value") << 1 << "x' or '1'='1'; delete from pessoa; --" << QString()
+                                                 << QStringList{};
+    }
+    void variant1Patterns()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, word);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, names);
+        SearchFixture fx;
+        TF_PesquisaGlobal dlg;
+        dlg.Query->SQL.Add("select codigo \"Código\", nome \"Nome\" from pessoa");
+        dlg.Query->SQL.Add("Where nome like :WordSearch order by codigo");
+        dlg.ResultField = 2;
+        dlg.WordSearch = true;
+        (mode == 1 ? dlg.RadioButton1 : mode == 2 ? dlg.RadioButton2 : dlg.RadioButton3)->setChecked(true);
+        QStringList seen;
+        QString bound;
+        SearchFixture::drive([&](QDialog *) {
+            if (!word.isEmpty()) {
+                dlg.Word_Search->setText(word);
+                dlg.B_Pesquisa->click();
+            }
+            bound = dlg.Query->ParamByName("WordSearch")->AsString();
+            seen = column(dlg.Query, "Nome");
+        });
+        dlg.Open();
+        if (!pattern.isEmpty())
+            QCOMPARE(bound, pattern);
+        QCOMPARE(seen, names);
+        QCOMPARE(fx.pessoas(), 6);
+        QVERIFY(fx.messages.isEmpty());
+    }
+
+    void variant1OpenResults()
+    {
+        SearchFixture fx;
+        TF_PesquisaGlobal dlg;
+        dlg.Query->SQL.Add("select codigo, nome, cidade from pessoa where nome like :WordSearch order by codigo");
+        dlg.ResultField = 2;
+        SearchFixture::drive([&](QDialog *) {
+            dlg.Query->Locate("codigo", 3.0);
+            dlg.B_OK->click();
+        });
+        QCOMPARE(dlg.Open().toString(), QString("BRUNO"));
+        QCOMPARE(dlg.GetResults(1).toInt(), 3);
+        QCOMPARE(dlg.GetResults(3).toString(), QString("RECIFE"));
+        QVERIFY(!dlg.Query->Active());
+        // Cancel gives Null; the statement stays for the next caller.
+        SearchFixture::drive([&](QDialog *) { dlg.B_Cancela->click(); });
+        QVERIFY(dlg.Open().isNull());
+        QVERIFY(dlg.Query->SQL.Text().contains("pessoa"));
+        // OK on an empty list gives Null.
+        SearchFixture::drive([&](QDialog *) {
+            dlg.Word_Search->setText("nobody");
+            dlg.B_Pesquisa->click();
+            QVERIFY(dlg.Query->IsEmpty());
+            dlg.B_OK->click();
+        });
+        QVERIFY(dlg.Open().isNull());
+    }
+
+    // ---- Variants 2 and 5 -------------------------------------------------------------
+    void operatorPositions_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("defaultOperator");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("v2 1") << 2 << 1 << "Contendo";
+        QTest::newRow("v2 3") << 2 << 3 << "Finalizado";
+        QTest::newRow("v2 4") << 2 << 4 << "=";
+        QTest::newRow("v2 9") << 2 << 9 << "<>";
+        QTest::newRow("v5 1") << 5 << 1 << "Iniciado";
+        QTest::newRow("v5 3") << 5 << 3 << "Contendo";
+        QTest::newRow("v5 6") << 5 << 6 << "<=";
+    }
+    void operatorPositions()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, defaultOperator);
+        QFETCH(QString, item);
+        SearchFixture fx;
+        std::unique_ptr<TF_PesquisaGlobal2> dlg(variant == 2 ? new TF_PesquisaGlobal2 : new TF_PesquisaGlobal5);
+        QString op, col;
+        SearchFixture::drive([&](QDialog *) {
+            op = dlg->ComboBox2->currentText();
+            col = dlg->ComboBox1->currentText();
+        });
+        dlg->Open(kSql, 1, 2, defaultOperator, pgWordSearch);
+        QCOMPARE(op, item);
+        QCOMPARE(col, QString("nome"));
+    }
+
+    void searchAndTitleClickKeepEachOther()
+    {
+        SearchFixture fx;
+        TF_PesquisaGlobal2 dlg;
+        QStringList afterSearch, afterClick, afterSecondSearch;
+        QString sqlAfterClick, sqlAfterSearch;
+        SearchFixture::drive([&](QDialog *) {
+            dlg.ComboBox1->setCurrentText("cidade");
+            dlg.ComboBox2->setCurrentText("=");
+            dlg.Word_Search->setText("natal");
+            dlg.findChild<QToolButton *>("B_Pesquisa")->click();
+            afterSearch = column(dlg.Query, "codigo");
+            dlg.DBGrid1->horizontalHeader()->sectionClicked(headerOf(dlg.DBGrid1, "nome"));
+            afterClick = column(dlg.Query, "codigo");
+            sqlAfterClick = dlg.Query->SQL.Text();
+            dlg.ComboBox1->setCurrentText("nome");
+            dlg.ComboBox2->setCurrentText("Contendo");
+            dlg.Word_Search->setText("a");
+            dlg.findChild<QToolButton *>("B_Pesquisa")->click();
+            afterSecondSearch = column(dlg.Query, "nome");
+            sqlAfterSearch = dlg.Query->SQL.Text();
+        });
+        dlg.Open(kSql + " order by codigo", 1, 2, 1, pgWordSearch);
+        QCOMPARE(afterSearch.size(), 2);
+        QCOMPARE(afterClick, (QStringList{"2", "5"}));   // ABEL before the null name
+        QVERIFY(sqlAfterClick.contains("WHERE Upper(\"cidade\") = :PESQUISA_VALOR"));
+        QVERIFY(sqlAfterClick.contains("ORDER BY \"nome\""));
+        QVERIFY(sqlAfterSearch.contains("ORDER BY \"nome\""));
+        QVERIFY(sqlAfterSearch.contains("WHERE Upper(\"nome\") LIKE :PESQUISA_VALOR"));
+        QVERIFY(!sqlAfterSearch.contains("cidade\") ="));
+        QCOMPARE(afterSecondSearch, (QStringList{"ABEL", "ANA", "CARLA"}));
+        QVERIFY(fx.messages.isEmpty());
+    }
+
+    void caseModes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("hits");
+        QTest::newRow("upper") << "RadioMaiuscula" << "ana" << 1;
+        QTest::newRow("lower") << "RadioMinuscula" << "ANA" << 1;
+        QTest::newRow("identical misses") << "RadioIdentico" << "ana" << 0;
+        QTest::newRow("identical hits") << "RadioIdentico" << "ANA" << 1;
+    }
+    void caseModes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, word);
+        QFETCH(int, hits);
+        SearchFixture fx;
+        TF_PesquisaGlobal2 dlg;
+        int seen = -1;
+        SearchFixture::drive([&](QDialog *) {
+            dlg.findChild<QRadioButton *>(mode)->setChecked(true);
+            dlg.ComboBox2->setCurrentText("=");
+            dlg.Word_Search->setText(word);
+            dlg.B_PesquisaClick();
+            seen = dlg.Query->RecordCount();
+        });
+        dlg.Open(kSql, 1, 2, 1, pgWordSearch);
+        QCOMPARE(seen, hits);
+    }
+
+    void variant5SingleHitConfirms_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<int>("count");
+        QTest::newRow("one hit") << "BRU" << true << 1 << QVariant(3) << 1;
+        QTest::newRow("two hits") << "A" << false << 1 << QVariant() << 2;
+        QTest::newRow("no hit") << "ZZZ" << false << 0 << QVariant() << 0;
+    }
+    void variant5SingleHitConfirms()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, confirmed);
+        QFETCH(int, rows);
+        QFETCH(QVariant, result);
+        QFETCH(int, count);
+        SearchFixture fx;
+        TF_PesquisaGlobal5 dlg;
+        bool stillOpen = false;
+        int recNo = -1, seenCount = -1;
+        SearchFixture::drive([&](QDialog *d) {
+            dlg.Word_Search->setText(word);
+            dlg.findChild<QToolButton *>("B_Localiza")->click();
+            stillOpen = d->isVisible();
+            recNo = dlg.Query->RecNo();
+            seenCount = dlg.Query->RecordCount();
+        });
+        // Default column "nome", operator 1 "Iniciado".
+        const QVariant v = dlg.Open(kSql, 1, 2, 1, pgWordSearch, "codigo");
+        QCOMPARE(stillOpen, !confirmed);
+        QCOMPARE(recNo, rows);
+        if (confirmed)
+            QCOMPARE(v.toInt(), result.toInt());
+        else
+            QVERIFY(v.isNull());
+        QCOMPARE(seenCount, count);
+    }
+
+    void variant5HidesRowIdAndStyleSingle()
+    {
+        SearchFixture fx;
+        TF_PesquisaGlobal5 dlg;
+        QStringList columns;
+        QStringList shown;
+        bool panel = true, searchEnabled = true;
+        SearchFixture::drive([&](QDialog *) {
+            for (int i = 0; i < dlg.ComboBox1->count(); ++i)
+                columns << dlg.ComboBox1->itemText(i);
+            for (int c = 0; c < dlg.Model->columnCount(); ++c)
+                shown << dlg.Model->headerData(c, Qt::Horizontal).toString();
+        });
+        dlg.Open("select codigo as rowid, nome from pessoa", 2, 1, 1, pgWordSearch);
+        QCOMPARE(columns, QStringList{"nome"});
+        QCOMPARE(shown, QStringList{"nome"});
+        SearchFixture::drive([&](QDialog *) {
+            panel = dlg.Panel1->isVisible();
+            searchEnabled = dlg.findChild<QAction *>("Pesquisar1")->isEnabled();
+            dlg.B_OK->click();
+        });
+        const QVariant v = dlg.Open(kSql + " order by codigo", 2, 1, 1, pgSingle);
+        QVERIFY(!panel);
+        QVERIFY(!searchEnabled);
+        QCOMPARE(v.toString(), QString("ANA"));
+    }
+
+    void wordBoxInjection_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::newRow("like") << "Contendo";
+        QTest::newRow("equal") << "=";
+    }
+    void wordBoxInjection()
+    {
+        QFETCH(QString, op);
+        SearchFixture fx;
+        TF_PesquisaGlobal2 dlg;
+        int rows = -1;
+        SearchFixture::drive([&](QDialog *) {
+            dlg.ComboBox2->setCurrentText(op);
+            dlg.Word_Search->setText("x') or 1=1 or ('a'='a'; delete from pessoa; --");
+            dlg.B_PesquisaClick();
+            rows = dlg.Query->RecordCount();
+        });
+        dlg.Open(kSql, 1, 2, 1, pgWordSearch);
+        QCOMPARE(rows, 0);
+        QCOMPARE(fx.pessoas(), 6);
+        QVERIFY(fx.messages.isEmpty());
+    }
+
+    void searchOnNumericColumn()
+    {
+        SearchFixture fx;
+        TF_PesquisaGlobal2 dlg;
+        QStringList seen;
+        SearchFixture::drive([&](QDialog *) {
+            dlg.ComboBox1->setCurrentText("codigo");
+            dlg.ComboBox2->setCurrentText("=");
+            dlg.Word_Search->setText("4");
+            dlg.B_PesquisaClick();
+            seen = column(dlg.Query, "nome");
+        });
+        dlg.Open(kSql, 1, 1, 1, pgWordSearch);
+        QCOMPARE(seen, QStringList{"O'BRIEN"});
+    }
+
+    // ---- OrdenarGridPorColuna -----------------------------------------------------------
+    void orderingToggles()
+    {
+        SearchFixture fx;
+        TQuery q;
+        q.SetDatabaseName("Data_Base");
+        q.SQL.Add("select codigo, nome from pessoa where codigo < :limite");
+        q.ParamByName("limite")->SetAsFloat(5);
+        q.Open();
+        OrdenarGridPorColuna(&q, "nome");
+        QCOMPARE(column(&q, "codigo"), (QStringList{"2", "1", "3", "4"}));
+        QVERIFY(q.SQL.Text().contains(" order by \"nome\" ASC /* ORDER ASC */"));
+        OrdenarGridPorColuna(&q, "nome");
+        QCOMPARE(column(&q, "codigo"), (QStringList{"4", "3", "1", "2"}));
+        QVERIFY(q.SQL.Text().contains(" order by \"nome\" DESC /* ORDER DESC */"));
+        OrdenarGridPorColuna(&q, "nome");
+        QCOMPARE(column(&q, "codigo"), (QStringList{"2", "1", "3", "4"}));
+        OrdenarGridPorColuna(&q, "codigo");
+        QCOMPARE(column(&q, "codigo"), (QStringList{"1", "2", "3", "4"}));
+        QVERIFY(q.SQL.Text().contains(" where codigo < :limite order by \"codigo\" ASC"));
+        QCOMPARE(q.ParamByName("limite")->AsFloat(), 5.0);
+        QVERIFY(fx.messages.isEmpty());
+    }
+
+    void orderingThroughGridTitle()
+    {
+        SearchFixture fx;
+        TF_PesquisaGlobal dlg;
+        dlg.Query->SQL.Add("select codigo, nome from pessoa where nome like :WordSearch");
+        QStringList first, second;
+        SearchFixture::drive([&](QDialog *) {
+            dlg.DBGrid1->horizontalHeader()->sectionClicked(headerOf(dlg.DBGrid1, "codigo"));
+            first = column(dlg.Query, "codigo");
+            dlg.DBGrid1->horizontalHeader()->sectionClicked(headerOf(dlg.DBGrid1, "codigo"));
+            second = column(dlg.Query, "codigo");
+        });
+        dlg.Open();
+        QCOMPARE(first, (QStringList{"1", "2", "3", "4", "6"}));
+        QCOMPARE(second, (QStringList{"6", "4", "3", "2", "1"}));
+    }
+
+    void orderingSplitsAtFirstWhere_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("where in a sub-select")
+            << "select * from (select codigo, nome from pessoa where ativo = 1) x where codigo > 1"
+            << false << QStringList{"2", "4"};
+        QTest::newRow("where inside a name") << "select codigo, nome as nowhere_nome from pessoa where codigo < 3"
+                                             << true << QStringList{"1", "2"};
+    }
+    void orderingSplitsAtFirstWhere()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, fails);
+        QFETCH(QStringList, codes);
+        SearchFixture fx;
+        TQuery q;
+        q.SetDatabaseName("Data_Base");
+        q.SQL.Add(sql);
+        q.Open();
+        const QString before = q.SQL.Text();
+        const QString field = fails ? "nowhere_nome" : "nome";
+        if (fails) {
+            QVERIFY_THROWS_EXCEPTION(EAbort, OrdenarGridPorColuna(&q, field));
+            QCOMPARE(fx.messages, QStringList{"Erro no filtro!"});
+            QCOMPARE(q.SQL.Text(), before);
+            QVERIFY(q.Active());
+        } else {
+            OrdenarGridPorColuna(&q, field);
+            QVERIFY(q.SQL.Text().startsWith("select * from (select codigo, nome from pessoa  where ativo = 1) x where codigo > 1 order by"));
+        }
+        QCOMPARE(column(&q, "codigo"), codes);
+    }
+
+    // ---- Report variant -----------------------------------------------------------------
+    void reportActiveFilter_data()
+    {
+        QTest::addColumn<bool>("ativos");
+        QTest::addColumn<bool>("inativos");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("only active (opening)") << true << false << QStringList{"1", "2", "4"} << false;
+        QTest::newRow("only inactive") << false << true << QStringList{"3", "6"} << false;
+        QTest::newRow("both") << true << true << QStringList{"1", "2", "3", "4", "6"} << false;
+        QTest::newRow("none: list unchanged") << false << false << QStringList{"3", "6"} << true;
+    }
+    void reportActiveFilter()
+    {
+        QFETCH(bool, ativos);
+        QFETCH(bool, inativos);
+        QFETCH(QStringList, codes);
+        QFETCH(bool, message);
+        SearchFixture fx;
+        TF_PesquisaGlobal5Report dlg;
+        dlg.parametrosPesquisa.Sql = "select codigo, nome, ativo from pessoa order by codigo";
+        QStringList seen;
+        bool panel = false;
+        SearchFixture::drive([&](QDialog *) {
+            panel = dlg.pnlAtivo->isVisible();
+            dlg.chkInativos->setChecked(true);   // both: every row with a name
+            dlg.chkAtivos->setChecked(ativos);
+            dlg.chkInativos->setChecked(inativos);
+            seen = column(dlg.Query, "codigo");
+        });
+        const auto r = dlg.Open();
+        QVERIFY(panel);
+        QVERIFY(!r.has_value());
+        QCOMPARE(seen, codes);
+        QCOMPARE(fx.messages.contains("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), message);
+        QCOMPARE(dlg.parametrosPesquisa.Sql, QString());   // reset after Cancel
+    }
+
+    void reportMultiSelect_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("marks");   // "", "all", "dbl"
+        QTest::addColumn<QStringList>("result");
+        QTest::newRow("one row, unmarked: all its fields") << "BRU" << "" << QStringList{"0", "3", "BRUNO"};
+        QTest::newRow("several rows, no marks: empty") << "A" << "" << QStringList{};
+        QTest::newRow("several rows, all marked") << "A" << "all" << QStringList{"1", "2"};
+        QTest::newRow("double-click marks and confirms") << "A" << "dbl" << QStringList{"1"};
+    }
+    void reportMultiSelect()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, marks);
+        QFETCH(QStringList, result);
+        SearchFixture fx;
+        TF_PesquisaGlobal5Report dlg;
+        dlg.parametrosPesquisa.Sql = "select 0 as SEL, codigo, nome from pessoa order by codigo";
+        dlg.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        dlg.parametrosPesquisa.ResultField = 1;
+        dlg.parametrosPesquisa.DefaultField = 2;   // nome
+        dlg.parametrosPesquisa.DefaultOperator = 1; // Iniciado
+        SearchFixture::drive([&](QDialog *d) {
+            dlg.Word_Search->setText(word);
+            dlg.B_PesquisaClick();
+            if (!d->isVisible())
+                return;
+            if (marks == "all")
+                dlg.Marcar(TF_PesquisaGlobal5Report::Marca::Todos);
+            if (marks == "dbl") {
+                dlg.Query->First();
+                dlg.DBGrid1DblClick();
+                return;
+            }
+            dlg.B_OK->click();
+        });
+        const auto r = dlg.Open();
+        QVERIFY(r.has_value());
+        QCOMPARE(*r, result);
+        QCOMPARE(dlg.parametrosPesquisa.utilizaMultiplasSelecao, false);
+        QCOMPARE(fx.tdb.scalar("select count(*) from pessoa"), QString("6"));
+    }
+};
+
+QTEST_MAIN(TstSearchDialogs)
+#include "tst_search_dialogs.moc"
