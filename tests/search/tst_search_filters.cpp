@@ -3,6 +3,7 @@
 
 #include "C_FiltroGlobal.h"
 #include "C_FiltroGlobal2.h"
+#include "C_EntryGrid.h"
 #include "DbExceptions.h"
 #include "FilterSql.h"
 #include "SearchFixture.h"
@@ -419,6 +420,68 @@ private slots:
         second.Filtro(&list);
         QVERIFY(second.OK);
         QVERIFY(codes(&list).isEmpty());
+    }
+
+    // ---- The list templates' "&Filtro" -------------------------------------------------
+    void family2ListFilter()
+    {
+        SearchFixture fx;
+        InstalaFiltrosNasListas();
+        ListQuery list;
+        TF_EntryGrid2 window;
+        window.SetMaintableFiltro(&list.q);
+        window.SQL_INICIAL_Filtro = list.q.SQL.Text();
+        driveFilter([](TF_FiltroGlobal *f) {
+            f->MemoWhere->setPlainText("codigo > 4");
+            f->B_OK->click();
+        });
+        window.B_FiltroClick();
+        QCOMPARE(codes(&list.q), (QStringList{"5", "6"}));
+        QCOMPARE(window.ULTIMO_CRITERIO_Filtro, QString("codigo > 4"));
+        const int opens = list.opens;
+        // Unchanged: not reopened.
+        driveFilter([](TF_FiltroGlobal *f) { f->B_OK->click(); });
+        window.B_FiltroClick();
+        QCOMPARE(list.opens, opens);
+        // A criterion that writes is refused before the list reopens.
+        const QString before = list.q.SQL.Text();
+        driveFilter([](TF_FiltroGlobal *f) {
+            f->MemoWhere->setPlainText("apaga_pessoas()");
+            f->B_OK->click();
+        });
+        window.B_FiltroClick();
+        QCOMPARE(fx.pessoas(), 6);
+        QCOMPARE(list.q.SQL.Text(), before);
+        QCOMPARE(window.ULTIMO_CRITERIO_Filtro, QString("codigo > 4"));
+        QVERIFY(!fx.messages.isEmpty());
+        QVERIFY(fx.messages.last().startsWith(MsgErroNoFiltro()));
+    }
+
+    void family5ListFilter()
+    {
+        SearchFixture fx;
+        InstalaFiltrosNasListas();
+        TF_EntryGrid5 window;
+        window.Q_MainTable->SQL.Assign({kList, "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"codigo\""});
+        window.Q_MainTable->Open();
+        window.SetCriteriosFiltro({{"E", "nome", "NULO", "", ""}});
+        SearchFixture::drive([](QDialog *d) {
+            auto *f = qobject_cast<TF_FiltroGlobal2 *>(d);
+            QCOMPARE(f->Q_Criterio->RecordCount(), 1);
+            f->Q_Criterio->Append();
+            f->Q_Criterio->FieldByName("CONECTOR")->SetAsString("OU");
+            f->Q_Criterio->FieldByName("CAMPO")->SetAsString("codigo");
+            f->Q_Criterio->FieldByName("OPERADOR")->SetAsString("IGUAL");
+            f->Q_Criterio->FieldByName("VALOR1")->SetAsString("1");
+            f->Q_Criterio->Post();
+            f->B_OK->click();
+        });
+        window.B_FiltroClick();
+        QCOMPARE(codes(window.Q_MainTable), (QStringList{"1", "5"}));
+        const QList<TCriterioFiltro> kept = window.CriteriosFiltro();
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.at(1).operador, QString("IGUAL"));
+        QVERIFY(fx.messages.isEmpty());
     }
 
     // ---- Read-only scope ----------------------------------------------------------------

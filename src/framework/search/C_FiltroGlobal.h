@@ -99,3 +99,7 @@ struct TEstadoFiltro
 // goes back to its previous statement.
 bool AplicaFiltroGlobal(TQuery *query, TEstadoFiltro &estado, bool oculto = false,
                         const QString &condicaoExtra = QString(), QWidget *parent = nullptr);
+
+// Makes the list templates' "&Filtro" run the filter builders (TF_FiltroGlobal for family 2,
+// TF_FiltroGlobal2 for family 5). Called at module start-up; calling it again does no harm.
+void InstalaFiltrosNasListas();

@@ -2,6 +2,7 @@
 
 #include "DbExceptions.h"
 #include "ExceptionHandler.h"
+#include "C_FiltroGlobal.h"
 #include "FilterSql.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -24,6 +25,11 @@
 using namespace korva::search;
 
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
+
+namespace {
+// Whoever links the search dialogs gets the lists' "&Filtro" served by the filter builders.
+const bool g_filtrosInstalados = (InstalaFiltrosNasListas(), true);
+} // namespace
 
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
