@@ -316,6 +316,89 @@ private slots:
         QCOMPARE(seen, QStringList{"O'BRIEN"});
     }
 
+    void enterKeys_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("inGrid");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("v1 word box searches") << 1 << false << false;
+        QTest::newRow("v1 grid confirms") << 1 << true << true;
+        QTest::newRow("v2 word box searches") << 2 << false << false;
+        QTest::newRow("v2 grid confirms") << 2 << true << true;
+        QTest::newRow("v5 word box searches") << 5 << false << false;
+        QTest::newRow("v5 grid confirms") << 5 << true << true;
+    }
+    void enterKeys()
+    {
+        QFETCH(int, variant);
+        QFETCH(bool, inGrid);
+        QFETCH(bool, confirmed);
+        SearchFixture fx;
+        std::unique_ptr<TF_PesquisaBase> dlg;
+        if (variant == 1) {
+            auto *d = new TF_PesquisaGlobal;
+            d->Query->SQL.Add("select codigo, nome from pessoa where nome like :WordSearch order by codigo");
+            dlg.reset(d);
+        } else if (variant == 2) {
+            dlg.reset(new TF_PesquisaGlobal2);
+        } else {
+            dlg.reset(new TF_PesquisaGlobal5);
+        }
+        int rows = -1;
+        bool gridFocused = false;
+        SearchFixture::drive([&](QDialog *d) {
+            dlg->Word_Search->setText("A");
+            if (auto *w = qobject_cast<TF_PesquisaWrapped *>(d))
+                w->ComboBox2->setCurrentText("Contendo");
+            QTest::keyClick(inGrid ? static_cast<QWidget *>(dlg->DBGrid1) : dlg->Word_Search, Qt::Key_Return);
+            rows = dlg->Query->RecordCount();
+            gridFocused = dlg->DBGrid1->hasFocus() || dlg->focusWidget() == dlg->DBGrid1;
+        });
+        QVariant v;
+        if (variant == 1)
+            v = static_cast<TF_PesquisaGlobal *>(dlg.get())->Open();
+        else if (variant == 2)
+            v = static_cast<TF_PesquisaGlobal2 *>(dlg.get())->Open(kSql + " order by codigo", 1, 2, 1, pgWordSearch);
+        else
+            v = static_cast<TF_PesquisaGlobal5 *>(dlg.get())->Open(kSql + " order by codigo", 1, 2, 1, pgWordSearch);
+        QCOMPARE(!v.isNull(), confirmed);
+        if (!inGrid) {
+            QCOMPARE(rows, 3);   // ANA, ABEL, CARLA
+            QVERIFY(gridFocused);
+        }
+    }
+
+    void variant1WithoutWordSearch()
+    {
+        SearchFixture fx;
+        TF_PesquisaGlobal dlg;
+        dlg.Query->SQL.Add("select codigo, nome from pessoa where nome like :WordSearch");
+        dlg.Query->ParamByName("WordSearch")->SetAsString("C%");
+        dlg.WordSearch = false;
+        bool panel = true;
+        QStringList seen;
+        SearchFixture::drive([&](QDialog *) {
+            panel = dlg.Panel1->isVisible();
+            seen = column(dlg.Query, "nome");
+        });
+        dlg.Open();
+        QVERIFY(!panel);
+        QCOMPARE(seen, QStringList{"CARLA"});
+    }
+
+    void reportSingleRowAtOpenConfirms()
+    {
+        SearchFixture fx;
+        TF_PesquisaGlobal5Report dlg;
+        dlg.parametrosPesquisa.Sql = "select codigo, nome from pessoa where codigo = 3";
+        bool driven = false;
+        SearchFixture::drive([&](QDialog *) { driven = true; });
+        const auto r = dlg.Open();
+        QVERIFY(!driven);
+        QVERIFY(r.has_value());
+        QCOMPARE(*r, (QStringList{"3", "BRUNO"}));
+    }
+
     // ---- OrdenarGridPorColuna -----------------------------------------------------------
     void orderingToggles()
     {

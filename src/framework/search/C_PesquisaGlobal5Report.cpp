@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -337,5 +338,7 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent *e)
     chkAtivos->setChecked(true);
     chkInativos->blockSignals(false);
     chkAtivos->blockSignals(false);
-    RunGuarded([this] { B_PesquisaClick(); });
+    // Run from the event loop: a single hit confirms the dialog, which must then end the
+    // modal loop that is about to start.
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { B_PesquisaClick(); }); });
 }
