@@ -1,11 +1,185 @@
 #include "U_CotacaoCompra.h"
 
+#include "DbExceptions.h"
+#include "ExceptionHandler.h"
+#include "GlobalRoutines.h"
+#include "MessageService.h"
+#include "ProcessListSql.h"
+#include "TDataSet.h"
+#include "TDataSetModel.h"
+#include "TDataSource.h"
+#include "TUpdateSQL.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "WebLinkClient.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLocale>
+#include <iterator>
+#include <memory>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 TF_CotacaoCompra *F_CotacaoCompra = nullptr;
 
-TF_CotacaoCompra::TF_CotacaoCompra(QWidget *parent) : TF_Global_Form(parent)
+namespace {
+
+// Grid columns: caption and field, in screen order.
+struct GridColumn
+{
+    const char *caption;
+    const char *field;
+};
+const GridColumn kColumns[] = {
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Ano"), "ANO_ABERTURA"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Mês"), "MES_ABERTURA"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Processo"), "PROCESSO_COMPRA"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Descrição"), "DESCRICAO"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Redespacho"), "REDESPACHO"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Abertura"), "DATA_ABERTURA"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Cotações"), "QTDE_GRID"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Usuário"), "NOME_USUARIO"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Situação"), "SITUACAO_COMPRA"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Local Entrega"), "SEQUENCIAL_LOCAL_ENTREGA"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Descrição"), "DESCRICAO_LOCAL"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Orden(s) Compra"), "ORDEM_COMPRA"},
+};
+
+// The list's model with the window's column captions.
+class ListModel : public TDataSetModel
+{
+public:
+    using TDataSetModel::TDataSetModel;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
+            && section < int(std::size(kColumns)))
+            return QCoreApplication::translate("TF_CotacaoCompra", kColumns[section].caption);
+        return TDataSetModel::headerData(section, o, role);
+    }
+};
+
+TQuery *newQuery(QObject *owner, const char *name)
+{
+    auto *q = new TQuery(owner);
+    q->SetName(QString::fromLatin1(name));
+    q->SetDatabaseName(QStringLiteral("Data_Base"));
+    return q;
+}
+
+} // namespace
+
+QColor TCotacaoCompraGridDelegate::CorTexto(const QString &situacaoCorGrid)
+{
+    if (situacaoCorGrid == QLatin1String("vermelho"))
+        return QColor(Qt::red);
+    if (situacaoCorGrid == QLatin1String("verde"))
+        return QColor(0, 128, 0);
+    return QColor(200, 160, 0);
+}
+
+void TCotacaoCompraGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    auto *model = qobject_cast<const TDataSetModel *>(index.model());
+    if (!model || !model->DataSet())
+        return;
+    if (index.column() == ColunaCotacoes) {
+        TDataSet *ds = model->DataSet();
+        TField *f = ds->FindField(QStringLiteral("SITUACAO_COR_GRID"));
+        const QString cor = f ? ds->RowValue(index.row(), f->Index()).toString() : QString();
+        option->palette.setColor(QPalette::Text, CorTexto(cor));
+        option->palette.setColor(QPalette::HighlightedText, CorTexto(cor));
+        option->displayAlignment = Qt::AlignCenter;
+    } else if (index.column() == ColunaRedespacho) {
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = index.data(Qt::EditRole).toDouble() == 1 ? Qt::Checked : Qt::Unchecked;
+        option->text.clear();
+    }
+}
+
+TF_CotacaoCompra::TF_CotacaoCompra(QWidget *parent) : TF_EntryGrid2(parent)
 {
     setObjectName(QStringLiteral("F_CotacaoCompra"));
-    resize(900, 560);
+    resize(1000, 600);
+
+    Q_Empresa = newQuery(this, "Q_Empresa");
+    Q_Empresa->SQL.SetText(QStringLiteral(
+        "select e.codigo_empresa,\n"
+        "       '(' || to_char(e.codigo_empresa, '09') || ') ' || e.razao_social razao_social,\n"
+        "       e.smtp, e.porta, e.e_mail_comprador\n"
+        "  from korva_fis.empresa e\n"
+        " where e.codigo_empresa in (select codigo_empresa from korva.empresas_permitidas)\n"
+        " order by 2"));
+    DSEmpresa = new TDataSource(this);
+    DSEmpresa->SetName(QStringLiteral("DSEmpresa"));
+    DSEmpresa->SetDataSet(Q_Empresa);
+
+    Q_Maintable = newQuery(this, "Q_Maintable");
+    Q_Maintable->SQL.SetText(ProcessList::SqlMaintable());
+    Q_Maintable->ParamByName(QStringLiteral("codigo_empresa"))->SetDataType(ftFloat);
+    Q_Maintable->ParamByName(QStringLiteral("data_inicial"))->SetDataType(ftDateTime);
+    Q_Maintable->ParamByName(QStringLiteral("data_final"))->SetDataType(ftDateTime);
+    Q_Maintable->SetCachedUpdates(true);
+    Upd_Maintable = new TUpdateSQL(this);
+    Upd_Maintable->setObjectName(QStringLiteral("Upd_Maintable"));
+    Upd_Maintable->InsertSQL.SetText(QStringLiteral(
+        "insert into korva_mat.processo_compra\n"
+        "  (ANO_PROCESSO, NUMERO_PROCESSO, DATA_ABERTURA, DATA_ENCERRAMENTO, DESCRICAO, SITUACAO,\n"
+        "   CODIGO_USUARIO, CODIGO_EMPRESA, SEQUENCIAL_LOCAL_ENTREGA,\n"
+        "   POS_FOR1, POS_FOR2, POS_FOR3, POS_FOR4, POS_FOR5)\n"
+        "values\n"
+        "  (:ANO_PROCESSO, :NUMERO_PROCESSO, :DATA_ABERTURA, :DATA_ENCERRAMENTO, :DESCRICAO, :SITUACAO,\n"
+        "   (select user_id from all_users where username = korva.usuario()), :CODIGO_EMPRESA,\n"
+        "   :SEQUENCIAL_LOCAL_ENTREGA, :POS_FOR1, :POS_FOR2, :POS_FOR3, :POS_FOR4, :POS_FOR5)"));
+    Upd_Maintable->ModifySQL.SetText(QStringLiteral(
+        "update korva_mat.processo_compra\n"
+        "   set DESCRICAO = :DESCRICAO,\n"
+        "       SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA,\n"
+        "       POS_FOR1 = :POS_FOR1, POS_FOR2 = :POS_FOR2, POS_FOR3 = :POS_FOR3,\n"
+        "       POS_FOR4 = :POS_FOR4, POS_FOR5 = :POS_FOR5,\n"
+        "       REDESPACHO = :REDESPACHO\n"
+        " where ANO_PROCESSO = :OLD_ANO_PROCESSO\n"
+        "   and NUMERO_PROCESSO = :OLD_NUMERO_PROCESSO"));
+    Upd_Maintable->DeleteSQL.SetText(QStringLiteral(
+        "delete from korva_mat.processo_compra\n"
+        " where ANO_PROCESSO = :OLD_ANO_PROCESSO\n"
+        "   and NUMERO_PROCESSO = :OLD_NUMERO_PROCESSO"));
+    Q_Maintable->SetUpdateObject(Upd_Maintable);
+    DS_Maintable = new TDataSource(this);
+    DS_Maintable->SetName(QStringLiteral("DS_Maintable"));
+    DS_Maintable->SetDataSet(Q_Maintable);
+
+    Q_Parametros = newQuery(this, "Q_Parametros");
+    Q_Parametros->SQL.SetText(QStringLiteral(
+        "select PERMITE_VARIOS_VENCEDORES, ID_PARAMETRO_MATERIAIS, UTILIZA_PROCESSO_WEB,\n"
+        "       URL_PROCESSO_WEB, URL_CRIPTOGRAFIA_COTACAO, UTILIZA_NORMATIVA_BRC, ATIVAR_ALCADAS_COMPRAS\n"
+        "  from KORVA_MAT.PARAMETRO_MATERIAIS\n"
+        " where CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+    Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
+    DS_Parametros = new TDataSource(this);
+    DS_Parametros->SetName(QStringLiteral("DS_Parametros"));
+    DS_Parametros->SetDataSet(Q_Parametros);
+
+    MainTable = Q_Maintable;
+    Q_Maintable->BeforeOpen = [this](TDataSet *) { Q_MaintableBeforeOpen(); };
+    Q_Maintable->AfterOpen = [this](TDataSet *) { Q_MaintableAfterOpen(); };
+    Q_Maintable->AfterScroll = [this](TDataSet *) { Q_MaintableAfterScroll(); };
+    Q_Maintable->AfterInsert = [this](TDataSet *) { Q_MaintableAfterInsert(); };
+    Q_Maintable->AfterPost = [this](TDataSet *) { Q_MaintableAfterPost(); };
+    Q_Maintable->BeforeDelete = [this](TDataSet *) { Q_MaintableBeforeDelete(); };
+
+    buildUi();
+    Detalhe = new TF_CotacaoCompraDetalhe(this);
+    F_CotacaoCompraDetalhe = Detalhe;
     retranslateUi();
 }
 
@@ -13,10 +187,415 @@ TF_CotacaoCompra::~TF_CotacaoCompra()
 {
     if (F_CotacaoCompra == this)
         F_CotacaoCompra = nullptr;
+    delete Detalhe;
+    Detalhe = nullptr;
+}
+
+void TF_CotacaoCompra::buildUi()
+{
+    // Tool bar additions, before "Sair"; printing is not offered.
+    B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), QString(), QString(),
+                               QStyle::SP_BrowserReload, true, B_Sair);
+    b_EnviarOrdemCompra = AddToolButton(QStringLiteral("b_EnviarOrdemCompra"), QString(), QString(),
+                                        QStyle::SP_ArrowForward, true, B_Sair);
+    b_HistoricoProrrogacao = AddToolButton(QStringLiteral("b_HistoricoProrrogacao"), QString(), QString(),
+                                           QStyle::SP_FileDialogDetailedView, true, B_Sair);
+    for (QAction *a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == B_Print)
+            a->setVisible(false);
+    Imprime1->setVisible(false);
+    if (Permissoes1)
+        Permissoes1->setVisible(false);
+    Localiza1 = AddMenuItem(PopupMenu1, QStringLiteral("Localiza1"), QString(), QKeySequence(Qt::Key_F9));
+    EnviarOC1 = AddMenuItem(PopupMenu1, QStringLiteral("EnviarOC1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    HistricoProrrogao1 = AddMenuItem(PopupMenu1, QStringLiteral("HistricoProrrogao1"), QString(),
+                                     QKeySequence(Qt::CTRL | Qt::Key_H));
+    ConnectHandler(Localiza1, &QAction::triggered, this, [this] {
+        if (B_Localiza->isEnabled())
+            B_Localiza->click();
+    });
+    // Sending orders and the extension history are separate windows, reached from here
+    // once they exist; until then their buttons stay disabled with their hints.
+    b_EnviarOrdemCompra->setEnabled(false);
+    b_HistoricoProrrogacao->setEnabled(false);
+    EnviarOC1->setEnabled(false);
+    HistricoProrrogao1->setEnabled(false);
+
+    ConnectHandler(B_Localiza, &QToolButton::clicked, this, &TF_CotacaoCompra::B_LocalizaClick);
+    ConnectHandler(B_Novo, &QToolButton::clicked, this, &TF_CotacaoCompra::B_NovoClick);
+    ConnectHandler(B_Altera, &QToolButton::clicked, this, &TF_CotacaoCompra::B_AlteraClick);
+    ConnectHandler(B_Exclui, &QToolButton::clicked, this, &TF_CotacaoCompra::B_ExcluiClick);
+
+    // Top panel: company, period, statuses.
+    auto *top = new QWidget(ClientArea());
+    auto *tl = new QGridLayout(top);
+    m_lblEmpresa = new QLabel(top);
+    cbEmpresa = new QComboBox(top);
+    cbEmpresa->setObjectName(QStringLiteral("cbEmpresa"));
+    cbEmpresa->setMinimumWidth(320);
+    m_lblPeriodo = new QLabel(top);
+    edDataInicial = new QDateEdit(top);
+    edDataInicial->setObjectName(QStringLiteral("edDataInicial"));
+    edDataInicial->setCalendarPopup(true);
+    edDataInicial->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_lblAte = new QLabel(top);
+    edDataFinal = new QDateEdit(top);
+    edDataFinal->setObjectName(QStringLiteral("edDataFinal"));
+    edDataFinal->setCalendarPopup(true);
+    edDataFinal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    tl->addWidget(m_lblEmpresa, 0, 0);
+    tl->addWidget(cbEmpresa, 0, 1, 1, 3);
+    tl->addWidget(m_lblPeriodo, 1, 0);
+    tl->addWidget(edDataInicial, 1, 1);
+    tl->addWidget(m_lblAte, 1, 2);
+    tl->addWidget(edDataFinal, 1, 3);
+    m_lblSituacao = new QLabel(top);
+    tl->addWidget(m_lblSituacao, 0, 4);
+    auto *boxes = new QWidget(top);
+    auto *bl = new QGridLayout(boxes);
+    bl->setContentsMargins(0, 0, 0, 0);
+    const char *names[] = {"chkPendente", "chkLiberadoAprovacao", "chkAprovado", "chkReprovado",
+                           "chkAguardandoRecebimento", "chkRecebidas", "chkBaixadas"};
+    QCheckBox **targets[] = {&chkPendente, &chkLiberadoAprovacao, &chkAprovado, &chkReprovado,
+                             &chkAguardandoRecebimento, &chkRecebidas, &chkBaixadas};
+    for (int i = 0; i < 7; ++i) {
+        auto *c = new QCheckBox(boxes);
+        c->setObjectName(QString::fromLatin1(names[i]));
+        *targets[i] = c;
+        bl->addWidget(c, i / 4, i % 4);
+        ConnectHandler(c, &QCheckBox::clicked, this, &TF_CotacaoCompra::B_LocalizaClick);
+    }
+    tl->addWidget(boxes, 0, 5, 2, 1);
+    tl->setColumnStretch(6, 1);
+    ConnectHandler(cbEmpresa, &QComboBox::activated, this, &TF_CotacaoCompra::cbEmpresaCloseUp);
+
+    // The grid: no editing, footer with the count.
+    cxGrid1DBTableView1 = new QTableView(ClientArea());
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1DBTableView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1DBTableView1->verticalHeader()->setDefaultSectionSize(22);
+    cxGrid1DBTableView1->verticalHeader()->hide();
+    MarkAsGridPack(cxGrid1DBTableView1);
+    GridModel = new ListModel(DS_Maintable, this);
+    QStringList fields;
+    for (const GridColumn &c : kColumns)
+        fields << QString::fromLatin1(c.field);
+    GridModel->SetColumns(fields);
+    GridModel->ReadOnly = true;
+    GridModel->Bind(cxGrid1DBTableView1);
+    GridDelegate = new TCotacaoCompraGridDelegate(cxGrid1DBTableView1);
+    GridDelegate->ColunaCotacoes = fields.indexOf(QStringLiteral("QTDE_GRID"));
+    GridDelegate->ColunaRedespacho = fields.indexOf(QStringLiteral("REDESPACHO"));
+    cxGrid1DBTableView1->setItemDelegate(GridDelegate);
+    cxGridTV = cxGrid1DBTableView1;
+    ConnectHandler(cxGrid1DBTableView1, &QTableView::doubleClicked, this, [this] {
+        if (B_Altera->isEnabled())
+            B_Altera->click();
+    });
+    lblRodape = new QLabel(ClientArea());
+    lblRodape->setObjectName(QStringLiteral("lblRodape"));
+    lblRodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *layout = new QVBoxLayout(ClientArea());
+    layout->addWidget(top);
+    layout->addWidget(cxGrid1DBTableView1, 1);
+    layout->addWidget(lblRodape);
 }
 
 void TF_CotacaoCompra::retranslateUi()
 {
-    TF_Global_Form::retranslateUi();
+    TF_EntryGrid2::retranslateUi();
     setWindowTitle(tr("Compra de Suprimentos"));
+    if (!B_Localiza)
+        return;
+    B_Localiza->setText(tr("&Localiza"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    b_EnviarOrdemCompra->setText(tr("En&viar O.C."));
+    b_EnviarOrdemCompra->setToolTip(tr("Enviar a(s) orden(s) de compra do processo selecionado"));
+    b_HistoricoProrrogacao->setText(tr("Histórico Prorrogação"));
+    b_HistoricoProrrogacao->setToolTip(tr("Histórico de Prorrogação do processo selecionado"));
+    Localiza1->setText(tr("&Localiza"));
+    EnviarOC1->setText(tr("Enviar O.C."));
+    HistricoProrrogao1->setText(tr("Histórico Prorrogação"));
+    m_lblEmpresa->setText(tr("Empresa"));
+    m_lblPeriodo->setText(tr("Período"));
+    m_lblAte->setText(tr("a"));
+    m_lblSituacao->setText(tr("Situação"));
+    chkPendente->setText(tr("Pendente"));
+    chkLiberadoAprovacao->setText(tr("Liberado Aprovação"));
+    chkAprovado->setText(tr("Aprovado"));
+    chkReprovado->setText(tr("Reprovado"));
+    chkAguardandoRecebimento->setText(tr("Aguardando Recebimento"));
+    chkRecebidas->setText(tr("Recebidas"));
+    chkBaixadas->setText(tr("Baixadas"));
+    if (GridModel)
+        emit GridModel->headerDataChanged(Qt::Horizontal, 0, GridModel->columnCount() - 1);
+    Q_MaintableAfterOpen();
+}
+
+QList<QCheckBox *> TF_CotacaoCompra::CaixasSituacao() const
+{
+    return {chkPendente, chkLiberadoAprovacao, chkAprovado, chkReprovado,
+            chkAguardandoRecebimento, chkRecebidas, chkBaixadas};
+}
+
+void TF_CotacaoCompra::FormShow()
+{
+    b_HistoricoProrrogacao->setToolTip(tr("Histórico de Prorrogação do processo selecionado"));
+    const QDate hoje = DataHoraServidor().date();
+    edDataFinal->setDate(hoje);
+    edDataInicial->setDate(hoje.addDays(-30));
+    carregaEmpresas();
+    SelecionaEmpresa(EmpresaAtual());
+    chkPendente->setChecked(true);
+    TF_EntryGrid2::FormShow();
+    B_LocalizaClick();
+}
+
+void TF_CotacaoCompra::carregaEmpresas()
+{
+    Q_Empresa->Close();
+    Q_Empresa->Open();
+    const QSignalBlocker block(cbEmpresa);
+    cbEmpresa->clear();
+    for (int r = 0; r < Q_Empresa->RowCount(); ++r) {
+        const int ci = Q_Empresa->FieldByName(QStringLiteral("codigo_empresa"))->Index();
+        const int ri = Q_Empresa->FieldByName(QStringLiteral("razao_social"))->Index();
+        cbEmpresa->addItem(Q_Empresa->RowValue(r, ri).toString(), Q_Empresa->RowValue(r, ci));
+    }
+}
+
+bool TF_CotacaoCompra::SelecionaEmpresa(const QVariant &codigoEmpresa)
+{
+    if (!Q_Empresa->Active() || codigoEmpresa.isNull())
+        return false;
+    if (!Q_Empresa->Locate(QStringLiteral("codigo_empresa"), codigoEmpresa.toDouble()))
+        return false;
+    const QSignalBlocker block(cbEmpresa);
+    cbEmpresa->setCurrentIndex(Q_Empresa->RecNo() - 1);
+    return true;
+}
+
+QVariant TF_CotacaoCompra::EmpresaSelecionada() const
+{
+    if (!Q_Empresa->Active() || Q_Empresa->IsEmpty())
+        return QVariant();
+    return Q_Empresa->FieldByName(QStringLiteral("codigo_empresa"))->Value();
+}
+
+void TF_CotacaoCompra::cbEmpresaCloseUp()
+{
+    const int i = cbEmpresa->currentIndex();
+    if (i < 0)
+        return;
+    Q_Empresa->Locate(QStringLiteral("codigo_empresa"), cbEmpresa->itemData(i).toDouble());
+    Q_Maintable->Close();
+    Q_Maintable->Open();
+}
+
+void TF_CotacaoCompra::Q_MaintableBeforeOpen()
+{
+    const QVariant empresa = EmpresaSelecionada();
+    TParam *p = Q_Maintable->ParamByName(QStringLiteral("codigo_empresa"));
+    if (empresa.isNull())
+        p->Clear();
+    else
+        p->SetAsFloat(empresa.toDouble());
+    Q_Maintable->ParamByName(QStringLiteral("data_inicial"))
+        ->SetAsDateTime(edDataInicial->date().startOfDay());
+    Q_Maintable->ParamByName(QStringLiteral("data_final"))
+        ->SetAsDateTime(edDataFinal->date().startOfDay());
+}
+
+void TF_CotacaoCompra::Q_MaintableAfterOpen()
+{
+    if (!lblRodape)
+        return;
+    const int n = Q_Maintable->Active() ? Q_Maintable->RecordCount() : 0;
+    lblRodape->setText(tr("Total: %1").arg(QLocale().toString(n)));
+    if (cxGrid1DBTableView1 && Q_Maintable->Active())
+        cxGrid1DBTableView1->resizeColumnsToContents();
+}
+
+void TF_CotacaoCompra::Q_MaintableAfterScroll()
+{
+    // The order sending and history windows are not reachable from this list yet: their
+    // buttons stay disabled whatever the row.
+}
+
+void TF_CotacaoCompra::B_LocalizaClick()
+{
+    QVariantList atual;
+    if (Q_Maintable->Active() && !Q_Maintable->IsEmpty())
+        atual = {Q_Maintable->FieldByName(QStringLiteral("ano_processo"))->Value(),
+                 Q_Maintable->FieldByName(QStringLiteral("numero_processo"))->Value()};
+    LimpaClausulaIn(ProcessList::ChaveSituacao);
+    const QList<QCheckBox *> caixas = CaixasSituacao();
+    for (int i = 0; i < caixas.size(); ++i)
+        if (caixas[i]->isChecked())
+            for (int codigo : ProcessList::CodigosDaCaixa(i))
+                InsereClausulaIn(ProcessList::ChaveSituacao, codigo);
+    Q_Maintable->Close();
+    Q_Maintable->Open();
+    if (!atual.isEmpty()) {
+        try {
+            Q_Maintable->Locate(QStringLiteral("ano_processo;numero_processo"), atual);
+        } catch (...) {
+            // returning to the row is a convenience only
+        }
+    }
+}
+
+void TF_CotacaoCompra::B_NovoClick()
+{
+    Detalhe->NovoRegistro(Q_Maintable);
+}
+
+void TF_CotacaoCompra::B_AlteraClick()
+{
+    if (!Q_Maintable->Active() || Q_Maintable->IsEmpty())
+        return;
+    Detalhe->AlteraRegistro(Q_Maintable);
+}
+
+void TF_CotacaoCompra::B_ExcluiClick()
+{
+    if (!Q_Maintable->Active() || Q_Maintable->IsEmpty())
+        return;
+    Detalhe->ExcluiRegistro(Q_Maintable);
+    Q_MaintableAfterOpen();
+}
+
+void TF_CotacaoCompra::Q_MaintableAfterInsert()
+{
+    auto set = [this](const char *field, const QVariant &v) {
+        Q_Maintable->FieldByName(QString::fromLatin1(field))->SetValue(v);
+    };
+    const double numero = ProximoSequencial(QStringLiteral("KORVA_MAT.SQ_NUMERO_PROCESSO_COMPRA"));
+    // One reading of the server clock gives the year and the opening date, so a process
+    // created at New Year never mixes two years.
+    const QDateTime agora = DataHoraServidor();
+    const int ano = agora.date().year();
+    set("NUMERO_PROCESSO", numero);
+    set("ANO_PROCESSO", double(ano));
+    set("PROCESSO_COMPRA", QStringLiteral("%1/%2").arg(ano).arg(QString::number(numero, 'f', 0)));
+
+    std::unique_ptr<TQuery> local(AbreConsulta(QStringLiteral(
+        "SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL FROM KORVA_MAT.Local_Entrega\n"
+        "WHERE  Local_Default=1")));
+    if (!local->IsEmpty()) {
+        set("SEQUENCIAL_LOCAL_ENTREGA", local->FieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"))->Value());
+        set("DESCRICAO_LOCAL", local->FieldByName(QStringLiteral("DESCRICAO_LOCAL"))->Value());
+    }
+
+    const QDate hoje = agora.date();
+    set("DATA_ABERTURA", hoje.startOfDay());
+    set("MES_ABERTURA", QStringLiteral("%1").arg(hoje.month(), 2, 10, QLatin1Char('0')));
+    set("ANO_ABERTURA", QString::number(hoje.year()));
+    set("CODIGO_EMPRESA", EmpresaSelecionada().toDouble());
+    set("NOME_USUARIO", UsuarioAtual());
+    set("SITUACAO", QStringLiteral("D"));
+    set("SITUACAO_COMPRA", ProcessList::TextoSituacao(1));
+    set("CODIGO_SITUACAO_COMPRA", 1.0);
+    set("REDESPACHO", 0.0);
+    set("QTDE_ENCERRADA", 0.0);
+    set("QTDE_TOTAL", 0.0);
+    set("QTDE_GRID", QStringLiteral("0/0"));
+    set("SITUACAO_COR_GRID", ProcessList::CorCotacoes(0, 0));
+}
+
+void TF_CotacaoCompra::Q_MaintableAfterPost()
+{
+    if (m_posting || !Q_Maintable->FieldByName(QStringLiteral("id_cotacao_compra"))->IsNull())
+        return;
+    const QVariant ano = Q_Maintable->FieldByName(QStringLiteral("ano_processo"))->Value();
+    const QVariant numero = Q_Maintable->FieldByName(QStringLiteral("numero_processo"))->Value();
+    TDatabase *db = Q_Maintable->Database();
+    if (!db->InTransaction())
+        db->StartTransaction();
+    try {
+        Q_Maintable->ApplyUpdates();
+        TQuery bloco;
+        bloco.SetDatabaseName(QStringLiteral("Data_Base"));
+        bloco.SQL.SetText(QStringLiteral(
+            "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)\n"
+            "select nextval('korva_mat.sq_cotacao_compra'), :ano_processo, :numero_processo\n"
+            " where not exists (select 1 from korva_mat.cotacao_compra\n"
+            "                    where ano_processo = :ano_processo and numero_processo = :numero_processo)"));
+        bloco.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(ano.toDouble());
+        bloco.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(numero.toDouble());
+        bloco.ExecSQL();
+        if (db->InTransaction())
+            db->Commit();
+    } catch (...) {
+        if (db->InTransaction())
+            db->Rollback();
+        throw;
+    }
+    Q_Maintable->CommitUpdates();
+
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral(
+        "select id_cotacao_compra from korva_mat.cotacao_compra\n"
+        " where ano_processo = :ano_processo and numero_processo = :numero_processo"));
+    q.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(ano.toDouble());
+    q.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(numero.toDouble());
+    q.Open();
+    if (!q.IsEmpty()) {
+        m_posting = true;
+        try {
+            Q_Maintable->Edit();
+            Q_Maintable->FieldByName(QStringLiteral("ID_COTACAO_COMPRA"))
+                ->SetValue(q.FieldByName(QStringLiteral("id_cotacao_compra"))->Value());
+            Q_Maintable->Post();
+        } catch (...) {
+            m_posting = false;
+            throw;
+        }
+        m_posting = false;
+    }
+}
+
+void TF_CotacaoCompra::Q_MaintableBeforeDelete()
+{
+    const double ano = Q_Maintable->FieldByName(QStringLiteral("ano_processo"))->AsFloat();
+    const double numero = Q_Maintable->FieldByName(QStringLiteral("numero_processo"))->AsFloat();
+    const char *statements[] = {
+        "delete from korva_mat.hist_alt_cotacao_compra\n"
+        " where id_cotacao_compra in (select id_cotacao_compra from korva_mat.cotacao_compra\n"
+        "                              where ano_processo = :ano_processo and numero_processo = :numero_processo)",
+        "delete from korva_mat.cotacao_compra_fornecedor\n"
+        " where id_cotacao_compra in (select id_cotacao_compra from korva_mat.cotacao_compra\n"
+        "                              where ano_processo = :ano_processo and numero_processo = :numero_processo)",
+        "delete from korva_mat.cotacao_compra\n"
+        " where ano_processo = :ano_processo and numero_processo = :numero_processo",
+    };
+    for (const char *s : statements) {
+        TQuery q;
+        q.SetDatabaseName(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QString::fromLatin1(s));
+        q.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(ano);
+        q.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(numero);
+        q.ExecSQL();
+    }
+}
+
+void TF_CotacaoCompra::LinkCotacaoWebFornecedor(double IdCotacaoCompra)
+{
+    URLcriptografado.clear();
+    try {
+        Q_Parametros->Close();
+        Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
+            ->SetAsFloat(Q_Maintable->FieldByName(QStringLiteral("codigo_empresa"))->AsFloat());
+        Q_Parametros->Open();
+        const QString base = Q_Parametros->FieldByName(QStringLiteral("URL_CRIPTOGRAFIA_COTACAO"))->AsString();
+        const QString token = FetchQuotedToken(base + QString::number(IdCotacaoCompra, 'f', 0),
+                                               ReadWebServiceCredentials());
+        URLcriptografado = Q_Parametros->FieldByName(QStringLiteral("URL_PROCESSO_WEB"))->AsString() + token;
+    } catch (...) {
+        DatabaseError(tr("Erro ao comunicar com o servidor referente ao Processo WEB!"));
+    }
 }

@@ -1,0 +1,123 @@
+#include "ProcessListSql.h"
+
+#include <QStringList>
+
+namespace ProcessList {
+
+QString TextoSituacao(int codigo)
+{
+    switch (codigo) {
+    case 1: return QStringLiteral("Pendente");
+    case 2: return QStringLiteral("Liberado Aprovação");
+    case 3: return QStringLiteral("Aprovado");
+    case 4: return QStringLiteral("Reprovado");
+    case 5: return QStringLiteral("Aguardando Recebimento");
+    case 6: return QStringLiteral("Recebimento em Atraso");
+    case 7: return QStringLiteral("Recebimento Parcial");
+    case 8: return QStringLiteral("Recebimento Integral");
+    case 9: return QStringLiteral("Baixadas");
+    default: return QString();
+    }
+}
+
+QList<int> CodigosDaCaixa(int caixa)
+{
+    switch (caixa) {
+    case 0: return {1};
+    case 1: return {2};
+    case 2: return {3};
+    case 3: return {4};
+    case 4: return {5};
+    case 5: return {6, 7, 8};
+    case 6: return {9};
+    default: return {};
+    }
+}
+
+QString CorCotacoes(int encerradas, int total)
+{
+    if (encerradas == 0)
+        return QStringLiteral("vermelho");
+    if (encerradas == total)
+        return QStringLiteral("verde");
+    return QStringLiteral("amarelo");
+}
+
+QString SqlMaintable()
+{
+    // The order facts are gathered once per order (items and receipts through their
+    // indexes) and once per process; the status is the first rule that holds, from 9 down.
+    QStringList s;
+    s << QStringLiteral("select x.*,")
+      << QStringLiteral("       case x.codigo_situacao_compra");
+    for (int c = 1; c <= 9; ++c)
+        s << QStringLiteral("         when %1 then '%2'").arg(c).arg(TextoSituacao(c));
+    s << QStringLiteral("       end situacao_compra")
+      << QStringLiteral("  from (")
+      << QStringLiteral("select p.*,")
+      << QStringLiteral("       p.ano_processo || '-' || p.numero_processo documento,")
+      << QStringLiteral("       to_char(p.data_abertura, 'MM') mes_abertura,")
+      << QStringLiteral("       to_char(p.data_abertura, 'YYYY') ano_abertura,")
+      << QStringLiteral("       c.id_cotacao_compra,")
+      << QStringLiteral("       p.ano_processo || '/' || p.numero_processo processo_compra,")
+      << QStringLiteral("       l.descricao_local,")
+      << QStringLiteral("       u.username nome_usuario,")
+      << QStringLiteral("       substr(korva_mat_pkg_cotacao_compra.concatena_ordem_compra(p.ano_processo, p.numero_processo), 1, 100) ordem_compra,")
+      << QStringLiteral("       case")
+      << QStringLiteral("         when o.r9 then 9")
+      << QStringLiteral("         when o.qtde_ordens > 0 and o.r8 then 8")
+      << QStringLiteral("         when o.r7 then 7")
+      << QStringLiteral("         when o.r6 then 6")
+      << QStringLiteral("         when o.r5 then 5")
+      << QStringLiteral("         when o.qtde_ordens > 0 and o.r4 then 4")
+      << QStringLiteral("         when o.r3 then 3")
+      << QStringLiteral("         when p.situacao = 'E' and o.r2 then 2")
+      << QStringLiteral("         when o.qtde_ordens = 0 or p.situacao <> 'E' then 1")
+      << QStringLiteral("       end codigo_situacao_compra,")
+      << QStringLiteral("       (select count(*) from korva_mat.hist_alt_cotacao_compra h")
+      << QStringLiteral("         where h.id_cotacao_compra = c.id_cotacao_compra) existe_historico,")
+      << QStringLiteral("       coalesce(f.qtde_encerrada, 0) qtde_encerrada,")
+      << QStringLiteral("       coalesce(f.qtde_total, 0) qtde_total,")
+      << QStringLiteral("       coalesce(f.qtde_encerrada, 0) || '/' || coalesce(f.qtde_total, 0) qtde_grid,")
+      << QStringLiteral("       case when coalesce(f.qtde_encerrada, 0) = 0 then 'vermelho'")
+      << QStringLiteral("            when f.qtde_encerrada = f.qtde_total then 'verde'")
+      << QStringLiteral("            else 'amarelo' end situacao_cor_grid")
+      << QStringLiteral("  from korva_mat.processo_compra p")
+      << QStringLiteral("  join all_users u on u.username = p.codigo_usuario")
+      << QStringLiteral("  left join korva_mat.local_entrega l on l.sequencial_local_entrega = p.sequencial_local_entrega")
+      << QStringLiteral("  join korva_mat.cotacao_compra c on c.ano_processo = p.ano_processo and c.numero_processo = p.numero_processo")
+      << QStringLiteral("  left join lateral (select sum(cf.encerrada) qtde_encerrada, count(*) qtde_total")
+      << QStringLiteral("                       from korva_mat.cotacao_compra_fornecedor cf")
+      << QStringLiteral("                      where cf.id_cotacao_compra = c.id_cotacao_compra) f on true")
+      << QStringLiteral("  cross join lateral (")
+      << QStringLiteral("    select count(*) qtde_ordens,")
+      << QStringLiteral("           bool_or(oc.data_baixa is not null and coalesce(i.nada_recebido, false)) r9,")
+      << QStringLiteral("           bool_and(oc.data_baixa is not null or not coalesce(i.diferente, false)) r8,")
+      << QStringLiteral("           bool_or(oc.data_baixa is null and coalesce(i.faltando, false) and e.entregue) r7,")
+      << QStringLiteral("           bool_or(oc.enviada = 1 and oc.previsao_entrega < hoje.d and not e.entregue) r6,")
+      << QStringLiteral("           bool_or(oc.enviada = 1 and oc.previsao_entrega >= hoje.d and not e.entregue) r5,")
+      << QStringLiteral("           bool_and(coalesce(oc.aprovado = 'N', false)) r4,")
+      << QStringLiteral("           bool_or(coalesce(oc.aprovado = 'S', false) and oc.enviada = 0) r3,")
+      << QStringLiteral("           bool_or(oc.aprovado is null) r2")
+      << QStringLiteral("      from korva_mat.ordem_compra oc")
+      << QStringLiteral("      cross join (select date_trunc('day', korva.sysdate()) d) hoje")
+      << QStringLiteral("      left join lateral (select bool_or(it.quantidade_recebida = 0) nada_recebido,")
+      << QStringLiteral("                                bool_or(it.quantidade_recebida <> it.quantidade) diferente,")
+      << QStringLiteral("                                bool_or(it.quantidade_recebida < it.quantidade) faltando")
+      << QStringLiteral("                           from korva_mat.item_compra it")
+      << QStringLiteral("                          where it.ano_ordem_compra = oc.ano_ordem_compra")
+      << QStringLiteral("                            and it.numero_ordem_compra = oc.numero_ordem_compra) i on true")
+      << QStringLiteral("      cross join lateral (select exists (select 1 from korva_mat.ordem_compra_entregue en")
+      << QStringLiteral("                                          where en.ano_ordem_compra = oc.ano_ordem_compra")
+      << QStringLiteral("                                            and en.numero_ordem_compra = oc.numero_ordem_compra) entregue) e")
+      << QStringLiteral("     where oc.ano_processo = p.ano_processo")
+      << QStringLiteral("       and oc.numero_processo = p.numero_processo) o")
+      << QStringLiteral(" where p.codigo_empresa = :codigo_empresa")
+      << QStringLiteral("   and p.data_abertura between :data_inicial and :data_final")
+      << QStringLiteral("       ) x")
+      << QStringLiteral(" where x.codigo_situacao_compra in (select numero from korva.clausula_in where chave = 99)")
+      << QStringLiteral(" order by x.id_cotacao_compra desc");
+    return s.join(QLatin1Char('\n'));
+}
+
+} // namespace ProcessList
