@@ -210,6 +210,8 @@ create function korva_mat_pkg_cotacao_compra_material.contrato_vigente(
 -- brought up to date (a further request of the same material), and so is its offered
 -- quantity when the buyer had left it equal to the requested one. A supplier with a
 -- valid contract for the material gets the contract's price, tax and delivery term.
+-- A contract item is priced in the material's own unit; the row gets that price
+-- expressed in the quotation unit (times the unit's factor, 6 decimals).
 create procedure korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(
     p_id_cotacao_compra numeric, p_tipo varchar, p_chave numeric)
   language plpgsql security definer
@@ -222,6 +224,7 @@ declare
   v_unid  varchar;
   v_qtde  numeric;
   v_item  record;
+  v_preco numeric;
 begin
   select c.id_cotacao_compra, c.ano_processo, c.numero_processo, p.codigo_empresa
     into v_cot
@@ -282,13 +285,16 @@ begin
          where ci.id_contrato_fornecedor_item = korva_mat_pkg_cotacao_compra_material.contrato_vigente(
                  v_par.codigo_fornecedor, v_mat.codigo_material, v_cot.codigo_empresa);
         if found then
+          -- the contract's price per unit of the material, per quotation unit here
+          v_preco := trim_scale(round(coalesce(v_item.valor_unitario, 0)
+                                      * korva_mat.f_fator_conversao_compra(v_mat.codigo_material, v_unid), 6));
           update korva_mat.cotacao_compra_material m
-             set valor_unitario = coalesce(v_item.valor_unitario, 0),
+             set valor_unitario = v_preco,
                  valor_imposto = coalesce(v_item.valor_imposto, 0),
                  prazo_entrega = coalesce(v_item.prazo_entrega, 0),
                  id_contrato_fornecedor_item = v_item.id_contrato_fornecedor_item,
                  valor_total = korva_mat_pkg_cotacao_compra_material.valor_total_item(
-                   m.quantidade_compra, coalesce(v_item.valor_unitario, 0), m.tipo_imposto,
+                   m.quantidade_compra, v_preco, m.tipo_imposto,
                    coalesce(v_item.valor_imposto, 0), m.percentual_icms, m.valor_icms_st,
                    m.valor_desconto, m.valor_acrescimo)
            where m.id_cotacao_compra_fornecedor = v_par.id_cotacao_compra_fornecedor

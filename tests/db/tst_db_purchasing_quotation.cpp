@@ -16,6 +16,8 @@ private slots:
     void materialRowsOnePerSupplierWithoutDuplicates();
     void furtherRequestUpdatesOpenSuppliersOnly();
     void contractPriceOnNewRows();
+    void contractPriceInTheQuotationUnit_data();
+    void contractPriceInTheQuotationUnit();
     void generationRefusesBadInput_data();
     void generationRefusesBadInput();
     void quotationUnit_data();
@@ -97,6 +99,48 @@ void TstDbPurchasingQuotation::contractPriceOnNewRows()
                      " coalesce(id_contrato_fornecedor_item, 0) from korva_mat.cotacao_compra_material"
                      " where codigo_material = 10 order by 1"),
              QStringList({"501|0|0|0|0", "502|1.5|150|4|9"}));
+}
+
+void TstDbPurchasingQuotation::contractPriceInTheQuotationUnit_data()
+{
+    // material 13 counted in KG, bought also by the sack of 50 KG and by the gram; the
+    // contract prices it at 2.38 per KG with 10 % of tax
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<QStringList>("expected"); // unit|quantity|unit price|total|contract item
+    QTest::addColumn<QString>("error");
+    QTest::newRow("quoted in the contract's unit") << "KG" << 100 << QStringList{"KG|100|2.38|261.8|9"} << "";
+    QTest::newRow("quoted in a larger unit") << "SC" << 2 << QStringList{"SC|2|119|261.8|9"} << "";
+    QTest::newRow("quoted in a smaller unit") << "G" << 500 << QStringList{"G|500|0.00238|1.309|9"} << "";
+    QTest::newRow("unit without conversion") << "UN" << 4 << QStringList{}
+                                             << "A unidade de medida UN não está cadastrada para o material 13.";
+}
+
+void TstDbPurchasingQuotation::contractPriceInTheQuotationUnit()
+{
+    QFETCH(QString, unit);
+    QFETCH(int, quantity);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, error);
+    TestDatabase db;
+    QVERIFY(db.exec(baseData()));
+    QVERIFY(db.exec("insert into korva_mat.unidade_medida values ('KG', 'Quilograma'), ('SC', 'Saco'), ('G', 'Grama');"
+                    "insert into korva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo,"
+                    " codigo_unidade_medida) values (13, 'ACUCAR', 1, 1, 'KG');"
+                    "insert into korva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao)"
+                    " values (13, 'SC', 50), (13, 'G', 0.001);"
+                    "insert into korva_mat.contrato_fornecedor (id_contrato_fornecedor, codigo_empresa, codigo_fornecedor,"
+                    " data_inicio, data_validade) values (1, 1, 101, '2026-01-01', korva.sysdate() + interval '30 days');"
+                    "insert into korva_mat.contrato_fornecedor_item (id_contrato_fornecedor_item, id_contrato_fornecedor,"
+                    " codigo_material, valor_unitario, valor_imposto, prazo_entrega) values (9, 1, 13, 2.38, 10, 4);"));
+    QVERIFY(db.exec(addRequest(3, 13, unit, quantity)));
+    QVERIFY(db.exec("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra,"
+                    " codigo_fornecedor, ordem) values (501, 50, 101, 1)"));
+    QCOMPARE(errorOf(db, "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(50, 'M', 13)"), error);
+    QCOMPARE(db.rows("select codigo_unidade_medida, quantidade_compra, valor_unitario, valor_total,"
+                     " id_contrato_fornecedor_item from korva_mat.cotacao_compra_material"
+                     " where id_cotacao_compra_fornecedor = 501 and codigo_material = 13"),
+             expected);
 }
 
 void TstDbPurchasingQuotation::generationRefusesBadInput_data()
