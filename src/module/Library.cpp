@@ -136,6 +136,11 @@ void Ex_F_CotacaoCompra(int32_t, bool modal)
     // The list is released again when the clock read fails: no window is left behind.
     std::unique_ptr<TF_CotacaoCompra> list(new TF_CotacaoCompra);
     F_CotacaoCompra = list.get();
+    // The reference never outlives its list.
+    QObject::connect(list.get(), &QObject::destroyed, [w = list.get()] {
+        if (F_CotacaoCompra == w)
+            F_CotacaoCompra = nullptr;
+    });
 
     const QDateTime server = DataHoraServidor();
     const QDateTime local = LocalClock();

@@ -206,6 +206,11 @@ void TestModuleDataModule::dispatcher()
     auto title = [&] { return QCoreApplication::translate("TF_CotacaoCompra", "Compra de Suprimentos"); };
     d->SetActiveLanguage(2);
     QCOMPARE(title(), QStringLiteral("Compra de Suministros"));
+    // Message boxes' captions and buttons follow too.
+    QCOMPARE(QCoreApplication::translate("MessageService", "&Sim"), QStringLiteral("&Sí"));
+    QCOMPARE(QCoreApplication::translate("MessageService", "Aviso"), QStringLiteral("Aviso"));
+    QCOMPARE(QCoreApplication::translate("KorvaModule", "Data/hora do servidor é muito diferente do computador local."),
+             QStringLiteral("La fecha/hora del servidor es muy diferente de la del ordenador local."));
     d->SetActiveLanguage(3);
     QCOMPARE(title(), QStringLiteral("Purchase of Supplies"));
     d->SetActiveLanguage(7); // outside 1..3: kept, shows Portuguese

@@ -3,6 +3,8 @@
 #include "ModuleEntry.h"
 
 #include "GlobalRoutines.h"
+#include "DbFormat.h"
+#include "ExceptionHandler.h"
 #include "HandleRegistry.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -13,6 +15,10 @@
 #include "U_CotacaoCompra.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 
 #include <QApplication>
 #include <QTest>
@@ -135,11 +141,17 @@ void TestModuleEntry::standAloneWithoutDBSync()
     QVERIFY(KorvaModuleStarted());
     QVERIFY(DataModule_Library);
     QVERIFY(F_Erro);
+    QVERIFY(F_PesquisaGlobal);
+    QVERIFY(F_PesquisaGlobal2);
+    QVERIFY(F_PesquisaGlobal5);
+    QVERIFY(F_PesquisaGlobal5Report);
+    QCOMPARE(FormatSettings().ShortDateFormat, QStringLiteral("dd/mm/yyyy"));
     TDatabase *db = DataModule_Library->Database1;
     QVERIFY(db->Connected());
     QVERIFY(!db->Borrowed());
     QCOMPARE(EmpresaAtual(), QVariant(1));
     QCOMPARE(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
+    QVERIFY(!GetExceptionHandler()); // installed by DBSync only
     QVERIFY(m_warnings.isEmpty());
     QVERIFY(m_shown.isEmpty());
     QVERIFY(F_CotacaoCompra);
@@ -184,6 +196,7 @@ void TestModuleEntry::dbSync()
 
     DBSync(0, m_handle, 0);
 
+    QVERIFY(GetExceptionHandler());
     TDatabase *db = DataModule_Library->Database1;
     QVERIFY(db->Borrowed());
     QCOMPARE(db->Handle(), m_conn);
@@ -319,6 +332,11 @@ void TestModuleEntry::libExitKeepsBorrowedConnection()
 
     QVERIFY(!DataModule_Library);
     QVERIFY(!F_Erro);
+    QVERIFY(!F_PesquisaGlobal);
+    QVERIFY(!F_PesquisaGlobal2);
+    QVERIFY(!F_PesquisaGlobal5);
+    QVERIFY(F_PesquisaGlobal5Report); // released with the library, not by LibExit
+    QVERIFY(!GetExceptionHandler());
     QVERIFY(!KorvaModuleStarted());
     QVERIFY(openLists().isEmpty());
     QVERIFY(!F_CotacaoCompra);
