@@ -304,49 +304,49 @@ void TF_DetailGridBase::Grava()
 {
     if (!m_family5)
         ExecutaOnExit();
-    TDatabase *db = databaseOf(MainTable);
-    if (!db->InTransaction())
-        db->StartTransaction();
-    try {
-        if (editing(MainTable))
-            MainTable->Post();
-        MainTable->ApplyUpdates();
-        if (OnCommit)
-            OnCommit(false);
-        if (db->InTransaction())
-            db->Commit();
-    } catch (...) {
-        try {
-            if (db->InTransaction())
-                db->Rollback();
-            Altera();
-        } catch (...) {
-            // the first failure is the one the user must see
-        }
-        throw;
-    }
-    MainTable->CommitUpdates();
+    SaveInTransaction(
+        [this] {
+            if (editing(MainTable))
+                MainTable->Post();
+            MainTable->ApplyUpdates();
+            if (OnCommit)
+                OnCommit(false);
+        },
+        [this] { Altera(); });
 }
 
 void TF_DetailGridBase::ExcluiAtual(TDataSet *MTable)
 {
     MainTable = MTable;
+    SaveInTransaction(
+        [this] {
+            MainTable->Delete();
+            MainTable->ApplyUpdates();
+            if (OnCommit)
+                OnCommit(true);
+        },
+        [this] { Cancela(); });
+}
+
+// Runs a save or delete of the main table in the database's transaction (started when none is
+// open) and commits; on failure rolls back, puts the record back with restore and passes the
+// first failure on. The cache is marked applied only after the commit.
+void TF_DetailGridBase::SaveInTransaction(const std::function<void()> &work, const std::function<void()> &restore)
+{
     TDatabase *db = databaseOf(MainTable);
     if (!db->InTransaction())
         db->StartTransaction();
     try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        if (OnCommit)
-            OnCommit(true);
+        work();
         if (db->InTransaction())
             db->Commit();
     } catch (...) {
         try {
             if (db->InTransaction())
                 db->Rollback();
-            Cancela();
+            restore();
         } catch (...) {
+            // the first failure is the one the user must see
         }
         throw;
     }

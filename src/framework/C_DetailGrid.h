@@ -118,6 +118,7 @@ protected:
 
     // Delete of the current record inside a transaction (both families, after the question).
     void ExcluiAtual(TDataSet *MTable);
+    void SaveInTransaction(const std::function<void()> &work, const std::function<void()> &restore);
     void ReadPermissions(TDataSet *ds);
     void Unlock();
     void Lock();
