@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>ExceptionHandler</name>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
     <name>MessageService</name>
     <message>
         <source>Informação</source>
@@ -37,10 +44,881 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>Filter error!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompra</name>
+    <message>
+        <source>Compra de Suprimentos</source>
+        <translation>Purchase of Supplies</translation>
+    </message>
+    <message>
+        <source>Ano</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Mês</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>Processo</source>
+        <translation>Process</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Redespacho</source>
+        <translation>Reshipment</translation>
+    </message>
+    <message>
+        <source>Abertura</source>
+        <translation>Opening</translation>
+    </message>
+    <message>
+        <source>Cotações</source>
+        <translation>Quotations</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Local Entrega</source>
+        <translation>Delivery Location</translation>
+    </message>
+    <message>
+        <source>Orden(s) Compra</source>
+        <translation>Purchase Order(s)</translation>
+    </message>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Finds a record</translation>
+    </message>
+    <message>
+        <source>En&amp;viar O.C.</source>
+        <translation>Se&amp;nd P.O.</translation>
+    </message>
+    <message>
+        <source>Enviar a(s) orden(s) de compra do processo selecionado</source>
+        <translation>Send the purchase order(s) of the selected process</translation>
+    </message>
+    <message>
+        <source>Histórico Prorrogação</source>
+        <translation>Extension History</translation>
+    </message>
+    <message>
+        <source>Histórico de Prorrogação do processo selecionado</source>
+        <translation>Extension history of the selected process</translation>
+    </message>
+    <message>
+        <source>Enviar O.C.</source>
+        <translation>Send P.O.</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Pendente</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Liberado Aprovação</source>
+        <translation>Released for Approval</translation>
+    </message>
+    <message>
+        <source>Aprovado</source>
+        <translation>Approved</translation>
+    </message>
+    <message>
+        <source>Reprovado</source>
+        <translation>Rejected</translation>
+    </message>
+    <message>
+        <source>Aguardando Recebimento</source>
+        <translation>Awaiting Receipt</translation>
+    </message>
+    <message>
+        <source>Recebidas</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>Baixadas</source>
+        <translation>Written Off</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>Total: %1</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
+        <translation>Error communicating with the server about the WEB process!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalhe</name>
+    <message>
+        <source>Detalhes Compra de Suprimentos</source>
+        <translation>Purchase of Supplies Details</translation>
+    </message>
+    <message>
+        <source>Localiza</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Atualiza Tela</source>
+        <translation>Refresh Screen</translation>
+    </message>
+    <message>
+        <source>Enviar Convites</source>
+        <translation>Send Invitations</translation>
+    </message>
+    <message>
+        <source>Enviar convites da orden de compra </source>
+        <translation>Send invitations for purchase order </translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir Compra</source>
+        <translation>&amp;Reopen Purchase</translation>
+    </message>
+    <message>
+        <source>Limpar Venced&amp;or</source>
+        <translation>C&amp;lear Winner</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar Compra</source>
+        <translation>&amp;Close Purchase</translation>
+    </message>
+    <message>
+        <source>&amp;Obter Vencedor</source>
+        <translation>&amp;Get Winner</translation>
+    </message>
+    <message>
+        <source>Processo Compra</source>
+        <translation>Purchase Process</translation>
+    </message>
+    <message>
+        <source>Data Abertura</source>
+        <translation>Opening Date</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Local Entrega</source>
+        <translation>Delivery Location</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Purchase Order</translation>
+    </message>
+    <message>
+        <source>Redespacho</source>
+        <translation>Reshipment</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Inicio dos Fornecedores</source>
+        <translation>First Supplier</translation>
+    </message>
+    <message>
+        <source>Final dos Fornecedores</source>
+        <translation>Last Supplier</translation>
+    </message>
+    <message>
+        <source>Incluir Solicitação</source>
+        <translation>Add Request</translation>
+    </message>
+    <message>
+        <source>Excluir Solicitação</source>
+        <translation>Remove Request</translation>
+    </message>
+    <message>
+        <source>Incluir Participante</source>
+        <translation>Add Participant</translation>
+    </message>
+    <message>
+        <source>BRC</source>
+        <translation>BRC</translation>
+    </message>
+    <message>
+        <source>Carregando dados. Por favor aguarde...</source>
+        <translation>Loading data. Please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>TF_DetailGrid</name>
+    <message>
+        <source>Banco de dados não encontrado.</source>
+        <translation>Database not found.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_DetailGridBase</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Gravar e inserir um registro</source>
+        <translation>Save and insert a record</translation>
+    </message>
+    <message>
+        <source>Gravar e fechar a tela</source>
+        <translation>Save and close the screen</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Grava e insere um novo registro</source>
+        <translation>Saves and inserts a new record</translation>
+    </message>
+    <message>
+        <source>Grava e fecha a tela</source>
+        <translation>Saves and closes the screen</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Modify</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>Do you want to delete the record?</translation>
+    </message>
+    <message>
+        <source>Dados alterados. Deseja gravar o registro?</source>
+        <translation>Data changed. Do you want to save the record?</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EntryGrid</name>
+    <message>
+        <source>Coluna sem campo para ordenar.</source>
+        <translation>Column has no field to sort by.</translation>
+    </message>
+    <message>
+        <source>A grade não mostra uma consulta.</source>
+        <translation>The grid does not show a query.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EntryGrid2</name>
+    <message>
+        <source>Permissões</source>
+        <translation>Permissions</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation>&amp;Edit</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EntryGrid5</name>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation>F&amp;ind</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Finds a record</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisa</source>
+        <translation>&amp;Search</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EntryGridBase</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Cria um novo registro</source>
+        <translation>Creates a new record</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Altera o registro corrente</source>
+        <translation>Edits the current record</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Exclui o registro corrente</source>
+        <translation>Deletes the current record</translation>
+    </message>
+    <message>
+        <source>&amp;Filtro</source>
+        <translation>&amp;Filter</translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation>Filters the data</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation>Prints the checking report</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+    <message>
+        <source>Listagem </source>
+        <translation>Listing </translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copy Technical Details</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Banco de dados não encontrado.</source>
+        <translation>Database not found.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FiltroGlobal</name>
+    <message>
+        <source>Campos disponíveis</source>
+        <translation>Available Fields</translation>
+    </message>
+    <message>
+        <source>Critério</source>
+        <translation>Criterion</translation>
+    </message>
+    <message>
+        <source>Operadores</source>
+        <translation>Operators</translation>
+    </message>
+    <message>
+        <source>Igual</source>
+        <translation>Equal</translation>
+    </message>
+    <message>
+        <source>Diferente</source>
+        <translation>Not Equal</translation>
+    </message>
+    <message>
+        <source>Menor</source>
+        <translation>Less</translation>
+    </message>
+    <message>
+        <source>Menor ou Igual</source>
+        <translation>Less or Equal</translation>
+    </message>
+    <message>
+        <source>Maior</source>
+        <translation>Greater</translation>
+    </message>
+    <message>
+        <source>Maior ou Igual</source>
+        <translation>Greater or Equal</translation>
+    </message>
+    <message>
+        <source>Abre Parênteses</source>
+        <translation>Open Parenthesis</translation>
+    </message>
+    <message>
+        <source>Fecha Parênteses</source>
+        <translation>Close Parenthesis</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>AND</translation>
+    </message>
+    <message>
+        <source>OU</source>
+        <translation>OR</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ends with</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Critério de Seleção</source>
+        <translation>Selection Criteria</translation>
+    </message>
+    <message>
+        <source>Classificar por</source>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Sorting</translation>
+    </message>
+    <message>
+        <source>Valor igual a</source>
+        <translation>Value equal to</translation>
+    </message>
+    <message>
+        <source>Diferente de</source>
+        <translation>Not equal to</translation>
+    </message>
+    <message>
+        <source>Menor que</source>
+        <translation>Less than</translation>
+    </message>
+    <message>
+        <source>Menor ou igual a</source>
+        <translation>Less than or equal to</translation>
+    </message>
+    <message>
+        <source>Maior que</source>
+        <translation>Greater than</translation>
+    </message>
+    <message>
+        <source>Maior ou igual a</source>
+        <translation>Greater than or equal to</translation>
+    </message>
+    <message>
+        <source>Filtro</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>&amp;Limpar</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>&amp;Restaurar</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona &gt;&gt;</source>
+        <translation>&amp;Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; &amp;Remove</source>
+        <translation>&lt;&lt; &amp;Remove</translation>
+    </message>
+    <message>
+        <source>Decrescente</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>Selecione um campo disponível!</source>
+        <translation>Select an available field!</translation>
+    </message>
+    <message>
+        <source>Nenhum campo foi selecionado !</source>
+        <translation>No field has been selected!</translation>
+    </message>
+    <message>
+        <source>Valor Inicial</source>
+        <translation>Initial Value</translation>
+    </message>
+    <message>
+        <source>Valor Final</source>
+        <translation>Final Value</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FiltroGlobal2</name>
+    <message>
+        <source>Filtro</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Incluir</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Campo inválido no critério: &quot;%1&quot;</source>
+        <translation>Invalid field in the criterion: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Operador inválido no critério: &quot;%1&quot;</source>
+        <translation>Invalid operator in the criterion: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Conector inválido no critério: &quot;%1&quot;</source>
+        <translation>Invalid connector in the criterion: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Erro no Critério de Seleção!</source>
+        <translation>Error in the selection criteria!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FormBase</name>
+    <message>
+        <source>&lt;Inserir um Título&gt;</source>
+        <translation>&lt;Insert a Title&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Loading</name>
+    <message>
+        <source>Por favor aguarde. Processanando as informações...</source>
+        <translation>Please wait. Processing the information...</translation>
+    </message>
+    <message>
+        <source>por favor aguarde</source>
+        <translation>please wait</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaBase</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Table</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal</name>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Search Mode:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Searches anywhere in the field&apos;s content</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Searches the beginning of the field</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Ends with</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Searches the end of the field</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Deselect All</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert Selection</translation>
+    </message>
+    <message>
+        <source>Ativos</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Inativos</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>Choose one of the statuses, &quot;Active&quot; or &quot;Inactive&quot;!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaWrapped</name>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Uppercase</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>&amp;Lowercase</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>E&amp;xact</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Finds a record</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Selecione uma coluna da lista para pesquisar.</source>
+        <translation>Select a column of the list to search.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Accounting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Single_Form</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Cerra la pantalla</source>
+        <translation>Closes the screen</translation>
+    </message>
+    <message>
+        <source>&amp;Salir</source>
+        <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Single_Form5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+</context>
+<context>
+    <name>TFilter</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>korva::search</name>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
+        <translation>Invalid date!
+<byte value="xd"/>Valid style: DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
+        <translation>Invalid date!
+<byte value="xd"/>Valid format: DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>Número Inválido!
+<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
+        <translation>Invalid number!
+<byte value="xd"/>Use only digits and the decimal comma</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
+        <translation>Filter error!<byte value="xd"/>Check that the SELECTION CRITERIA have no errors.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Valor Inválido!
+<byte value="xd"/>Use 1 ou 0</source>
+        <translation>Invalid value!
+<byte value="xd"/>Use 1 or 0</translation>
+    </message>
+    <message>
+        <source>Hora Inválida!
+<byte value="xd"/>Estilo válido : HH:MM</source>
+        <translation>Invalid time!
+<byte value="xd"/>Valid style: HH:MM</translation>
+    </message>
+</context>
+<context>
     <name>KorvaModule</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>The server's date/time is very different from the local computer's.</translation>
+        <translation>The server&apos;s date/time is very different from the local computer&apos;s.</translation>
     </message>
     <message>
         <source>Tipo de dado inválido!</source>
@@ -56,10 +934,40 @@
     </message>
 </context>
 <context>
-    <name>TF_CotacaoCompra</name>
+    <name>FiltroGlobal</name>
     <message>
-        <source>Compra de Suprimentos</source>
-        <translation>Purchase of Supplies</translation>
+        <source>Data Inválida!
+<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
+        <translation>Invalid date!
+<byte value="xd"/>Valid style: DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
+        <translation>Invalid date!
+<byte value="xd"/>Valid format: DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>Número Inválido!
+<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
+        <translation>Invalid number!
+<byte value="xd"/>Use only digits and the decimal comma</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
+        <translation>Filter error!<byte value="xd"/>Check that the SELECTION CRITERIA have no errors.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Valor Inválido!
+<byte value="xd"/>Use 1 ou 0</source>
+        <translation>Invalid value!
+<byte value="xd"/>Use 1 or 0</translation>
+    </message>
+    <message>
+        <source>Hora Inválida!
+<byte value="xd"/>Estilo válido : HH:MM</source>
+        <translation>Invalid time!
+<byte value="xd"/>Valid style: HH:MM</translation>
     </message>
 </context>
 </TS>

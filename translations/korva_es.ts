@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>ExceptionHandler</name>
+    <message>
+        <source>Erro desconhecido.</source>
+        <translation>Error desconocido.</translation>
+    </message>
+</context>
+<context>
     <name>MessageService</name>
     <message>
         <source>Informação</source>
@@ -37,6 +44,877 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Erro no filtro!</source>
+        <translation>¡Error en el filtro!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompra</name>
+    <message>
+        <source>Compra de Suprimentos</source>
+        <translation>Compra de Suministros</translation>
+    </message>
+    <message>
+        <source>Ano</source>
+        <translation>Año</translation>
+    </message>
+    <message>
+        <source>Mês</source>
+        <translation>Mes</translation>
+    </message>
+    <message>
+        <source>Processo</source>
+        <translation>Proceso</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Redespacho</source>
+        <translation>Redespacho</translation>
+    </message>
+    <message>
+        <source>Abertura</source>
+        <translation>Apertura</translation>
+    </message>
+    <message>
+        <source>Cotações</source>
+        <translation>Cotizaciones</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Local Entrega</source>
+        <translation>Lugar de entrega</translation>
+    </message>
+    <message>
+        <source>Orden(s) Compra</source>
+        <translation>Orden(es) de compra</translation>
+    </message>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>En&amp;viar O.C.</source>
+        <translation>En&amp;viar O.C.</translation>
+    </message>
+    <message>
+        <source>Enviar a(s) orden(s) de compra do processo selecionado</source>
+        <translation>Enviar la(s) orden(es) de compra del proceso seleccionado</translation>
+    </message>
+    <message>
+        <source>Histórico Prorrogação</source>
+        <translation>Historial de prórroga</translation>
+    </message>
+    <message>
+        <source>Histórico de Prorrogação do processo selecionado</source>
+        <translation>Historial de prórroga del proceso seleccionado</translation>
+    </message>
+    <message>
+        <source>Enviar O.C.</source>
+        <translation>Enviar O.C.</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>Pendente</source>
+        <translation>Pendiente</translation>
+    </message>
+    <message>
+        <source>Liberado Aprovação</source>
+        <translation>Liberado para aprobación</translation>
+    </message>
+    <message>
+        <source>Aprovado</source>
+        <translation>Aprobado</translation>
+    </message>
+    <message>
+        <source>Reprovado</source>
+        <translation>Rechazado</translation>
+    </message>
+    <message>
+        <source>Aguardando Recebimento</source>
+        <translation>Esperando recepción</translation>
+    </message>
+    <message>
+        <source>Recebidas</source>
+        <translation>Recibidas</translation>
+    </message>
+    <message>
+        <source>Baixadas</source>
+        <translation>Dadas de baja</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>Total: %1</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
+        <translation>¡Error al comunicarse con el servidor del proceso WEB!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalhe</name>
+    <message>
+        <source>Detalhes Compra de Suprimentos</source>
+        <translation>Detalles de Compra de Suministros</translation>
+    </message>
+    <message>
+        <source>Localiza</source>
+        <translation>Localizar</translation>
+    </message>
+    <message>
+        <source>Atualiza Tela</source>
+        <translation>Actualizar pantalla</translation>
+    </message>
+    <message>
+        <source>Enviar Convites</source>
+        <translation>Enviar invitaciones</translation>
+    </message>
+    <message>
+        <source>Enviar convites da orden de compra </source>
+        <translation>Enviar invitaciones de la orden de compra </translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir Compra</source>
+        <translation>&amp;Reabrir compra</translation>
+    </message>
+    <message>
+        <source>Limpar Venced&amp;or</source>
+        <translation>&amp;Limpiar ganador</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar Compra</source>
+        <translation>&amp;Cerrar compra</translation>
+    </message>
+    <message>
+        <source>&amp;Obter Vencedor</source>
+        <translation>&amp;Obtener ganador</translation>
+    </message>
+    <message>
+        <source>Processo Compra</source>
+        <translation>Proceso de compra</translation>
+    </message>
+    <message>
+        <source>Data Abertura</source>
+        <translation>Fecha de apertura</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Local Entrega</source>
+        <translation>Lugar de entrega</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Orden de compra</translation>
+    </message>
+    <message>
+        <source>Redespacho</source>
+        <translation>Redespacho</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Inicio dos Fornecedores</source>
+        <translation>Inicio de los proveedores</translation>
+    </message>
+    <message>
+        <source>Final dos Fornecedores</source>
+        <translation>Final de los proveedores</translation>
+    </message>
+    <message>
+        <source>Incluir Solicitação</source>
+        <translation>Incluir solicitud</translation>
+    </message>
+    <message>
+        <source>Excluir Solicitação</source>
+        <translation>Eliminar solicitud</translation>
+    </message>
+    <message>
+        <source>Incluir Participante</source>
+        <translation>Incluir participante</translation>
+    </message>
+    <message>
+        <source>BRC</source>
+        <translation>BRC</translation>
+    </message>
+    <message>
+        <source>Carregando dados. Por favor aguarde...</source>
+        <translation>Cargando datos. Por favor, espere...</translation>
+    </message>
+</context>
+<context>
+    <name>TF_DetailGrid</name>
+    <message>
+        <source>Banco de dados não encontrado.</source>
+        <translation>Base de datos no encontrada.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_DetailGridBase</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;Nuevo</translation>
+    </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Gravar e inserir um registro</source>
+        <translation>Guardar e insertar un registro</translation>
+    </message>
+    <message>
+        <source>Gravar e fechar a tela</source>
+        <translation>Guardar y cerrar la pantalla</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>Grava e insere um novo registro</source>
+        <translation>Guarda e inserta un nuevo registro</translation>
+    </message>
+    <message>
+        <source>Grava e fecha a tela</source>
+        <translation>Guarda y cierra la pantalla</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Cerrar la pantalla</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona</source>
+        <translation>&amp;Añadir</translation>
+    </message>
+    <message>
+        <source>&amp;Modifica</source>
+        <translation>&amp;Modificar</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Eliminar</translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>¿Desea eliminar el registro?</translation>
+    </message>
+    <message>
+        <source>Dados alterados. Deseja gravar o registro?</source>
+        <translation>Datos modificados. ¿Desea guardar el registro?</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EntryGrid</name>
+    <message>
+        <source>Coluna sem campo para ordenar.</source>
+        <translation>Columna sin campo para ordenar.</translation>
+    </message>
+    <message>
+        <source>A grade não mostra uma consulta.</source>
+        <translation>La cuadrícula no muestra una consulta.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EntryGrid2</name>
+    <message>
+        <source>Permissões</source>
+        <translation>Permisos</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;Ver</translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation>&amp;Modificar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EntryGrid5</name>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisa</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_EntryGridBase</name>
+    <message>
+        <source>&amp;Novo</source>
+        <translation>&amp;Nuevo</translation>
+    </message>
+    <message>
+        <source>Cria um novo registro</source>
+        <translation>Crea un nuevo registro</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;Ver</translation>
+    </message>
+    <message>
+        <source>&amp;Altera</source>
+        <translation>&amp;Modificar</translation>
+    </message>
+    <message>
+        <source>Altera o registro corrente</source>
+        <translation>Modifica el registro actual</translation>
+    </message>
+    <message>
+        <source>&amp;Exclui</source>
+        <translation>&amp;Eliminar</translation>
+    </message>
+    <message>
+        <source>Exclui o registro corrente</source>
+        <translation>Elimina el registro actual</translation>
+    </message>
+    <message>
+        <source>&amp;Filtro</source>
+        <translation>&amp;Filtro</translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation>Filtra los datos</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation>Imprime el informe de verificación</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Cerrar la pantalla</translation>
+    </message>
+    <message>
+        <source>Listagem </source>
+        <translation>Listado </translation>
+    </message>
+</context>
+<context>
+    <name>TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Banco de dados não encontrado.</source>
+        <translation>Base de datos no encontrada.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FiltroGlobal</name>
+    <message>
+        <source>Campos disponíveis</source>
+        <translation>Campos disponibles</translation>
+    </message>
+    <message>
+        <source>Critério</source>
+        <translation>Criterio</translation>
+    </message>
+    <message>
+        <source>Operadores</source>
+        <translation>Operadores</translation>
+    </message>
+    <message>
+        <source>Igual</source>
+        <translation>Igual</translation>
+    </message>
+    <message>
+        <source>Diferente</source>
+        <translation>Diferente</translation>
+    </message>
+    <message>
+        <source>Menor</source>
+        <translation>Menor</translation>
+    </message>
+    <message>
+        <source>Menor ou Igual</source>
+        <translation>Menor o igual</translation>
+    </message>
+    <message>
+        <source>Maior</source>
+        <translation>Mayor</translation>
+    </message>
+    <message>
+        <source>Maior ou Igual</source>
+        <translation>Mayor o igual</translation>
+    </message>
+    <message>
+        <source>Abre Parênteses</source>
+        <translation>Abrir paréntesis</translation>
+    </message>
+    <message>
+        <source>Fecha Parênteses</source>
+        <translation>Cerrar paréntesis</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>OU</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Comienza por</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contiene</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Termina en</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Critério de Seleção</source>
+        <translation>Criterio de selección</translation>
+    </message>
+    <message>
+        <source>Classificar por</source>
+        <translation>Ordenar por</translation>
+    </message>
+    <message>
+        <source>Classificação</source>
+        <translation>Ordenación</translation>
+    </message>
+    <message>
+        <source>Valor igual a</source>
+        <translation>Valor igual a</translation>
+    </message>
+    <message>
+        <source>Diferente de</source>
+        <translation>Diferente de</translation>
+    </message>
+    <message>
+        <source>Menor que</source>
+        <translation>Menor que</translation>
+    </message>
+    <message>
+        <source>Menor ou igual a</source>
+        <translation>Menor o igual a</translation>
+    </message>
+    <message>
+        <source>Maior que</source>
+        <translation>Mayor que</translation>
+    </message>
+    <message>
+        <source>Maior ou igual a</source>
+        <translation>Mayor o igual a</translation>
+    </message>
+    <message>
+        <source>Filtro</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>&amp;Limpar</source>
+        <translation>&amp;Limpiar</translation>
+    </message>
+    <message>
+        <source>&amp;Restaurar</source>
+        <translation>&amp;Restaurar</translation>
+    </message>
+    <message>
+        <source>&amp;Adiciona &gt;&gt;</source>
+        <translation>&amp;Añadir &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; &amp;Remove</source>
+        <translation>&lt;&lt; &amp;Quitar</translation>
+    </message>
+    <message>
+        <source>Decrescente</source>
+        <translation>Descendente</translation>
+    </message>
+    <message>
+        <source>Selecione um campo disponível!</source>
+        <translation>¡Seleccione un campo disponible!</translation>
+    </message>
+    <message>
+        <source>Nenhum campo foi selecionado !</source>
+        <translation>¡No se ha seleccionado ningún campo!</translation>
+    </message>
+    <message>
+        <source>Valor Inicial</source>
+        <translation>Valor inicial</translation>
+    </message>
+    <message>
+        <source>Valor Final</source>
+        <translation>Valor final</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FiltroGlobal2</name>
+    <message>
+        <source>Filtro</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>Incluir</source>
+        <translation>Incluir</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Campo inválido no critério: &quot;%1&quot;</source>
+        <translation>Campo inválido en el criterio: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Operador inválido no critério: &quot;%1&quot;</source>
+        <translation>Operador inválido en el criterio: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Conector inválido no critério: &quot;%1&quot;</source>
+        <translation>Conector inválido en el criterio: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Erro no Critério de Seleção!</source>
+        <translation>¡Error en el criterio de selección!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_FormBase</name>
+    <message>
+        <source>&lt;Inserir um Título&gt;</source>
+        <translation>&lt;Insertar un título&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Loading</name>
+    <message>
+        <source>Por favor aguarde. Processanando as informações...</source>
+        <translation>Por favor, espere. Procesando la información...</translation>
+    </message>
+    <message>
+        <source>por favor aguarde</source>
+        <translation>por favor, espere</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaBase</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Tabla</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal</name>
+    <message>
+        <source>Modo de Pesquisa:</source>
+        <translation>Modo de búsqueda:</translation>
+    </message>
+    <message>
+        <source>Conteúdo</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>Considera o conteúdo do campo para executar a pesquisa</source>
+        <translation>Considera el contenido del campo para realizar la búsqueda</translation>
+    </message>
+    <message>
+        <source>Iniciado por</source>
+        <translation>Comienza por</translation>
+    </message>
+    <message>
+        <source>Considera o início do campo para executar a pesquisa</source>
+        <translation>Considera el inicio del campo para realizar la búsqueda</translation>
+    </message>
+    <message>
+        <source>Finalizado por</source>
+        <translation>Termina en</translation>
+    </message>
+    <message>
+        <source>Considera o final do campo para executar a pesquisa</source>
+        <translation>Considera el final del campo para realizar la búsqueda</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar todos</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir selección</translation>
+    </message>
+    <message>
+        <source>Ativos</source>
+        <translation>Activos</translation>
+    </message>
+    <message>
+        <source>Inativos</source>
+        <translation>Inactivos</translation>
+    </message>
+    <message>
+        <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
+        <translation>¡Indique una de las situaciones, &quot;Activo&quot; o &quot;Inactivo&quot;!</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PesquisaWrapped</name>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Idéntico</translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Localizar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Selecione uma coluna da lista para pesquisar.</source>
+        <translation>Seleccione una columna de la lista para buscar.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Inconsistencias contables</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Single_Form</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Cerra la pantalla</source>
+        <translation>Cierra la pantalla</translation>
+    </message>
+    <message>
+        <source>&amp;Salir</source>
+        <translation>&amp;Salir</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Single_Form5</name>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation>Cerrar la pantalla</translation>
+    </message>
+</context>
+<context>
+    <name>TFilter</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filtro</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>korva::search</name>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
+        <translation>¡Fecha inválida!
+<byte value="xd"/>Estilo válido: DD/MM/AAAA</translation>
+    </message>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
+        <translation>¡Fecha inválida!
+<byte value="xd"/>Formato válido: DD/MM/AAAA</translation>
+    </message>
+    <message>
+        <source>Número Inválido!
+<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
+        <translation>¡Número inválido!
+<byte value="xd"/>Use solo dígitos y la coma decimal</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
+        <translation>¡Error en el filtro!<byte value="xd"/>Verifique que el CRITERIO DE SELECCIÓN no tenga errores.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Valor Inválido!
+<byte value="xd"/>Use 1 ou 0</source>
+        <translation>¡Valor inválido!
+<byte value="xd"/>Use 1 o 0</translation>
+    </message>
+    <message>
+        <source>Hora Inválida!
+<byte value="xd"/>Estilo válido : HH:MM</source>
+        <translation>¡Hora inválida!
+<byte value="xd"/>Estilo válido: HH:MM</translation>
+    </message>
+</context>
+<context>
     <name>KorvaModule</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
@@ -56,10 +934,40 @@
     </message>
 </context>
 <context>
-    <name>TF_CotacaoCompra</name>
+    <name>FiltroGlobal</name>
     <message>
-        <source>Compra de Suprimentos</source>
-        <translation>Compra de Suministros</translation>
+        <source>Data Inválida!
+<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
+        <translation>¡Fecha inválida!
+<byte value="xd"/>Estilo válido: DD/MM/AAAA</translation>
+    </message>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
+        <translation>¡Fecha inválida!
+<byte value="xd"/>Formato válido: DD/MM/AAAA</translation>
+    </message>
+    <message>
+        <source>Número Inválido!
+<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
+        <translation>¡Número inválido!
+<byte value="xd"/>Use solo dígitos y la coma decimal</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
+        <translation>¡Error en el filtro!<byte value="xd"/>Verifique que el CRITERIO DE SELECCIÓN no tenga errores.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Valor Inválido!
+<byte value="xd"/>Use 1 ou 0</source>
+        <translation>¡Valor inválido!
+<byte value="xd"/>Use 1 o 0</translation>
+    </message>
+    <message>
+        <source>Hora Inválida!
+<byte value="xd"/>Estilo válido : HH:MM</source>
+        <translation>¡Hora inválida!
+<byte value="xd"/>Estilo válido: HH:MM</translation>
     </message>
 </context>
 </TS>
