@@ -172,6 +172,9 @@ void TstPurchasingList::demoStatusesMatchServer()
         seen.insert(code);
         QCOMPARE(code, f.tdb.scalar(QStringLiteral("select korva_mat_pkg_cotacao_compra.situacao_processo_compra(%1, %2)")
                                         .arg(ano).arg(numero)).toInt());
+        QCOMPARE(l.q()->FieldByName("ordem_compra")->AsString(),
+                 f.tdb.scalar(QStringLiteral("select coalesce(substr(korva_mat_pkg_cotacao_compra.concatena_ordem_compra(%1, %2), 1, 100), '')")
+                                  .arg(ano).arg(numero)));
     }
     QCOMPARE(seen.size(), 9);
 }

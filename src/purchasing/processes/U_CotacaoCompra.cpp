@@ -13,6 +13,7 @@
 #include "WebLinkClient.h"
 
 #include <QCheckBox>
+#include <QShowEvent>
 #include <QCoreApplication>
 #include <QLocale>
 #include <iterator>
@@ -277,6 +278,8 @@ void TF_CotacaoCompra::buildUi()
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1DBTableView1->verticalHeader()->setDefaultSectionSize(22);
     cxGrid1DBTableView1->verticalHeader()->hide();
+    // column widths follow the first rows only, not the whole list
+    cxGrid1DBTableView1->horizontalHeader()->setResizeContentsPrecision(50);
     MarkAsGridPack(cxGrid1DBTableView1);
     GridModel = new ListModel(DS_Maintable, this);
     QStringList fields;
@@ -598,4 +601,14 @@ void TF_CotacaoCompra::LinkCotacaoWebFornecedor(double IdCotacaoCompra)
     } catch (...) {
         DatabaseError(tr("Erro ao comunicar com o servidor referente ao Processo WEB!"));
     }
+}
+
+// A window coming back from the task bar (a spontaneous show) keeps what it shows; only
+// an opening runs the show handler.
+void TF_CotacaoCompra::showEvent(QShowEvent *e)
+{
+    if (e->spontaneous())
+        TF_FormBase::showEvent(e);
+    else
+        TF_EntryGrid2::showEvent(e);
 }

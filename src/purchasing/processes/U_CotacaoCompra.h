@@ -109,6 +109,9 @@ public slots:
     void B_ExcluiClick();
     void cbEmpresaCloseUp();
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void buildUi();
     void Q_MaintableBeforeOpen();

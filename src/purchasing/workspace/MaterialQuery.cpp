@@ -19,12 +19,13 @@ const QStringList kDepois = {
     QStringLiteral("marca"),     QStringLiteral("vencedor"),
 };
 
-// Value and default of each family in the innermost level (one row per quoted item).
+// Value and default of each family in the innermost level: per material, the value of
+// the item quoted by the supplier at position n.
 QString valorInterno(const QString &familia, int n)
 {
     const QString when = QStringLiteral("CASE WHEN CF.ordem = %1 THEN ").arg(n);
     auto expr = [&](const QString &value, const QString &fallback) {
-        return QStringLiteral("        ,%1%2 ELSE %3 END %4").arg(when, value, fallback, Coluna(familia, n));
+        return QStringLiteral("        ,MAX(%1%2 ELSE %3 END) %4").arg(when, value, fallback, Coluna(familia, n));
     };
     if (familia == QLatin1String("unidade_compra"))
         return expr(QStringLiteral("CM.codigo_unidade_medida"), QStringLiteral("NULL"));
@@ -76,6 +77,23 @@ QStringList FamiliasEditaveis()
 QStringList Montar(int n)
 {
     QStringList s;
+    // Innermost level, computed once: the quoted items of the process, one row per
+    // material with the columns of every position.
+    if (n > 0) {
+        s << QStringLiteral("WITH V AS MATERIALIZED ( ")
+          << QStringLiteral("        select CM.codigo_material codigo_material ");
+        for (int i = 1; i <= n; ++i)
+            for (const QString &f : kAntes + kDepois)
+                s << valorInterno(f, i);
+        s << QStringLiteral("          FROM korva_mat.cotacao_compra_material CM")
+          << QStringLiteral("          JOIN korva_mat.cotacao_compra_fornecedor CF")
+          << QStringLiteral("            ON CF.id_cotacao_compra_fornecedor = CM.id_cotacao_compra_fornecedor")
+          << QStringLiteral("          JOIN korva_mat.cotacao_compra C2 ON C2.id_cotacao_compra = CF.id_cotacao_compra")
+          << QStringLiteral("         WHERE C2.ano_processo = :ano_processo")
+          << QStringLiteral("           AND C2.numero_processo = :numero_processo")
+          << QStringLiteral("         GROUP BY CM.codigo_material")
+          << QStringLiteral("       )");
+    }
     // Outer level: one row per material.
     s << QStringLiteral("SELECT X.codigo_material")
       << QStringLiteral("      ,X.nome_material")
@@ -149,26 +167,13 @@ QStringList Montar(int n)
         s << QStringLiteral("      ) menor_valor ");
     }
 
-    // Innermost level: one row per quoted item of the process.
     s << QStringLiteral("  FROM korva_mat.solicitacao_compra S")
       << QStringLiteral("  JOIN korva_mat.cotacao_compra C")
       << QStringLiteral("    ON S.ano_processo = C.ano_processo AND S.numero_processo = C.numero_processo")
       << QStringLiteral("  JOIN korva_mat.material M ON M.codigo_material = S.codigo_material")
       << QStringLiteral("  LEFT JOIN korva_mat.brc_tipo_material B ON B.id_tipo_material_brc = M.id_tipo_material_brc");
-    if (n > 0) {
-        s << QStringLiteral("  LEFT JOIN ( ")
-          << QStringLiteral("        select CM.codigo_material codigo_material ");
-        for (int i = 1; i <= n; ++i)
-            for (const QString &f : kAntes + kDepois)
-                s << valorInterno(f, i);
-        s << QStringLiteral("          FROM korva_mat.cotacao_compra_material CM")
-          << QStringLiteral("          JOIN korva_mat.cotacao_compra_fornecedor CF")
-          << QStringLiteral("            ON CF.id_cotacao_compra_fornecedor = CM.id_cotacao_compra_fornecedor")
-          << QStringLiteral("          JOIN korva_mat.cotacao_compra C2 ON C2.id_cotacao_compra = CF.id_cotacao_compra")
-          << QStringLiteral("         WHERE C2.ano_processo = :ano_processo")
-          << QStringLiteral("           AND C2.numero_processo = :numero_processo")
-          << QStringLiteral("       ) V ON V.codigo_material = S.codigo_material");
-    }
+    if (n > 0)
+        s << QStringLiteral("  LEFT JOIN V ON V.codigo_material = S.codigo_material");
     s << QStringLiteral(" WHERE C.ano_processo = :ano_processo")
       << QStringLiteral("   AND C.numero_processo = :numero_processo")
       << QStringLiteral(" GROUP BY S.codigo_material, substr(M.nome, 1, 250), S.quantidade, S.ano_solicitacao,")

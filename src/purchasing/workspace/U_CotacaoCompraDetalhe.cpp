@@ -14,6 +14,7 @@
 #include "U_Loading.h"
 
 #include <QCheckBox>
+#include <QShowEvent>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -538,6 +539,13 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen()
     } clear{FConsultandoMaterial};
     if (FInserindoFornecedor)
         return;
+    // One refresh of the grids for the whole formatting step, not one per field.
+    Q_Material->DisableControls();
+    struct Enable
+    {
+        TQuery *q;
+        ~Enable() { q->EnableControls(); }
+    } enable{Q_Material};
     auto format = [this](const QString &name, const QString &fmt) {
         if (TField *f = Q_Material->FindField(name))
             f->SetDisplayFormat(fmt);
@@ -767,4 +775,14 @@ void TF_CotacaoCompraDetalhe::closeEvent(QCloseEvent *e)
         RunGuarded([this] { MainTable->Cancel(); });
     if (auto *list = qobject_cast<TF_CotacaoCompra *>(parent()))
         RunGuarded([list] { list->B_LocalizaClick(); });
+}
+
+// A window coming back from the task bar (a spontaneous show) keeps what it shows; only
+// an opening runs the show handler.
+void TF_CotacaoCompraDetalhe::showEvent(QShowEvent *e)
+{
+    if (e->spontaneous())
+        TF_FormBase::showEvent(e);
+    else
+        TF_DetailGrid2::showEvent(e);
 }

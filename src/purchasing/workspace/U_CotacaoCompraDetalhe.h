@@ -134,6 +134,7 @@ public slots:
     void chkRedespachoClick();
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
