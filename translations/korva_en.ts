@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>Baixadas</source>
-        <translation>Written Off</translation>
+        <translation>Closed</translation>
     </message>
     <message>
         <source>Total: %1</source>
@@ -245,11 +245,11 @@
     </message>
     <message>
         <source>Inicio dos Fornecedores</source>
-        <translation>First Supplier</translation>
+        <translation>Go to First Supplier</translation>
     </message>
     <message>
         <source>Final dos Fornecedores</source>
-        <translation>Last Supplier</translation>
+        <translation>Go to Last Supplier</translation>
     </message>
     <message>
         <source>Incluir Solicitação</source>
@@ -423,7 +423,7 @@
     </message>
     <message>
         <source>Imprime relatório de conferência</source>
-        <translation>Prints the checking report</translation>
+        <translation>Prints the verification report</translation>
     </message>
     <message>
         <source>&amp;Sair</source>

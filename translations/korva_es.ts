@@ -118,11 +118,11 @@
     </message>
     <message>
         <source>Histórico Prorrogação</source>
-        <translation>Historial de prórroga</translation>
+        <translation>Historial de prórrogas</translation>
     </message>
     <message>
         <source>Histórico de Prorrogação do processo selecionado</source>
-        <translation>Historial de prórroga del proceso seleccionado</translation>
+        <translation>Historial de prórrogas del proceso seleccionado</translation>
     </message>
     <message>
         <source>Enviar O.C.</source>
@@ -158,7 +158,7 @@
     </message>
     <message>
         <source>Aguardando Recebimento</source>
-        <translation>Esperando recepción</translation>
+        <translation>Pendiente de recepción</translation>
     </message>
     <message>
         <source>Recebidas</source>
@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>Baixadas</source>
-        <translation>Dadas de baja</translation>
+        <translation>Finalizadas</translation>
     </message>
     <message>
         <source>Total: %1</source>
@@ -245,11 +245,11 @@
     </message>
     <message>
         <source>Inicio dos Fornecedores</source>
-        <translation>Inicio de los proveedores</translation>
+        <translation>Ir al primer proveedor</translation>
     </message>
     <message>
         <source>Final dos Fornecedores</source>
-        <translation>Final de los proveedores</translation>
+        <translation>Ir al último proveedor</translation>
     </message>
     <message>
         <source>Incluir Solicitação</source>
