@@ -14,14 +14,8 @@
 #include "TranslationDispatcher.h"
 #include "U_Datamodule_Library.h"
 
-#if __has_include("U_Erro.h")
 #include "U_Erro.h"
-#define KORVA_HAS_ERROR_WINDOW 1
-#endif
-#if __has_include("C_PesquisaGlobal.h")
 #include "C_PesquisaGlobal.h"
-#define KORVA_HAS_SEARCH_DIALOGS 1
-#endif
 #include "U_CotacaoCompra.h"
 
 #include <QApplication>
@@ -38,10 +32,8 @@ bool g_released = false;
 std::function<QDateTime()> g_localClock;
 // Lists shown without blocking; deleted when closed, or by LibExit when still open.
 QList<QPointer<TF_CotacaoCompra>> g_openLists;
-#ifdef KORVA_HAS_SEARCH_DIALOGS
 // Released with the library, not by LibExit.
 TF_PesquisaGlobal5Report *g_pesquisaGlobal5Report = nullptr;
-#endif
 
 QString moduleText(const char *text)
 {
@@ -67,13 +59,11 @@ struct LoadTimeStartup
     }
     ~LoadTimeStartup()
     {
-#ifdef KORVA_HAS_SEARCH_DIALOGS
         // The application object owned this dialog; it goes with the library's code.
         if (QCoreApplication::instance())
             delete g_pesquisaGlobal5Report;
         g_pesquisaGlobal5Report = nullptr;
         F_PesquisaGlobal5Report = nullptr;
-#endif
     }
 };
 LoadTimeStartup g_loadTimeStartup;
@@ -85,15 +75,11 @@ void KorvaModuleStartup()
         return;
     g_started = true;
     // The grid/editor pack needs no initialisation of its own here (Qt's views).
-#ifdef KORVA_HAS_SEARCH_DIALOGS
     F_PesquisaGlobal = new TF_PesquisaGlobal;
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
     F_PesquisaGlobal5Report = g_pesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
-#endif
-#ifdef KORVA_HAS_ERROR_WINDOW
     F_Erro = new TF_Erro;
-#endif
     DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
     FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     FormatSettings().DateSeparator = QLatin1Char('/');
@@ -110,9 +96,7 @@ extern "C" {
 void DBSync(int32_t, int32_t dbHandle, int32_t)
 {
     requireUsable();
-#ifdef KORVA_HAS_ERROR_WINDOW
     InstallErrorHandler();
-#endif
     TDatabase *db = DataModule_Library->Database1;
     db->CloseDataSets();
     db->Close();
@@ -177,7 +161,6 @@ void LibExit()
     for (const QPointer<TF_CotacaoCompra> &w : std::as_const(g_openLists))
         delete w.data();
     g_openLists.clear();
-#ifdef KORVA_HAS_SEARCH_DIALOGS
     auto release = [](auto *&reference) {
         auto *object = reference;
         reference = nullptr;
@@ -186,15 +169,12 @@ void LibExit()
     release(F_PesquisaGlobal);
     release(F_PesquisaGlobal2);
     release(F_PesquisaGlobal5);
-#endif
-#ifdef KORVA_HAS_ERROR_WINDOW
     SetExceptionHandler({});
     {
         TF_Erro *erro = F_Erro;
         F_Erro = nullptr;
         delete erro;
     }
-#endif
     {
         TDataModule_Library *dm = DataModule_Library;
         DataModule_Library = nullptr;
