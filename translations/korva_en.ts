@@ -9,6 +9,62 @@
     </message>
 </context>
 <context>
+    <name>FiltroGlobal</name>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
+        <translation>Invalid date!
+<byte value="xd"/>Valid style: DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
+        <translation>Invalid date!
+<byte value="xd"/>Valid format: DD/MM/YYYY</translation>
+    </message>
+    <message>
+        <source>Número Inválido!
+<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
+        <translation>Invalid number!
+<byte value="xd"/>Use only digits and the decimal comma</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
+        <translation>Filter error!<byte value="xd"/>Check that the SELECTION CRITERIA have no errors.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Valor Inválido!
+<byte value="xd"/>Use 1 ou 0</source>
+        <translation>Invalid value!
+<byte value="xd"/>Use 1 or 0</translation>
+    </message>
+    <message>
+        <source>Hora Inválida!
+<byte value="xd"/>Estilo válido : HH:MM</source>
+        <translation>Invalid time!
+<byte value="xd"/>Valid style: HH:MM</translation>
+    </message>
+</context>
+<context>
+    <name>KorvaModule</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>The server&apos;s date/time is very different from the local computer&apos;s.</translation>
+    </message>
+    <message>
+        <source>Tipo de dado inválido!</source>
+        <translation>Invalid data type!</translation>
+    </message>
+    <message>
+        <source>Sequence %1 não existe!</source>
+        <translation>Sequence %1 does not exist!</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;All&gt;</translation>
+    </message>
+</context>
+<context>
     <name>MessageService</name>
     <message>
         <source>Informação</source>
@@ -875,99 +931,6 @@
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>korva::search</name>
-    <message>
-        <source>Data Inválida!
-<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
-        <translation>Invalid date!
-<byte value="xd"/>Valid style: DD/MM/YYYY</translation>
-    </message>
-    <message>
-        <source>Data Inválida!
-<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
-        <translation>Invalid date!
-<byte value="xd"/>Valid format: DD/MM/YYYY</translation>
-    </message>
-    <message>
-        <source>Número Inválido!
-<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
-        <translation>Invalid number!
-<byte value="xd"/>Use only digits and the decimal comma</translation>
-    </message>
-    <message>
-        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
-        <translation>Filter error!<byte value="xd"/>Check that the SELECTION CRITERIA have no errors.<byte value="xd"/></translation>
-    </message>
-    <message>
-        <source>Valor Inválido!
-<byte value="xd"/>Use 1 ou 0</source>
-        <translation>Invalid value!
-<byte value="xd"/>Use 1 or 0</translation>
-    </message>
-    <message>
-        <source>Hora Inválida!
-<byte value="xd"/>Estilo válido : HH:MM</source>
-        <translation>Invalid time!
-<byte value="xd"/>Valid style: HH:MM</translation>
-    </message>
-</context>
-<context>
-    <name>KorvaModule</name>
-    <message>
-        <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>The server&apos;s date/time is very different from the local computer&apos;s.</translation>
-    </message>
-    <message>
-        <source>Tipo de dado inválido!</source>
-        <translation>Invalid data type!</translation>
-    </message>
-    <message>
-        <source>Sequence %1 não existe!</source>
-        <translation>Sequence %1 does not exist!</translation>
-    </message>
-    <message>
-        <source>&lt;Todas&gt;</source>
-        <translation>&lt;All&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>FiltroGlobal</name>
-    <message>
-        <source>Data Inválida!
-<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
-        <translation>Invalid date!
-<byte value="xd"/>Valid style: DD/MM/YYYY</translation>
-    </message>
-    <message>
-        <source>Data Inválida!
-<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
-        <translation>Invalid date!
-<byte value="xd"/>Valid format: DD/MM/YYYY</translation>
-    </message>
-    <message>
-        <source>Número Inválido!
-<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
-        <translation>Invalid number!
-<byte value="xd"/>Use only digits and the decimal comma</translation>
-    </message>
-    <message>
-        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
-        <translation>Filter error!<byte value="xd"/>Check that the SELECTION CRITERIA have no errors.<byte value="xd"/></translation>
-    </message>
-    <message>
-        <source>Valor Inválido!
-<byte value="xd"/>Use 1 ou 0</source>
-        <translation>Invalid value!
-<byte value="xd"/>Use 1 or 0</translation>
-    </message>
-    <message>
-        <source>Hora Inválida!
-<byte value="xd"/>Estilo válido : HH:MM</source>
-        <translation>Invalid time!
-<byte value="xd"/>Valid style: HH:MM</translation>
     </message>
 </context>
 </TS>

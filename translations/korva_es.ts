@@ -9,6 +9,62 @@
     </message>
 </context>
 <context>
+    <name>FiltroGlobal</name>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
+        <translation>¡Fecha inválida!
+<byte value="xd"/>Estilo válido: DD/MM/AAAA</translation>
+    </message>
+    <message>
+        <source>Data Inválida!
+<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
+        <translation>¡Fecha inválida!
+<byte value="xd"/>Formato válido: DD/MM/AAAA</translation>
+    </message>
+    <message>
+        <source>Número Inválido!
+<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
+        <translation>¡Número inválido!
+<byte value="xd"/>Use solo dígitos y la coma decimal</translation>
+    </message>
+    <message>
+        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
+        <translation>¡Error en el filtro!<byte value="xd"/>Verifique que el CRITERIO DE SELECCIÓN no tenga errores.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Valor Inválido!
+<byte value="xd"/>Use 1 ou 0</source>
+        <translation>¡Valor inválido!
+<byte value="xd"/>Use 1 o 0</translation>
+    </message>
+    <message>
+        <source>Hora Inválida!
+<byte value="xd"/>Estilo válido : HH:MM</source>
+        <translation>¡Hora inválida!
+<byte value="xd"/>Estilo válido: HH:MM</translation>
+    </message>
+</context>
+<context>
+    <name>KorvaModule</name>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha/hora del servidor es muy diferente de la del ordenador local.</translation>
+    </message>
+    <message>
+        <source>Tipo de dado inválido!</source>
+        <translation>¡Tipo de dato inválido!</translation>
+    </message>
+    <message>
+        <source>Sequence %1 não existe!</source>
+        <translation>¡La secuencia %1 no existe!</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;Todas&gt;</translation>
+    </message>
+</context>
+<context>
     <name>MessageService</name>
     <message>
         <source>Informação</source>
@@ -875,99 +931,6 @@
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancelar</translation>
-    </message>
-</context>
-<context>
-    <name>korva::search</name>
-    <message>
-        <source>Data Inválida!
-<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
-        <translation>¡Fecha inválida!
-<byte value="xd"/>Estilo válido: DD/MM/AAAA</translation>
-    </message>
-    <message>
-        <source>Data Inválida!
-<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
-        <translation>¡Fecha inválida!
-<byte value="xd"/>Formato válido: DD/MM/AAAA</translation>
-    </message>
-    <message>
-        <source>Número Inválido!
-<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
-        <translation>¡Número inválido!
-<byte value="xd"/>Use solo dígitos y la coma decimal</translation>
-    </message>
-    <message>
-        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
-        <translation>¡Error en el filtro!<byte value="xd"/>Verifique que el CRITERIO DE SELECCIÓN no tenga errores.<byte value="xd"/></translation>
-    </message>
-    <message>
-        <source>Valor Inválido!
-<byte value="xd"/>Use 1 ou 0</source>
-        <translation>¡Valor inválido!
-<byte value="xd"/>Use 1 o 0</translation>
-    </message>
-    <message>
-        <source>Hora Inválida!
-<byte value="xd"/>Estilo válido : HH:MM</source>
-        <translation>¡Hora inválida!
-<byte value="xd"/>Estilo válido: HH:MM</translation>
-    </message>
-</context>
-<context>
-    <name>KorvaModule</name>
-    <message>
-        <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>La fecha/hora del servidor es muy diferente de la del ordenador local.</translation>
-    </message>
-    <message>
-        <source>Tipo de dado inválido!</source>
-        <translation>¡Tipo de dato inválido!</translation>
-    </message>
-    <message>
-        <source>Sequence %1 não existe!</source>
-        <translation>¡La secuencia %1 no existe!</translation>
-    </message>
-    <message>
-        <source>&lt;Todas&gt;</source>
-        <translation>&lt;Todas&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>FiltroGlobal</name>
-    <message>
-        <source>Data Inválida!
-<byte value="xd"/>Estilo válido : DD/MM/AAAA</source>
-        <translation>¡Fecha inválida!
-<byte value="xd"/>Estilo válido: DD/MM/AAAA</translation>
-    </message>
-    <message>
-        <source>Data Inválida!
-<byte value="xd"/>Formato válido : DD/MM/AAAA</source>
-        <translation>¡Fecha inválida!
-<byte value="xd"/>Formato válido: DD/MM/AAAA</translation>
-    </message>
-    <message>
-        <source>Número Inválido!
-<byte value="xd"/>Use apenas dígitos e a vírgula decimal</source>
-        <translation>¡Número inválido!
-<byte value="xd"/>Use solo dígitos y la coma decimal</translation>
-    </message>
-    <message>
-        <source>Erro no filtro!<byte value="xd"/>Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.<byte value="xd"/></source>
-        <translation>¡Error en el filtro!<byte value="xd"/>Verifique que el CRITERIO DE SELECCIÓN no tenga errores.<byte value="xd"/></translation>
-    </message>
-    <message>
-        <source>Valor Inválido!
-<byte value="xd"/>Use 1 ou 0</source>
-        <translation>¡Valor inválido!
-<byte value="xd"/>Use 1 o 0</translation>
-    </message>
-    <message>
-        <source>Hora Inválida!
-<byte value="xd"/>Estilo válido : HH:MM</source>
-        <translation>¡Hora inválida!
-<byte value="xd"/>Estilo válido: HH:MM</translation>
     </message>
 </context>
 </TS>

@@ -43,6 +43,7 @@ void requireIdentifier(const QString &name, const char *what)
         throw std::invalid_argument(std::string(what) + " is not an identifier: " + name.toStdString());
 }
 
+// Texts are marked with QT_TRANSLATE_NOOP at their call so that lupdate files them here.
 QString moduleText(const char *text)
 {
     return QCoreApplication::translate("KorvaModule", text);
@@ -79,7 +80,7 @@ QVariant EmpresaAtual()
 QString NomeEmpresa(double empresa)
 {
     if (empresa <= 0)
-        return moduleText("<Todas>");
+        return moduleText(QT_TRANSLATE_NOOP("KorvaModule", "<Todas>"));
     auto q = newQuery(QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     q->ParamByName(QStringLiteral("empresa"))->SetAsFloat(empresa);
     q->Open();
@@ -139,7 +140,7 @@ QVariant LeParametro(const QString &column)
 double ProximoSequencial(const QString &sequence)
 {
     const QString name = sequence.trimmed();
-    const QString message = moduleText("Sequence %1 não existe!").arg(name);
+    const QString message = moduleText(QT_TRANSLATE_NOOP("KorvaModule", "Sequence %1 não existe!")).arg(name);
     if (!isIdentifier(name))
         DatabaseError(message);
     try {
@@ -191,7 +192,7 @@ void InsereClausulaIn(int chave, const QVariant &dados)
         type = ftString;
         break;
     default:
-        DatabaseError(moduleText("Tipo de dado inválido!"));
+        DatabaseError(moduleText(QT_TRANSLATE_NOOP("KorvaModule", "Tipo de dado inválido!")));
     }
     auto q = newQuery(QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , ") + column);
     q->SQL.Add(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));

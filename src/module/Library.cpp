@@ -35,6 +35,7 @@ QList<QPointer<TF_CotacaoCompra>> g_openLists;
 // Released with the library, not by LibExit.
 TF_PesquisaGlobal5Report *g_pesquisaGlobal5Report = nullptr;
 
+// Texts are marked with QT_TRANSLATE_NOOP at their call so that lupdate files them here.
 QString moduleText(const char *text)
 {
     return QCoreApplication::translate("KorvaModule", text);
@@ -143,7 +144,7 @@ void Ex_F_CotacaoCompra(int32_t, bool modal)
     const qint64 difference = server.msecsTo(local);
     if (difference < -limit || difference > limit) {
         list.reset();
-        ShowMessageBox(MsgKind::Warning, moduleText("Data/hora do servidor é muito diferente do computador local."),
+        ShowMessageBox(MsgKind::Warning, moduleText(QT_TRANSLATE_NOOP("KorvaModule", "Data/hora do servidor é muito diferente do computador local.")),
                        MsgButtons::Ok);
         return;
     }

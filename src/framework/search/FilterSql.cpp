@@ -13,16 +13,17 @@
 namespace korva::search {
 
 namespace {
-QString tr(const char *text)
+// Texts are marked with QT_TRANSLATE_NOOP at their call so that lupdate files them here.
+QString filterText(const char *text)
 {
     return QCoreApplication::translate("FiltroGlobal", text);
 }
 } // namespace
 
-QString MsgDataInvalida() { return tr("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"); }
-QString MsgDataInvalida2() { return tr("Data Inválida!\n\rFormato válido : DD/MM/AAAA"); }
-QString MsgNumeroInvalido() { return tr("Número Inválido!\n\rUse apenas dígitos e a vírgula decimal"); }
-QString MsgErroNoFiltro() { return tr("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"); }
+QString MsgDataInvalida() { return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Data Inválida!\n\rEstilo válido : DD/MM/AAAA")); }
+QString MsgDataInvalida2() { return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Data Inválida!\n\rFormato válido : DD/MM/AAAA")); }
+QString MsgNumeroInvalido() { return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Número Inválido!\n\rUse apenas dígitos e a vírgula decimal")); }
+QString MsgErroNoFiltro() { return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r")); }
 
 ValueClass ValueClassOf(TFieldType type)
 {
@@ -78,7 +79,7 @@ QString FormatLiteral(ValueClass cls, const QString &value, const QString &inval
             return QStringLiteral("true");
         if (t == QLatin1String("0") || t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("F"))
             return QStringLiteral("false");
-        throw ValueError{tr("Valor Inválido!\n\rUse 1 ou 0")};
+        throw ValueError{filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Valor Inválido!\n\rUse 1 ou 0"))};
     }
     case ValueClass::Time: {
         const QString t = value.trimmed();
@@ -86,7 +87,7 @@ QString FormatLiteral(ValueClass cls, const QString &value, const QString &inval
         if (!tm.isValid())
             tm = QTime::fromString(t, QStringLiteral("HH:mm"));
         if (!tm.isValid())
-            throw ValueError{tr("Hora Inválida!\n\rEstilo válido : HH:MM")};
+            throw ValueError{filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Hora Inválida!\n\rEstilo válido : HH:MM"))};
         return QStringLiteral("'%1'").arg(tm.toString(QStringLiteral("HH:mm:ss")));
     }
     }
