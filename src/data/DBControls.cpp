@@ -127,6 +127,26 @@ bool TDBControl::beginWrite()
     }
 }
 
+bool TDBControl::writePending(bool &dirty, const std::function<void(TField *)> &write)
+{
+    if (!dirty)
+        return false;
+    TField *f = Field();
+    dirty = false;
+    if (!f || !beginWrite()) {
+        refresh();
+        return false;
+    }
+    try {
+        write(f);
+    } catch (...) {
+        dirty = true;
+        ReportDataError(std::current_exception());
+        return false;
+    }
+    return true;
+}
+
 // ---- TDBEdit ---------------------------------------------------------------------------
 
 TDBEdit::TDBEdit(QWidget *parent) : TDBControl(parent), m_edit(new QLineEdit(this))
@@ -172,22 +192,7 @@ void TDBEdit::SetText(const QString &text)
 
 bool TDBEdit::UpdateData()
 {
-    if (!m_dirty)
-        return false;
-    TField *f = Field();
-    m_dirty = false;
-    if (!f || !beginWrite()) {
-        refresh();
-        return false;
-    }
-    try {
-        f->SetText(m_edit->text());
-    } catch (...) {
-        m_dirty = true;
-        ReportDataError(std::current_exception());
-        return false;
-    }
-    return true;
+    return writePending(m_dirty, [this](TField *f) { f->SetText(m_edit->text()); });
 }
 
 void TDBEdit::LoadFromField()
@@ -259,22 +264,7 @@ void TDBMemo::SetText(const QString &text)
 
 bool TDBMemo::UpdateData()
 {
-    if (!m_dirty)
-        return false;
-    TField *f = Field();
-    m_dirty = false;
-    if (!f || !beginWrite()) {
-        refresh();
-        return false;
-    }
-    try {
-        f->SetAsString(m_edit->toPlainText());
-    } catch (...) {
-        m_dirty = true;
-        ReportDataError(std::current_exception());
-        return false;
-    }
-    return true;
+    return writePending(m_dirty, [this](TField *f) { f->SetAsString(m_edit->toPlainText()); });
 }
 
 void TDBMemo::LoadFromField()

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +47,9 @@ protected:
     virtual void applyReadOnly() {}
     // Prepares the record to take a value; false when it cannot.
     bool beginWrite();
+    // Writes typed input held back in dirty into the field with write; on failure the input
+    // stays pending and the error is reported.
+    bool writePending(bool &dirty, const std::function<void(TField *)> &write);
     void refresh();
     bool m_loading = false;
 
