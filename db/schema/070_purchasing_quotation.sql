@@ -67,24 +67,20 @@ create function korva_mat.tg_cotacao_compra_fornecedor_hist() returns trigger
   as $$
 begin
   if old.encerrada = 1 and new.encerrada = 1 then
-    if new.prazo_entrega is distinct from old.prazo_entrega then
-      insert into korva_mat.hist_alt_cotacao_compra
-             (id_cotacao_compra, id_cotacao_compra_fornecedor, nome_campo, valor_anterior, valor_atual)
-      values (new.id_cotacao_compra, new.id_cotacao_compra_fornecedor, 'PRAZO_ENTREGA',
-              old.prazo_entrega::text, new.prazo_entrega::text);
-    end if;
-    if new.id_condicao_pagamento_compra is distinct from old.id_condicao_pagamento_compra then
-      insert into korva_mat.hist_alt_cotacao_compra
-             (id_cotacao_compra, id_cotacao_compra_fornecedor, nome_campo, valor_anterior, valor_atual)
-      values (new.id_cotacao_compra, new.id_cotacao_compra_fornecedor, 'ID_CONDICAO_PAGAMENTO_COMPRA',
-              old.id_condicao_pagamento_compra::text, new.id_condicao_pagamento_compra::text);
-    end if;
-    if new.valor_total is distinct from old.valor_total then
-      insert into korva_mat.hist_alt_cotacao_compra
-             (id_cotacao_compra, id_cotacao_compra_fornecedor, nome_campo, valor_anterior, valor_atual)
-      values (new.id_cotacao_compra, new.id_cotacao_compra_fornecedor, 'VALOR_TOTAL',
-              old.valor_total::text, new.valor_total::text);
-    end if;
+    insert into korva_mat.hist_alt_cotacao_compra
+           (id_cotacao_compra, id_cotacao_compra_fornecedor, nome_campo, valor_anterior, valor_atual)
+    select new.id_cotacao_compra, new.id_cotacao_compra_fornecedor, c.campo, c.anterior, c.atual
+      from (values
+              (1, 'PRAZO_ENTREGA', old.prazo_entrega::text, new.prazo_entrega::text,
+               new.prazo_entrega is distinct from old.prazo_entrega),
+              (2, 'ID_CONDICAO_PAGAMENTO_COMPRA', old.id_condicao_pagamento_compra::text,
+               new.id_condicao_pagamento_compra::text,
+               new.id_condicao_pagamento_compra is distinct from old.id_condicao_pagamento_compra),
+              (3, 'VALOR_TOTAL', old.valor_total::text, new.valor_total::text,
+               new.valor_total is distinct from old.valor_total)
+           ) c(ordem, campo, anterior, atual, alterado)
+     where c.alterado
+     order by c.ordem;
   end if;
   return null;
 end $$;
