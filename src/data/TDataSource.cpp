@@ -4,6 +4,11 @@
 
 TDataSource::TDataSource(QObject *parent) : QObject(parent) {}
 
+TDataSet *TDataSource::DataSet() const
+{
+    return m_dataSet.data();
+}
+
 TDataSource::~TDataSource() = default;
 
 void TDataSource::SetDataSet(TDataSet *ds)

@@ -22,7 +22,7 @@ public:
     QString Name() const { return objectName(); }
     void SetName(const QString &name) { setObjectName(name); }
 
-    TDataSet *DataSet() const { return m_dataSet; }
+    TDataSet *DataSet() const;
     void SetDataSet(TDataSet *ds);
     // A disabled source passes nothing on; enabling it again sends a full refresh.
     bool Enabled() const { return m_enabled; }

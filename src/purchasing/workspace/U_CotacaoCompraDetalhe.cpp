@@ -6,6 +6,10 @@
 #include "ExceptionHandler.h"
 #include "GlobalRoutines.h"
 #include "MaterialQuery.h"
+#include "AdicionaParticipantes.h"
+#include "AdicionaSolicitacoes.h"
+#include "MaterialValuation.h"
+#include "SupplierConditions.h"
 #include "TDataSet.h"
 #include "TDataSetModel.h"
 #include "TDataSource.h"
@@ -213,6 +217,11 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     TimerHint->setSingleShot(true);
     FUltimoIndiceFornecedorCriado = 0;
     F_CotacaoCompraDetalhe = this;
+    korva::purchasing::ConectaValorizacaoMaterial(this);
+    connect(btnIncluirParticipante, &QPushButton::clicked, this,
+            [this] { korva::purchasing::AdicionaParticipantes(this); });
+    connect(btnIncluirSolicitacao, &QPushButton::clicked, this,
+            [this] { korva::purchasing::AdicionaSolicitacoes(this); });
     retranslateUi();
 }
 
@@ -484,6 +493,7 @@ void TF_CotacaoCompraDetalhe::criaComponentesFornecedor(int n)
         upd->DeleteSQL.Assign(Upd_Fornecedor->DeleteSQL.Lines());
         q->SetUpdateObject(upd);
         FornecedoresQueries.append(q);
+        korva::purchasing::ConectaCondicoesFornecedor(this, pos);
     }
     FUltimoIndiceFornecedorCriado = qMax(FUltimoIndiceFornecedorCriado, n);
 }

@@ -1,0 +1,12 @@
+#include "AdicionaSolicitacoes.h"
+
+#include "U_CotacaoCompraDetalhe.h"
+
+namespace korva::purchasing {
+
+void AdicionaSolicitacoes(TF_CotacaoCompraDetalhe *w)
+{
+    (void)w;
+}
+
+} // namespace korva::purchasing
