@@ -480,7 +480,7 @@ QObject *TF_CotacaoCompraDetalhe::BuscaComponenteFornecedor(const QString &ANome
     return findChild<QObject *>(ANome);
 }
 
-void TF_CotacaoCompraDetalhe::criaComponentesFornecedor(int n)
+void TF_CotacaoCompraDetalhe::CriaComponentesFornecedor(int n)
 {
     while (FornecedoresQueries.size() < n) {
         const int pos = FornecedoresQueries.size() + 1;
@@ -501,7 +501,7 @@ void TF_CotacaoCompraDetalhe::criaComponentesFornecedor(int n)
 void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
 {
     const int n = TotalFornecedores(true);
-    criaComponentesFornecedor(n);
+    CriaComponentesFornecedor(n);
     for (int i = 1; i <= FornecedoresQueries.size(); ++i) {
         TQuery *q = FornecedoresQueries[i - 1];
         q->Close();
@@ -679,7 +679,7 @@ void TF_CotacaoCompraDetalhe::FormShow()
     pnlFornecedor->hide();
 
     const int n = TotalFornecedores(true);
-    criaComponentesFornecedor(n);
+    CriaComponentesFornecedor(n);
     MontarAbrirQueryMaterial();
     OpenQueryFornecedor();
     AjustaBarraFerramentas();

@@ -27,6 +27,7 @@ class QScrollArea;
 class QTableView;
 class QTimer;
 class QWidget;
+class TDataSet;
 class TDataSetModel;
 class TDataSource;
 class TDBCheckBox;
@@ -118,6 +119,31 @@ public:
     void OpenQueryFornecedor();
     int TotalFornecedores(bool AForcaAtualizacao);
     QObject *BuscaComponenteFornecedor(const QString &ANome) const;
+    // Supplier panels (panels/): positions are created on demand and kept for the window's
+    // life; handlers shared by the clones find their position from the control's name.
+    static QString SufixoNomeComponente(const QString &ANome);
+    void CriaComponentesFornecedor(int n);
+    void OrganizaPaineisFornecedores(bool hideAll);
+    // Posts Q_Fornecedor_n when it is being edited; position 0 does so for every supplier.
+    void AtualizaDadosFornecedor(int AIndiceFornecedor);
+    // Adds a supplier (and its material rows) to the quotation of the list's current process;
+    // returns the position it took.
+    int InsereFornecedor(double codigo_fornecedor, double codigo_material);
+    // The supplier's BRC homologation in force: its id, 0 when none, -1 for a code <= 0.
+    int VerificaHologBRCFornecedor(double codigoFornecedor);
+    TQuery *Q_FornecedorHomologBRC = nullptr;
+    TQuery *Q_TipoMaterialHomologBRC = nullptr;
+
+    // Valuation of the matrix (valuation/).
+    // Posts the matrix row when it is being edited (the whole save path).
+    void AtualizaDadosMateriais();
+    // Recomputes the current row's totals, converted totals, ideal value and percentages.
+    void RecalculaTotalItem();
+    // Recomputes one supplier's header total; leaves the supplier dataset in edit state.
+    void ValorTotalFornecedor(TDataSet *DataSet);
+    // Writes the current row's supplier values and recomputes the header totals.
+    void Q_MaterialAfterPost(TDataSet *DataSet);
+
     // Winner-button rule: b_vencedor enabled when every participating supplier is closed.
     void HabilitaDesabilitaBotaoVencedor();
     // Sets the tool bar after reading orders and winners; returns the state it chose.
@@ -140,7 +166,6 @@ protected:
 
 private:
     void buildUi();
-    void criaComponentesFornecedor(int n);
     void Q_MaterialBeforeOpen();
     void Q_MaterialAfterOpen();
     void gravaPendentes();
