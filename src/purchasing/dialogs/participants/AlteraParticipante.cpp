@@ -1,0 +1,13 @@
+#include "AlteraParticipante.h"
+
+#include "U_CotacaoCompraDetalhe.h"
+
+namespace korva::purchasing {
+
+void AlteraParticipante(TF_CotacaoCompraDetalhe *w, int n)
+{
+    (void)w;
+    (void)n;
+}
+
+} // namespace korva::purchasing
