@@ -1,12 +1,85 @@
 #include "AdicionaParticipantes.h"
 
+#include "ExceptionHandler.h"
+#include "ModalService.h"
+#include "TDataSet.h"
+#include "TField.h"
+#include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheParticipante.h"
+#include "U_Loading.h"
+
+#include <QPointer>
+#include <exception>
 
 namespace korva::purchasing {
 
+namespace {
+
+bool editando(TDataSet *ds)
+{
+    return ds && (ds->State() == dsEdit || ds->State() == dsInsert);
+}
+
+// The process whose quotation gets the suppliers: the list's current row (the workspace's
+// process row when the workspace was opened from the list).
+TDataSet *processoAtual(TF_CotacaoCompraDetalhe *w)
+{
+    if (F_CotacaoCompra && F_CotacaoCompra->Q_Maintable && F_CotacaoCompra->Q_Maintable->Active())
+        return F_CotacaoCompra->Q_Maintable;
+    return w->MainTable;
+}
+
+void adiciona(TF_CotacaoCompraDetalhe *w)
+{
+    // A process being edited is saved first, so that its quotation exists.
+    if (editando(w->MainTable)) {
+        w->Grava();
+        w->MainTable->Edit();
+    }
+
+    w->FInserindoFornecedor = true;
+    QPointer<TF_Loading> loading = new TF_Loading(nullptr);
+    w->FLoading = loading;
+    QPointer<TF_CotacaoCompraDetalheParticipante> dlg;
+    std::exception_ptr falha;
+    try {
+        dlg = new TF_CotacaoCompraDetalheParticipante(w);
+        TDataSet *processo = processoAtual(w);
+        dlg->ano_processo = processo->FieldByName(QStringLiteral("ano_processo"))->AsFloat();
+        dlg->numero_processo = processo->FieldByName(QStringLiteral("numero_processo"))->AsFloat();
+        dlg->id_cotacao_compra = processo->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat();
+        dlg->Workspace = w;
+        ShowModal(dlg);
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    // Also when the dialog failed: the panels, the matrix and the winner button follow the
+    // suppliers that are now in the quotation.
+    try {
+        w->FInserindoFornecedor = false;
+        w->OpenQueryFornecedor();
+        w->MontarAbrirQueryMaterial();
+        w->HabilitaDesabilitaBotaoVencedor();
+    } catch (...) {
+        if (!falha)
+            falha = std::current_exception();
+    }
+    w->FInserindoFornecedor = false;
+    w->FLoading = nullptr;
+    delete loading.data();
+    delete dlg.data();
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+} // namespace
+
 void AdicionaParticipantes(TF_CotacaoCompraDetalhe *w)
 {
-    (void)w;
+    if (!w || !w->MainTable)
+        return;
+    RunGuarded([w] { adiciona(w); });
 }
 
 } // namespace korva::purchasing
