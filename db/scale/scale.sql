@@ -262,5 +262,8 @@ set local session_replication_role = replica;
 call pg_temp.gera_escala(:'processos'::int, :'fornecedores'::int, :'materiais'::int, :'solicitacoes'::int,
                          :'empresa'::numeric);
 set local session_replication_role = origin;
+-- The triggers did not see the load: the list's per-process status facts are
+-- recomputed once for every process.
+do $$ begin perform korva_mat.recalcula_situacao_processos(); end $$;
 commit;
 analyze;

@@ -2,9 +2,9 @@
 // Statements of the purchase process list.
 //
 // The list's statement derives each process's status (1..9) on the server from the state
-// of its purchase orders, in the same statement that reads the processes, and keeps only
-// the statuses put in the IN-list of key 99. Parameters: codigo_empresa (float),
-// data_inicial, data_final (dates).
+// of its purchase orders, as the server keeps it per process (the facts of
+// korva_mat.processo_compra_situacao), and keeps only the statuses put in the IN-list of
+// key 99. Parameters: codigo_empresa (float), data_inicial, data_final (dates).
 
 #include <QList>
 #include <QString>
