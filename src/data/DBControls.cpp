@@ -605,3 +605,67 @@ void TDBDateEdit::applyReadOnly()
     TField *f = Field();
     m_edit->setReadOnly(ReadOnly() || (f && f->ReadOnly()));
 }
+
+// ---- TDBComboBox -----------------------------------------------------------------------
+
+TDBComboBox::TDBComboBox(QWidget *parent) : TDBControl(parent), m_combo(new QComboBox(this))
+{
+    tightLayout(this)->addWidget(m_combo);
+    setFocusProxy(m_combo);
+    connect(m_combo, &QComboBox::activated, this, [this](int index) {
+        if (!m_loading)
+            SetItemIndex(index);
+    });
+}
+
+void TDBComboBox::SetItems(const QStringList &items)
+{
+    const bool was = m_loading;
+    m_loading = true;
+    m_items = items;
+    m_combo->clear();
+    m_combo->addItems(items);
+    m_loading = was;
+    refresh();
+}
+
+int TDBComboBox::ItemIndex() const
+{
+    return m_combo->currentIndex();
+}
+
+QString TDBComboBox::Text() const
+{
+    return m_combo->currentText();
+}
+
+void TDBComboBox::SetItemIndex(int index)
+{
+    TField *f = Field();
+    if (index < 0 || index >= m_items.size() || !f || !beginWrite()) {
+        refresh();
+        return;
+    }
+    try {
+        f->SetAsString(m_items.at(index));
+    } catch (...) {
+        ReportDataError(std::current_exception());
+    }
+    refresh();
+}
+
+void TDBComboBox::LoadFromField()
+{
+    TField *f = Field();
+    const int found = f && !f->IsNull() ? int(m_items.indexOf(f->AsString())) : -1;
+    const bool was = m_loading;
+    m_loading = true;
+    m_combo->setCurrentIndex(found);
+    m_loading = was;
+}
+
+void TDBComboBox::applyReadOnly()
+{
+    TField *f = Field();
+    m_combo->setEnabled(!(ReadOnly() || (f && f->ReadOnly())));
+}

@@ -211,3 +211,27 @@ private:
     QDateEdit *m_edit;
     bool m_null = true;
 };
+
+// A fixed list of texts (Items); the chosen text is stored in the field (a text field) at
+// once. A value that is not in the list shows no choice.
+class TDBComboBox : public TDBControl
+{
+    Q_OBJECT
+public:
+    explicit TDBComboBox(QWidget *parent = nullptr);
+    QComboBox *Combo() const { return m_combo; }
+    void SetItems(const QStringList &items);
+    QStringList Items() const { return m_items; }
+    // Chosen item, -1 when the field's text matches none.
+    int ItemIndex() const;
+    void SetItemIndex(int index);   // as if chosen
+    QString Text() const;
+
+protected:
+    void LoadFromField() override;
+    void applyReadOnly() override;
+
+private:
+    QComboBox *m_combo;
+    QStringList m_items;
+};

@@ -144,8 +144,8 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         return false;
     TField *f = FieldAt(index.column());
     TDataSet *ds = DataSet();
-    if (!f || !ds || ReadOnly)
-        return false;
+    if (!f || !ds || ReadOnly || !f->CanModify())
+        return false;   // a read-only field refuses the value without touching the record
     try {
         ds->GotoRow(index.row());
         if (ds->CurrentRow() != index.row() || !m_source->Edit())

@@ -16,8 +16,12 @@
 #include "TUpdateSQL.h"
 #include "U_CotacaoCompra.h"
 #include "U_Loading.h"
+#include "FocusEvents.h"
+#include "SupplierPanel.h"
+#include "WorkspaceGrid.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QShowEvent>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -209,12 +213,56 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     DS_Maintable = new TDataSource(this);
     DS_Maintable->SetName(QStringLiteral("DS_Maintable"));
 
+    Q_PrazoPagamento = newQuery(this, QStringLiteral("Q_PrazoPagamento"), QStringLiteral(
+        "SELECT P.id_condicao_pagamento_compra, P.descricao, P.desconto\n"
+        "  FROM korva_mat.condicao_pagamento_compra P\n"
+        " WHERE ((P.codigo_fornecedor is null) or\n"
+        "       (P.codigo_fornecedor = :codigo_fornecedor))\n"
+        " ORDER BY p.descricao"));
+    Q_PrazoPagamento->ParamByName(QStringLiteral("codigo_fornecedor"))->SetDataType(ftFloat);
+    DS_PrazoPagamento = new TDataSource(this);
+    DS_PrazoPagamento->SetName(QStringLiteral("DS_PrazoPagamento"));
+    DS_PrazoPagamento->SetDataSet(Q_PrazoPagamento);
+    Q_InsereFornecedor = newQuery(this, QStringLiteral("Q_InsereFornecedor"), QStringLiteral(
+        "call /*PRG #7128*/ korva_mat_pkg_cotacao_compra_fornecedor.insere_fornecedor(\n"
+        "  :id_cotacao_compra_fornecedor, :id_cotacao_compra, :codigo_fornecedor, :ordem,\n"
+        "  :codigo_material, :codigo_empresa)"));
+    for (const char *p : {"id_cotacao_compra_fornecedor", "id_cotacao_compra", "codigo_fornecedor", "ordem",
+                          "codigo_material", "codigo_empresa"})
+        Q_InsereFornecedor->ParamByName(QString::fromLatin1(p))->SetDataType(ftFloat);
+    Q_GeraCotacao = newQuery(this, QStringLiteral("Q_GeraCotacao"), QStringLiteral(
+        "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(:id_cotacao_compra, :tipo, :chave)"));
+    Q_GeraCotacao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
+    Q_GeraCotacao->ParamByName(QStringLiteral("tipo"))->SetDataType(ftString);
+    Q_GeraCotacao->ParamByName(QStringLiteral("chave"))->SetDataType(ftFloat);
+    Q_FornecedorHomologBRC = newQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), QStringLiteral(
+        "SELECT v.*\n"
+        "  FROM korva_mat.v_brc_homolog_forncedor v\n"
+        " WHERE v.codigo_fornecedor = :codigo_fornecedor\n"
+        " ORDER BY v.data_final desc"));
+    Q_FornecedorHomologBRC->ParamByName(QStringLiteral("codigo_fornecedor"))->SetDataType(ftFloat);
+    Q_TipoMaterialHomologBRC = newQuery(this, QStringLiteral("Q_TipoMaterialHomologBRC"), QStringLiteral(
+        "SELECT h.id_homolog_fornecedor, h.codigo_fornecedor, h.data_inicial, h.data_final,\n"
+        "       hm.id_homolog_fornec_material\n"
+        "  FROM korva_mat.brc_homolog_fornecedor h\n"
+        "  LEFT JOIN korva_mat.brc_homolog_fornec_material hm\n"
+        "    ON hm.id_homolog_fornecedor = h.id_homolog_fornecedor\n"
+        "   AND hm.id_tipo_material_brc = :id_tipo_material_brc\n"
+        " WHERE h.id_homolog_fornecedor = :id_homolog_fornecedor"));
+    Q_TipoMaterialHomologBRC->ParamByName(QStringLiteral("id_tipo_material_brc"))->SetDataType(ftFloat);
+    Q_TipoMaterialHomologBRC->ParamByName(QStringLiteral("id_homolog_fornecedor"))->SetDataType(ftFloat);
+    // Rows of the matrix come only from the process's requests.
+    Q_Material->AfterInsert = [this](TDataSet *ds) { Q_MaterialAfterInsert(ds); };
+
+    cxHintStyleController = new korva::purchasing::TcxHintStyleController(this);
+    cxHintStyleController->HintHidePause = 5000;
     buildUi();
-    // The hover hint of the matrix hides after the hint controller's pause.
-    TimerHint = new QTimer(this);
-    TimerHint->setObjectName(QStringLiteral("TimerHint"));
-    TimerHint->setInterval(5000);
-    TimerHint->setSingleShot(true);
+    // Hides a shown cell hint after the hint controller's pause.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(cxHintStyleController->HintHidePause);
+    connect(Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }); });
     FUltimoIndiceFornecedorCriado = 0;
     F_CotacaoCompraDetalhe = this;
     korva::purchasing::ConectaValorizacaoMaterial(this);
@@ -320,21 +368,30 @@ void TF_CotacaoCompraDetalhe::buildUi()
     hl->addWidget(btnFinalFornecedores, 2, 9);
     hl->setColumnStretch(7, 1);
 
-    // Matrix area: materials, ideal value, suppliers side by side.
+    // Matrix area: materials, ideal value, suppliers side by side. The three columns share
+    // the height above the grids, the grids' header height and the conditions area below,
+    // so that every grid row and every condition row stays level across them.
+    using namespace korva::purchasing;
     auto *matrix = new QWidget(ClientArea());
     auto *ml = new QHBoxLayout(matrix);
     ml->setContentsMargins(0, 0, 0, 0);
-    auto *materialCol = new QWidget(matrix);
-    auto *mcl = new QVBoxLayout(materialCol);
+    ml->setSpacing(2);
+    pnlColunaMaterial = new QWidget(matrix);
+    pnlColunaMaterial->setObjectName(QStringLiteral("pnlColunaMaterial"));
+    auto *mcl = new QVBoxLayout(pnlColunaMaterial);
     mcl->setContentsMargins(0, 0, 0, 0);
-    auto *buttons = new QHBoxLayout;
-    btnIncluirSolicitacao = new QPushButton(materialCol);
+    mcl->setSpacing(0);
+    auto *topo = new QWidget(pnlColunaMaterial);
+    topo->setFixedHeight(paineis::AlturaTopo);
+    auto *buttons = new QHBoxLayout(topo);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    btnIncluirSolicitacao = new QPushButton(topo);
     btnIncluirSolicitacao->setObjectName(QStringLiteral("btnIncluirSolicitacao"));
-    btnExcluirSolicitacao = new QPushButton(materialCol);
+    btnExcluirSolicitacao = new QPushButton(topo);
     btnExcluirSolicitacao->setObjectName(QStringLiteral("btnExcluirSolicitacao"));
-    btnIncluirParticipante = new QPushButton(materialCol);
+    btnIncluirParticipante = new QPushButton(topo);
     btnIncluirParticipante->setObjectName(QStringLiteral("btnIncluirParticipante"));
-    imgBRCFOOD = new QLabel(materialCol);
+    imgBRCFOOD = new QLabel(topo);
     imgBRCFOOD->setObjectName(QStringLiteral("imgBRCFOOD"));
     imgBRCFOOD->setText(QStringLiteral("BRC"));
     imgBRCFOOD->setStyleSheet(QStringLiteral("color: white; background: #2e7d32; padding: 2px 6px; font-weight: bold;"));
@@ -344,64 +401,106 @@ void TF_CotacaoCompraDetalhe::buildUi()
     buttons->addWidget(btnIncluirParticipante);
     buttons->addWidget(imgBRCFOOD);
     buttons->addStretch(1);
-    mcl->addLayout(buttons);
+    mcl->addWidget(topo);
 
-    cxGridDBTableView5 = new QTableView(materialCol);
-    cxGridDBTableView5->setObjectName(QStringLiteral("cxGridDBTableView5"));
-    cxGridDBTableView5->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGridDBTableView5->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGridDBTableView5->verticalHeader()->hide();
-    MarkAsGridPack(cxGridDBTableView5);
-    m_materialModel = new TDataSetModel(DS_Material, this);
-    m_materialModel->SetColumns({QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
-                                 QStringLiteral("QTDE_CONVERTIDA_SOLICITACAO"), QStringLiteral("CODIGO_UNIDADE_MEDIDA")});
+    auto *cxGrid6 = new QFrame(pnlColunaMaterial);
+    cxGrid6->setObjectName(QStringLiteral("cxGrid6"));
+    auto *g6 = new QVBoxLayout(cxGrid6);
+    g6->setContentsMargins(0, 0, 0, 0);
+    auto *materiais = new TcxGridDBTableView(QStringLiteral("cxGridDBTableView5"), cxGrid6);
+    materiais->AddColumn(QStringLiteral("cxGridDBTableView5NOME_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
+                         tr("Material"), 138);
+    materiais->AddColumn(QStringLiteral("cxGridDBTableView5QUANTIDADE_SOLICITACAO"),
+                         QStringLiteral("QUANTIDADE_SOLICITACAO"), tr("Qtde"), 33);
+    materiais->AddColumn(QStringLiteral("cxGridDBTableView5CODIGO_UNIDADE_MEDIDA"),
+                         QStringLiteral("CODIGO_UNIDADE_MEDIDA"), tr("Und"), 27);
+    materiais->AddColumn(QStringLiteral("cxGridDBTableView5CODIGO_MATERIAL"), QStringLiteral("CODIGO_MATERIAL"),
+                         tr("Código"), 50, false);
+    materiais->ContentStyle = &EstiloGrade(QStringLiteral("Padrao"));
+    materiais->Bind(DS_Material);
+    materiais->Editing = false;
+    materiais->setSelectionBehavior(QAbstractItemView::SelectRows);
+    materiais->horizontalHeader()->setFixedHeight(paineis::AlturaCabecalhoGrade);
+    // the material's name takes the width the other columns leave
+    connect(materiais->Model(), &QAbstractItemModel::modelReset, materiais, [materiais] {
+        if (materiais->Model()->columnCount() > 0)
+            materiais->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    });
+    materiais->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    materiais->setMouseTracking(true);
+    MarkAsGridPack(materiais);
+    cxGridDBTableView5 = materiais;
+    m_materialModel = materiais->Model();
     m_materialModel->ReadOnly = true;
-    m_materialModel->Bind(cxGridDBTableView5);
-    mcl->addWidget(cxGridDBTableView5, 1);
+    g6->addWidget(materiais);
+    mcl->addWidget(cxGrid6, 1);
+    // the details of a material (last purchases and credits) come with their dialog
+    auto *detalhes = new QToolButton(pnlColunaMaterial);
+    detalhes->setObjectName(QStringLiteral("cxGridDBTableView5DETALHES"));
+    detalhes->setText(QStringLiteral("..."));
+    detalhes->setEnabled(false);
+    detalhes->hide();
+    pnlLegendaCondicoes = paineis::CriaLegendaCondicoes(pnlColunaMaterial);
+    mcl->addWidget(pnlLegendaCondicoes);
+    ConectaGrade(materiais, false);
 
-    auto *idealCol = new QWidget(matrix);
-    auto *icl = new QVBoxLayout(idealCol);
+    pnlColunaValorIdeal = new QWidget(matrix);
+    pnlColunaValorIdeal->setObjectName(QStringLiteral("pnlColunaValorIdeal"));
+    pnlColunaValorIdeal->setFixedWidth(110);
+    auto *icl = new QVBoxLayout(pnlColunaValorIdeal);
     icl->setContentsMargins(0, 0, 0, 0);
-    cxGridDBTableView4 = new QTableView(idealCol);
-    cxGridDBTableView4->setObjectName(QStringLiteral("cxGridDBTableView4"));
-    cxGridDBTableView4->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGridDBTableView4->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGridDBTableView4->verticalHeader()->hide();
-    cxGridDBTableView4->setMaximumWidth(140);
-    MarkAsGridPack(cxGridDBTableView4);
-    m_idealModel = new TDataSetModel(DS_Material, this);
-    m_idealModel->SetColumns({QStringLiteral("MENOR_VALOR")});
+    icl->setSpacing(0);
+    icl->addSpacing(paineis::AlturaTopo);
+    auto *ideal = new TcxGridDBTableView(QStringLiteral("cxGridDBTableView4"), pnlColunaValorIdeal);
+    ideal->AddColumn(QStringLiteral("cxGridDBTableView4MENOR_VALOR"), QStringLiteral("MENOR_VALOR"),
+                     tr("Valor Ideal"), 100);
+    ideal->ContentStyle = &EstiloGrade(QStringLiteral("Valor_Ideal"));
+    ideal->Bind(DS_Material);
+    ideal->Editing = false;
+    ideal->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ideal->horizontalHeader()->setFixedHeight(paineis::AlturaCabecalhoGrade);
+    ideal->horizontalHeader()->setStretchLastSection(true);
+    ideal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ideal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MarkAsGridPack(ideal);
+    cxGridDBTableView4 = ideal;
+    m_idealModel = ideal->Model();
     m_idealModel->ReadOnly = true;
-    m_idealModel->Bind(cxGridDBTableView4);
-    cxGridDBTableView4->setStyleSheet(QStringLiteral("QTableView { background: #fff8e1; }"));
-    lblTotalMenorValor = new QLabel(idealCol);
+    icl->addWidget(ideal, 1);
+    SincronizaRolagem(ideal);
+    lblTotalMenorValor = new QLabel(pnlColunaValorIdeal);
     lblTotalMenorValor->setObjectName(QStringLiteral("lblTotalMenorValor"));
     lblTotalMenorValor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    icl->addSpacing(btnIncluirSolicitacao->sizeHint().height());
-    icl->addWidget(cxGridDBTableView4, 1);
+    lblTotalMenorValor->setFixedHeight(paineis::AlturaLinha);
+    paineis::PintaFundo(lblTotalMenorValor, EstiloGrade(QStringLiteral("Valor_Ideal")).Color);
+    lblTotalMenorValor->setFont(EstiloGrade(QStringLiteral("Valor_Ideal")).Font);
     icl->addWidget(lblTotalMenorValor);
+    icl->addSpacing(paineis::AlturaCondicoes() - paineis::AlturaLinha);
 
     ScrollBox1 = new QScrollArea(matrix);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    // the panels are placed side by side by position (no layout)
     auto *suppliers = new QWidget;
     suppliers->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
-    auto *sl = new QHBoxLayout(suppliers);
-    sl->setContentsMargins(0, 0, 0, 0);
+    suppliers->setMinimumHeight(paineis::AlturaTopo + paineis::AlturaCabecalhoGrade + 3 * 19
+                                + paineis::AlturaCondicoes());
     pnlFornecedor = new QWidget(suppliers);
     pnlFornecedor->setObjectName(QStringLiteral("pnlFornecedor"));
     pnlFornecedor->hide();
-    sl->addWidget(pnlFornecedor);
-    sl->addStretch(1);
     ScrollBox1->setWidget(suppliers);
+    suppliers->installEventFilter(this);
     connect(btnInicioFornecedores, &QToolButton::clicked, this,
             [this] { ScrollBox1->horizontalScrollBar()->setValue(0); });
     connect(btnFinalFornecedores, &QToolButton::clicked, this,
             [this] { ScrollBox1->horizontalScrollBar()->setValue(817); });
 
-    ml->addWidget(materialCol, 3);
-    ml->addWidget(idealCol, 0);
-    ml->addWidget(ScrollBox1, 4);
+    ml->addWidget(pnlColunaMaterial, 3);
+    ml->addWidget(pnlColunaValorIdeal, 0);
+    ml->addWidget(ScrollBox1, 5);
 
     auto *layout = new QVBoxLayout(ClientArea());
     layout->addWidget(header);
@@ -445,6 +544,21 @@ void TF_CotacaoCompraDetalhe::retranslateUi()
     btnExcluirSolicitacao->setText(tr("Excluir Solicitação"));
     btnIncluirParticipante->setText(tr("Incluir Participante"));
     imgBRCFOOD->setToolTip(tr("BRC"));
+    if (pnlLegendaCondicoes)
+        for (QLabel *l : pnlLegendaCondicoes->findChildren<QLabel *>())
+            l->setText(QCoreApplication::translate("TF_CotacaoCompraDetalhe", l->property("legenda").toByteArray().constData()));
+    if (auto *materiais = qobject_cast<korva::purchasing::TcxGridDBTableView *>(cxGridDBTableView5)) {
+        const QList<QPair<const char *, QString>> titulos{{"NOME_MATERIAL", tr("Material")},
+                                                          {"QUANTIDADE_SOLICITACAO", tr("Qtde")},
+                                                          {"CODIGO_UNIDADE_MEDIDA", tr("Und")},
+                                                          {"CODIGO_MATERIAL", tr("Código")}};
+        for (const auto &t : titulos)
+            if (auto *c = materiais->ColumnByField(QString::fromLatin1(t.first)))
+                c->Caption = t.second;
+    }
+    if (auto *ideal = qobject_cast<korva::purchasing::TcxGridDBTableView *>(cxGridDBTableView4))
+        if (auto *c = ideal->ColumnByField(QStringLiteral("MENOR_VALOR")))
+            c->Caption = tr("Valor Ideal");
 }
 
 double TF_CotacaoCompraDetalhe::valorMainTable(const char *field) const
@@ -468,50 +582,6 @@ int TF_CotacaoCompraDetalhe::TotalFornecedores(bool AForcaAtualizacao)
     const int total = Q_TotalFornecedores->FieldByName(QStringLiteral("total_fornecedor"))->AsInteger();
     Q_TotalFornecedores->Close();
     return total >= 1 ? total : 0;
-}
-
-QObject *TF_CotacaoCompraDetalhe::BuscaComponenteFornecedor(const QString &ANome) const
-{
-    if (ANome.isEmpty())
-        return nullptr;
-    for (TQuery *q : FornecedoresQueries)
-        if (q->Name().compare(ANome, Qt::CaseInsensitive) == 0)
-            return q;
-    return findChild<QObject *>(ANome);
-}
-
-void TF_CotacaoCompraDetalhe::CriaComponentesFornecedor(int n)
-{
-    while (FornecedoresQueries.size() < n) {
-        const int pos = FornecedoresQueries.size() + 1;
-        TQuery *q = newQuery(this, QStringLiteral("Q_Fornecedor_%1").arg(pos), Q_Fornecedor->SQL.Text());
-        q->SetCachedUpdates(true);
-        auto *upd = new TUpdateSQL(q);
-        upd->setObjectName(QStringLiteral("Upd_Fornecedor_%1").arg(pos));
-        upd->ModifySQL.Assign(Upd_Fornecedor->ModifySQL.Lines());
-        upd->InsertSQL.Assign(Upd_Fornecedor->InsertSQL.Lines());
-        upd->DeleteSQL.Assign(Upd_Fornecedor->DeleteSQL.Lines());
-        q->SetUpdateObject(upd);
-        FornecedoresQueries.append(q);
-        korva::purchasing::ConectaCondicoesFornecedor(this, pos);
-    }
-    FUltimoIndiceFornecedorCriado = qMax(FUltimoIndiceFornecedorCriado, n);
-}
-
-void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
-{
-    const int n = TotalFornecedores(true);
-    CriaComponentesFornecedor(n);
-    for (int i = 1; i <= FornecedoresQueries.size(); ++i) {
-        TQuery *q = FornecedoresQueries[i - 1];
-        q->Close();
-        if (i > n)
-            continue;
-        q->ParamByName(QStringLiteral("ordem"))->SetAsFloat(i);
-        q->ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
-        q->ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
-        q->Open();
-    }
 }
 
 void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial()
@@ -742,6 +812,13 @@ void TF_CotacaoCompraDetalhe::chkRedespachoClick()
 
 bool TF_CotacaoCompraDetalhe::eventFilter(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::Resize && ScrollBox1) {
+        if (watched == ScrollBox1->widget()) {
+            ajustaAlturaPaineis();
+        } else if (watched->objectName().startsWith(QLatin1String("pnlFornecedor_"))) {
+            AlinhaColunasLaterais(static_cast<QWidget *>(watched));
+        }
+    }
     if (edLocalEntrega && watched == edLocalEntrega->Editor() && e->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F3) {
         if (b_Local->isEnabled())

@@ -17,7 +17,9 @@
 #include "TDataSource.h"
 #include "DbTypes.h"
 
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 
 class QCheckBox;
@@ -36,6 +38,14 @@ class TDBText;
 class TF_Loading;
 class TQuery;
 class TUpdateSQL;
+class QAbstractButton;
+class QKeyEvent;
+namespace korva::purchasing {
+class TcxGridDBTableView;
+class TcxGridColumn;
+class TcxHintStyleController;
+struct TcxStyle;
+}
 
 class TF_CotacaoCompraDetalhe : public TF_DetailGrid2
 {
@@ -108,7 +118,12 @@ public:
     QLabel *imgBRCFOOD = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
     QWidget *pnlFornecedor = nullptr;           // template supplier panel, hidden
-    QTimer *TimerHint = nullptr;
+    QWidget *pnlColunaMaterial = nullptr;       // the material column (grid and condition captions)
+    QWidget *pnlColunaValorIdeal = nullptr;     // the ideal-value column
+    QWidget *pnlLegendaCondicoes = nullptr;     // captions of the supplier condition rows
+    // Hides the cell hint after the hint controller's pause.
+    QTimer *Timer1 = nullptr;
+    korva::purchasing::TcxHintStyleController *cxHintStyleController = nullptr;
 
     // Supplier datasets by position (index n - 1), created on demand and kept.
     QList<TQuery *> FornecedoresQueries;
@@ -133,6 +148,40 @@ public:
     int VerificaHologBRCFornecedor(double codigoFornecedor);
     TQuery *Q_FornecedorHomologBRC = nullptr;
     TQuery *Q_TipoMaterialHomologBRC = nullptr;
+    TQuery *Q_InsereFornecedor = nullptr;
+    TQuery *Q_GeraCotacao = nullptr;
+    TQuery *Q_PrazoPagamento = nullptr;          // template of the payment condition lists
+    TDataSource *DS_PrazoPagamento = nullptr;
+    // The position of a component from its name (the suffix as a number, 0 when none).
+    static int PosicaoComponente(const QString &ANome);
+    // State rules of a supplier after its dataset opened (Q_Fornecedor_n after open).
+    void Q_FornecedorAfterOpen(TDataSet *DataSet);
+    // "Excluir Participante" of position n: removes the supplier and renumbers the others.
+    void ExcluiFornecedor(int n);
+    // Keeps the material and ideal-value columns level with a resized supplier panel.
+    void AlinhaColunasLaterais(QWidget *painel);
+    // Registers a supplier component for the lookup by name.
+    void RegistraComponente(QObject *componente);
+
+    // Grid behaviour (grid/).
+    bool FHintDisplayed = false;
+    int FGridRecord = -1;                         // record of the last hint
+    QPointer<QObject> FItem;                      // column of the last hint
+    // Write rules of the ten typed columns of every supplier for the current row.
+    void HabilitaDesabilitaGrid();
+    void cxGridForEditKeyPress(korva::purchasing::TcxGridDBTableView *view, QKeyEvent *key);
+    void cxGridForEditKeyDown(korva::purchasing::TcxGridDBTableView *view, QKeyEvent *key);
+    const korva::purchasing::TcxStyle *cxGridForStylesGetContentStyle(korva::purchasing::TcxGridDBTableView *view,
+                                                                      int row);
+    void cxGridForMouseMove(korva::purchasing::TcxGridDBTableView *view, const QPoint &pos);
+    void cxGridForMouseUp(korva::purchasing::TcxGridDBTableView *view, const QPoint &pos);
+    void Timer1Timer();
+    void cxGridExit();
+    void Q_MaterialAfterInsert(TDataSet *DataSet);
+    // Gives a grid of the workspace its handlers (supplier grids: no mouse-move handler).
+    void ConectaGrade(korva::purchasing::TcxGridDBTableView *view, bool fornecedor);
+    // Every grid over the matrix scrolls its rows together.
+    void SincronizaRolagem(korva::purchasing::TcxGridDBTableView *view);
 
     // Valuation of the matrix (valuation/).
     // Posts the matrix row when it is being edited (the whole save path).
@@ -165,6 +214,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void criaComponentesPosicao(int n);
+    void ajustaAlturaPaineis();
+    QHash<QString, QObject *> m_componentes;   // supplier components by lower-case name
+    QList<QPointer<korva::purchasing::TcxGridDBTableView>> m_grades;
+    bool m_rolando = false;
     void buildUi();
     void Q_MaterialBeforeOpen();
     void Q_MaterialAfterOpen();
