@@ -2,6 +2,7 @@
 
 #include "ExceptionHandler.h"
 #include "ModalService.h"
+#include "SupplierConditions.h"
 #include "TDataSet.h"
 #include "TField.h"
 #include "U_CotacaoCompra.h"
@@ -59,6 +60,9 @@ void adiciona(TF_CotacaoCompraDetalhe *w)
     try {
         w->FInserindoFornecedor = false;
         w->OpenQueryFornecedor();
+        const int n = w->TotalFornecedores(true);
+        for (int i = 1; i <= n; ++i)
+            rdgFretePorContaClick(w, i);
         w->MontarAbrirQueryMaterial();
         w->HabilitaDesabilitaBotaoVencedor();
     } catch (...) {

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QValidator>
 
@@ -159,6 +160,9 @@ TF_CotacaoCompraDetalheFornecedor::TF_CotacaoCompraDetalheFornecedor(QWidget *pa
     setTabOrder(DBEdit6->Editor(), DBEdit4->Editor());
 
     // Only the current record is changed here.
+    for (QAction *a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == B_Novo)
+            a->setVisible(false);
     B_Novo->hide();
     Novo1->setVisible(false);
     Novo1->setEnabled(false);

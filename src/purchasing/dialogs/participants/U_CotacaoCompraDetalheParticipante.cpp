@@ -358,6 +358,15 @@ void TF_CotacaoCompraDetalheParticipante::pesquisa(TQuery *q, QComboBox *coluna,
     const QString op = operador->currentData().toString();
     const QString valor = ValorPesquisa(col, op, palavra->text());
     const bool like = operadorLike(op);
+    // The code compares as a number in the list of all suppliers.
+    const bool numerico = !sugerido && col == kColFornecedor && !like;
+    double numero = 0;
+    if (numerico) {
+        bool ok = false;
+        numero = valor.trimmed().toDouble(&ok);
+        if (!ok)
+            DatabaseError(tr("Valor inválido para o código do fornecedor: %1").arg(valor));
+    }
 
     QStringList lines = q->SQL.Lines();
     const int where = LastLineContaining(lines, MarcadorWhere);
@@ -381,14 +390,9 @@ void TF_CotacaoCompraDetalheParticipante::pesquisa(TQuery *q, QComboBox *coluna,
     q->SQL.Assign(lines);
 
     TParam *p = q->ParamByName(QStringLiteral("pParametro"));
-    if (!sugerido && col == kColFornecedor && !like) {
-        // The code compares as a number.
-        bool ok = false;
-        const double n = valor.trimmed().toDouble(&ok);
-        if (!ok)
-            DatabaseError(tr("Valor inválido para o código do fornecedor: %1").arg(valor));
+    if (numerico) {
         p->SetDataType(ftFloat);
-        p->SetAsFloat(n);
+        p->SetAsFloat(numero);
     } else {
         p->SetDataType(ftString);
         p->SetAsString(valor);
