@@ -174,6 +174,8 @@ private slots:
     void localEntrega();
     void frete_data();
     void frete();
+    void totalNaSaida_data();
+    void totalNaSaida();
     void condicaoPagamento_data();
     void condicaoPagamento();
     void alteraOrdens_data();
@@ -192,6 +194,7 @@ private slots:
     void nomeArquivo_data();
     void nomeArquivo();
     void janelasAusentes();
+    void cliqueRazao();
 };
 
 void TstPurchasingConditions::initTestCase()
@@ -368,6 +371,51 @@ void TstPurchasingConditions::frete()
             rdgFretePorContaClick(w, 1);
             QVERIFY(!edt->isEnabled());
         }
+    });
+    QVERIFY(ws.executou);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+void TstPurchasingConditions::totalNaSaida_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("valor");   // typed, or the item chosen in a type combo
+    QTest::addColumn<double>("total");
+    // items 1000, freight 30, discount 10 %, surcharge 50 $: 30 + 1000 + 50 - 100
+    QTest::newRow("freight") << "edtValorFrete" << "40" << 990.0;
+    QTest::newRow("discount") << "edtDesconto" << "20" << 880.0;
+    QTest::newRow("discount type") << "edtTipoDesconto" << "$" << 1070.0;
+    QTest::newRow("surcharge") << "edtAcrescimo" << "5" << 935.0;
+    QTest::newRow("surcharge type") << "edtTipoAcrescimo" << "%" << 1430.0;
+    QTest::newRow("discount left unchanged") << "edtDesconto" << "" << 980.0;
+}
+
+void TstPurchasingConditions::totalNaSaida()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, valor);
+    QFETCH(double, total);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(f)
+                       + fornecedor(1, 101, 1000, "tipo_frete, valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, valor_total",
+                                    "'F', 30, 10, 'P', 50, 'V', 777")));
+    Workspace ws;
+    ws.run([&](TF_CotacaoCompraDetalhe *w) {
+        TQuery *q = w->QueryFornecedor(1);
+        QCOMPARE(q->FieldByName("valor_total")->AsFloat(), 777.0);
+        auto *controle = comp<QWidget>(w, editor, 1);
+        QVERIFY(controle && controle->isEnabled());
+        foca(controle);
+        if (auto *combo = qobject_cast<TDBComboBox *>(controle)) {
+            QVERIFY(!valor.isEmpty());
+            combo->SetItemIndex(combo->Items().indexOf(valor));
+        } else if (!valor.isEmpty()) {
+            qobject_cast<TDBEdit *>(controle)->SetText(valor);
+        }
+        QCOMPARE(q->FieldByName("valor_total")->AsFloat(), 777.0);
+        foca(comp<TDBEdit>(w, "edtPrazoEntrega", 1));
+        QCOMPARE(q->State(), dsEdit);
+        QCOMPARE(q->FieldByName("valor_total")->AsFloat(), total);
     });
     QVERIFY(ws.executou);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
@@ -669,9 +717,11 @@ void TstPurchasingConditions::anexa_data()
     QTest::addColumn<QString>("pasta");
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<bool>("existe");
-    QTest::newRow("file in a nested folder") << "a/b/c" << "proposta.pdf" << true;
-    QTest::newRow("spaces and accents") << "pasta com espaço" << "Cotação final 2026.txt" << true;
-    QTest::newRow("file that is gone") << "x" << "sumiu.pdf" << false;
+    QTest::addColumn<bool>("recusa");   // the server refuses the document
+    QTest::newRow("file in a nested folder") << "a/b/c" << "proposta.pdf" << true << false;
+    QTest::newRow("spaces and accents") << "pasta com espaço" << "Cotação final 2026.txt" << true << false;
+    QTest::newRow("file that is gone") << "x" << "sumiu.pdf" << false << false;
+    QTest::newRow("refused by the server") << "y" << "grande.pdf" << true << true;
 }
 
 void TstPurchasingConditions::anexa()
@@ -679,8 +729,14 @@ void TstPurchasingConditions::anexa()
     QFETCH(QString, pasta);
     QFETCH(QString, arquivo);
     QFETCH(bool, existe);
+    QFETCH(bool, recusa);
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100, "nome_anexo", "'anterior.doc'")));
+    QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100, "nome_anexo, anexo", "'anterior.doc', 'abc'::bytea")));
+    if (recusa)
+        QVERIFY(f.tdb.exec("create function public.recusa_anexo() returns trigger language plpgsql as $$"
+                           " begin raise exception 'anexo recusado'; end $$;"
+                           "create trigger recusa_anexo before update of anexo on korva_mat.cotacao_compra_fornecedor"
+                           " for each row execute function public.recusa_anexo();"));
     QTemporaryDir raiz;
     QVERIFY(raiz.isValid());
     QVERIFY(QDir(raiz.path()).mkpath(pasta));
@@ -711,9 +767,17 @@ void TstPurchasingConditions::anexa()
         q->FieldByName("desconto")->SetAsFloat(1.5);   // pending change saved first
         comp<QAbstractButton>(w, "btnAdicDocumento", 1)->click();
         QCOMPARE(escolhas, 1);
-        QVERIFY2(f.messages.size() == (existe ? 0 : 1), qPrintable(f.messages.join('\n')));
+        QVERIFY2(f.messages.size() == (existe && !recusa ? 0 : 1), qPrintable(f.messages.join('\n')));
         QCOMPARE(valor(f, "desconto").toDouble(), existe ? 1.5 : 0.0);
-        if (existe) {
+        if (recusa) {
+            QVERIFY(f.messages.first().startsWith("Erro ao Anexar o Arquivo. Por favor verifique."));
+            QVERIFY(f.messages.first().contains("anexo recusado"));
+            QCOMPARE(q->State(), dsEdit);
+            QCOMPARE(q->FieldByName("nome_anexo")->AsString(), QStringLiteral("Nenhum"));
+            QCOMPARE(valor(f, "nome_anexo"), QStringLiteral("anterior.doc"));
+            QCOMPARE(valor(f, "encode(anexo, 'hex')"), QStringLiteral("616263"));
+            f.messages.clear();
+        } else if (existe) {
             QCOMPARE(q->State(), dsEdit);
             QCOMPARE(q->FieldByName("nome_anexo")->AsString(), arquivo);
             QCOMPARE(comp<TDBText>(w, "txtAnexo", 1)->Caption(), arquivo);
@@ -726,6 +790,8 @@ void TstPurchasingConditions::anexa()
     });
     QVERIFY(ws.executou);
     QCOMPARE(f.messages, existe ? QStringList() : QStringList{"O arquivo não foi encontrado!"});
+    if (!existe)
+        QCOMPARE(valor(f, "encode(anexo, 'hex')"), QStringLiteral("616263"));
 }
 
 void TstPurchasingConditions::removeAnexo()
@@ -848,6 +914,30 @@ void TstPurchasingConditions::janelasAusentes()
         }
     });
     QVERIFY(ws.executou);
+}
+
+// ---- The supplier's record -----------------------------------------------------------------
+
+void TstPurchasingConditions::cliqueRazao()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100) + fornecedor(2, 102, 100)));
+    QStringList abertos;
+    Workspace ws;
+    ws.dialogo = [&](QDialog *d) {
+        abertos << QString::fromLatin1(d->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    ws.run([&](TF_CotacaoCompraDetalhe *w) {
+        auto *razao = comp<QLabel>(w, "txtRazaoFornecedor", 2);
+        QVERIFY(razao);
+        QCOMPARE(razao->text(), w->QueryFornecedor(2)->FieldByName("razao_social_fornecedor")->AsString());
+        QTest::mouseClick(razao, Qt::LeftButton);
+        QCOMPARE(abertos, QStringList{"TF_CotacaoCompraDetalheFornecedor"});
+        QCOMPARE(razao->text(), w->QueryFornecedor(2)->FieldByName("razao_social_fornecedor")->AsString());
+    });
+    QVERIFY(ws.executou);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
 }
 
 QTEST_MAIN(TstPurchasingConditions)
