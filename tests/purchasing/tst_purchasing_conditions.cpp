@@ -184,6 +184,7 @@ private slots:
     void validade();
     void recusaComVencedor();
     void falhaNaGravacao();
+    void linhaDaMatrizPendente();
     void tiposEModoEnvio_data();
     void tiposEModoEnvio();
     void anexa_data();
@@ -667,6 +668,34 @@ void TstPurchasingConditions::falhaNaGravacao()
                               .arg(PurchasingFixture::Base + 1))
                  .toDouble(),
              20.0);
+}
+
+void TstPurchasingConditions::linhaDaMatrizPendente()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100) + fornecedor(2, 102, 200)));
+    Workspace ws;
+    ws.run([&](TF_CotacaoCompraDetalhe *w) {
+        TQuery *m = w->Q_Material;
+        QVERIFY(m->Locate("codigo_material", 1001.0));
+        m->Edit();
+        m->FieldByName("valor_unitario_2")->SetAsFloat(12);
+        TQuery *q = w->QueryFornecedor(1);
+        q->Edit();
+        q->FieldByName("desconto")->SetAsFloat(1);
+        q->Post();
+        // the typed price was saved with its row, not dropped by the reopening
+        QCOMPARE(m->State(), dsBrowse);
+        QVERIFY(m->Locate("codigo_material", 1001.0));
+        QCOMPARE(m->FieldByName("valor_unitario_2")->AsFloat(), 12.0);
+        QCOMPARE(m->FieldByName("valor_total_2")->AsFloat(), 120.0);
+    });
+    QVERIFY(ws.executou);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+    QCOMPARE(valor(f, "desconto").toDouble(), 1.0);
+    QCOMPARE(f.tdb.scalar("select valor_unitario from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = 90002")
+                 .toDouble(),
+             12.0);
 }
 
 void TstPurchasingConditions::tiposEModoEnvio_data()

@@ -435,9 +435,18 @@ void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
         throw;
     }
     ds->CommitUpdates();
-    if (w->Q_Material->Active()) {
-        w->Q_Material->Close();
-        w->Q_Material->Open();
+    // The matrix shows the totals converted with the new flag. A row typed into it and not
+    // yet saved (a click on a panel button leaves the grid's focus where it is) is saved
+    // first, not dropped by the reopening; when its checks refuse it, the matrix stays as
+    // the user left it.
+    TQuery *m = w->Q_Material;
+    if (!m->Active())
+        return;
+    if (editando(m))
+        RunGuarded([w] { w->AtualizaDadosMateriais(); });
+    if (!editando(m)) {
+        m->Close();
+        m->Open();
     }
 }
 
