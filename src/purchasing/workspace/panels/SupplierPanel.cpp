@@ -282,8 +282,7 @@ void ConstrutorPainel::constroi()
     // the supplier panel in the scroll box
     QWidget *conteudo = w->ScrollBox1->widget();
     QFrame *pnl = painel("pnlFornecedor", conteudo, cor);
-    pnl->setFrameShape(QFrame::StyledPanel);
-    pnl->setFrameShadow(QFrame::Raised);
+    pnl->setFrameShape(QFrame::NoFrame);
     pnl->setProperty("tag", -1);
     pnl->setGeometry(0, 0, LarguraPainel, qMax(conteudo->height(), 200));
     pnl->hide();
@@ -665,8 +664,10 @@ void TF_CotacaoCompraDetalhe::AlinhaColunasLaterais(QWidget *painel)
     for (QWidget *coluna : {pnlColunaMaterial, pnlColunaValorIdeal})
         if (QLayout *l = coluna->layout()) {
             const QMargins m = l->contentsMargins();
-            if (m.bottom() != margem)
+            if (m.bottom() != margem) {
                 l->setContentsMargins(m.left(), m.top(), m.right(), margem);
+                l->activate();
+            }
         }
 }
 
