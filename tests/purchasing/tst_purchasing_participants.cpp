@@ -194,6 +194,8 @@ private slots:
     void addingChecks_data();
     void addingChecks();
     void noSelection();
+    void databaseErrorEndsThePass();
+    void buyerRole();
     void supplierRecord_data();
     void supplierRecord();
     void supplierRecordFailureRollsBack();
@@ -443,38 +445,45 @@ void TstPurchasingParticipants::addingChecks_data()
     QTest::addColumn<Codes>("escolhidos");
     QTest::addColumn<Codes>("adicionados");
     QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("gesto");   // how OK is given: button, Enter or double-click in the grid
     // Flour is a tracked material (type 1) and company 1 follows the BRC rules.
     const QString semHomologacao = QStringLiteral("ATENÇÃO! O Fornecedor não possui homologação BRC vigente. Por favor verifique.");
     const QString tipo105 = QStringLiteral("ATENÇÃO! O Tipo de Material 1 - INGREDIENTE ALIMENTÍCIO não está homologado"
                                            " para o fornecedor 105 - PLASTIFLEX EMBALAGENS LTDA. Por favor verifique.");
-    QTest::newRow("homologated supplier added") << QString() << true << Codes{101} << Codes{101} << QString();
+    QTest::newRow("homologated supplier added") << QString() << true << Codes{101} << Codes{101} << QString() << "button";
+    QTest::newRow("Enter in the suggested grid") << QString() << true << Codes{102} << Codes{102} << QString() << "enter";
+    QTest::newRow("double-click in the grid of all")
+        << QStringLiteral("update korva_mat.parametro_materiais set utiliza_normativa_brc = 0 where codigo_empresa = 1")
+        << false << Codes{106} << Codes{106} << QString() << "double-click";
+    QTest::newRow("Enter on an inactive supplier") << QString() << false << Codes{116} << Codes{}
+        << "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! " << "enter";
     // list order (by name): CEREALISTA (102) before MOINHO (101)
-    QTest::newRow("two added in list order") << QString() << true << Codes{101, 102} << Codes{102, 101} << QString();
+    QTest::newRow("two added in list order") << QString() << true << Codes{101, 102} << Codes{102, 101} << QString() << "button";
     QTest::newRow("inactive entity refused")
         << QString() << false << Codes{116} << Codes{}
-        << "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
-    QTest::newRow("no homologation refused") << QString() << true << Codes{114} << Codes{} << semHomologacao;
-    QTest::newRow("expired homologation refused") << QString() << false << Codes{104} << Codes{} << semHomologacao;
+        << "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! " << "button";
+    QTest::newRow("no homologation refused") << QString() << true << Codes{114} << Codes{} << semHomologacao << "button";
+    QTest::newRow("expired homologation refused") << QString() << false << Codes{104} << Codes{} << semHomologacao << "button";
     QTest::newRow("cancelled homologation refused")
         << QStringLiteral("update korva_mat.fornecedor set situacao = 'A' where codigo_fornecedor = 113;"
                           "insert into korva_mat.material_fornecedor values (1001, 113, null)")
-        << true << Codes{113} << Codes{} << semHomologacao;
+        << true << Codes{113} << Codes{} << semHomologacao << "button";
     QTest::newRow("newest homologation not in force refused")
         << QStringLiteral("insert into korva_mat.brc_homolog_fornecedor (codigo_fornecedor, data_inicial, data_final)"
                           " values (101, date_trunc('day', korva.sysdate()) + interval '300 days',"
                           " date_trunc('day', korva.sysdate()) + interval '700 days')")
-        << true << Codes{101} << Codes{} << semHomologacao;
-    QTest::newRow("material type not homologated") << QString() << false << Codes{105} << Codes{} << tipo105;
+        << true << Codes{101} << Codes{} << semHomologacao << "button";
+    QTest::newRow("material type not homologated") << QString() << false << Codes{105} << Codes{} << tipo105 << "button";
     // GLOBAL FOOD (114) comes before MOINHO (101): the pass stops at once
-    QTest::newRow("first refused stops the pass") << QString() << true << Codes{101, 114} << Codes{} << semHomologacao;
+    QTest::newRow("first refused stops the pass") << QString() << true << Codes{101, 114} << Codes{} << semHomologacao << "button";
     // LUBRIFICANTES (109, given the type of flour) before PLASTIFLEX (105)
     QTest::newRow("added before the refusal stay")
         << QStringLiteral("insert into korva_mat.brc_homolog_fornec_material (id_homolog_fornecedor, id_tipo_material_brc)"
                           " values (6, 1)")
-        << false << Codes{105, 109} << Codes{109} << tipo105;
+        << false << Codes{105, 109} << Codes{109} << tipo105 << "button";
     QTest::newRow("BRC rules off: any active supplier")
         << QStringLiteral("update korva_mat.parametro_materiais set utiliza_normativa_brc = 0 where codigo_empresa = 1")
-        << false << Codes{104, 109} << Codes{109, 104} << QString();
+        << false << Codes{104, 109} << Codes{109, 104} << QString() << "button";
 }
 
 void TstPurchasingParticipants::addingChecks()
@@ -484,6 +493,7 @@ void TstPurchasingParticipants::addingChecks()
     QFETCH(Codes, escolhidos);
     QFETCH(Codes, adicionados);
     QFETCH(QString, mensagem);
+    QFETCH(QString, gesto);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo({1001})));
     if (!extra.isEmpty())
@@ -502,7 +512,16 @@ void TstPurchasingParticipants::addingChecks()
         seleciona(grid, q, escolhidos);
         focaGrade(d, grid);
         QVERIFY(grid->hasFocus());
-        d->B_OK->click();
+        if (gesto == QLatin1String("enter")) {
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else if (gesto == QLatin1String("double-click")) {
+            const QModelIndexList rows = grid->selectionModel()->selectedRows();
+            QCOMPARE(rows.size(), 1);
+            // the view's double-click signal on the row
+            emit grid->doubleClicked(rows.first());
+        } else {
+            d->B_OK->click();
+        }
         fechado = !d->isVisible();
         listadosDepois = codigos(q);
     };
@@ -529,7 +548,7 @@ void TstPurchasingParticipants::addingChecks()
     q.Open();
     for (; !q.Eof(); q.Next())
         naCotacao << q.Fields(0)->AsInteger();
-    QCOMPARE(naCotacao, adicionados);
+    QVERIFY2(naCotacao == adicionados, qPrintable(f.messages.join('\n')));
     QCOMPARE(depois, int(adicionados.size()));
     if (mensagem.isEmpty()) {
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
@@ -553,6 +572,76 @@ void TstPurchasingParticipants::noSelection()
     d.dlg.B_OK->click();
     QCOMPARE(f.messages, QStringList{"Selecione pelo menos um Fornecedor"});
     QVERIFY(d.dlg.isVisible());
+}
+
+void TstPurchasingParticipants::databaseErrorEndsThePass()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo({1001}) + "alter table korva_mat.cotacao_compra_fornecedor"
+                                           " add constraint tst_sem_102 check (codigo_fornecedor <> 102) not valid"));
+    Workspace ws;
+    bool aberto = false;
+    Codes listados;
+    ws.participante = [&](TF_CotacaoCompraDetalheParticipante *d) {
+        // CEREALISTA (102) is added first and fails on the server; MOINHO (101) is not tried
+        seleciona(d->DBGrid1, d->Q_Sugerido, {101, 102});
+        focaGrade(d, d->DBGrid1);
+        d->B_OK->click();
+        aberto = d->isVisible();
+        listados = codigos(d->Q_Sugerido);
+        QCOMPARE(d->DBGrid1->selectionModel()->selectedRows().size(), 2);
+        QVERIFY(!d->Workspace->FLoading->isVisible());
+    };
+    ws.workspace = [&](TF_CotacaoCompraDetalhe *w) {
+        w->btnIncluirParticipante->click();
+        QCOMPARE(w->TotalFornecedores(true), 0);
+    };
+    ws.abre();
+    QVERIFY(aberto);
+    QCOMPARE(ordenados(listados), (Codes{101, 102, 114}));
+    // the server's failure is shown, not swallowed
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages.first().contains(QStringLiteral("tst_sem_102")), qPrintable(f.messages.first()));
+    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = 90001"),
+             QStringLiteral("0"));
+}
+
+// The buyer's role reads the lists and writes the contact data (entity, supplier, carrier).
+void TstPurchasingParticipants::buyerRole()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo({1001}) + "insert into korva_ven.relacionamento_entidade values (101, 4);"
+                       "insert into korva_ven.transportadora (codigo_transportadora, id_entidade, razao_social, telefone, fax)"
+                       " values (90, 101, 'ANTIGO', '0000', '1111');"
+                       "do $$ begin if not exists (select 1 from pg_roles where rolname = 'comprador_teste') then"
+                       " create role comprador_teste login; end if; end $$;"
+                       "grant korva_user to comprador_teste"));
+    f.db->Close();
+    f.db->Params = QStringList{QStringLiteral("CONNINFO=") + f.tdb.conninfo(QStringLiteral("comprador_teste"))};
+    f.db->Open();
+    f.db->Execute(QStringLiteral("set role korva_user"));
+    {
+        Dialogo d;
+        QCOMPARE(ordenados(codigos(d.dlg.Q_Sugerido)), (Codes{101, 102, 114}));
+        d.dlg.ComboBox3->setCurrentIndex(d.dlg.ComboBox3->findData(QStringLiteral("CNPJ")));
+        d.dlg.Word_Search2->setText(QStringLiteral("83.456"));
+        d.dlg.B_PesquisaTodos->click();
+        QCOMPARE(codigos(d.dlg.Q_Todos), Codes{105});
+    }
+    TF_CotacaoCompraDetalheFornecedor dlg;
+    PurchasingFixture::drive([&](QDialog *) {
+        dlg.DBEdit3->SetText(QStringLiteral("(19) 3000-1234"));
+        dlg.DBEdit5->SetText(QStringLiteral("NOVO"));
+        dlg.B_Grava->click();
+    });
+    dlg.Q_Fornecedor->ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(101);
+    dlg.Q_Fornecedor->Open();
+    QCOMPARE(dlg.AlteraRegistro(dlg.Q_Fornecedor), int(QDialog::Accepted));
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+    QCOMPARE(f.tdb.scalar("select e.fone || ';' || f.fone || ';' || f.nome_vendedor || ';' || t.telefone"
+                          " from korva_ven.entidade e join korva_mat.fornecedor f using (id_entidade)"
+                          " join korva_ven.transportadora t using (id_entidade) where f.codigo_fornecedor = 101"),
+             QStringLiteral("(19) 3000-1234;(19) 3000-1234;NOVO;(19) 3000-1234"));
 }
 
 void TstPurchasingParticipants::supplierRecord_data()
