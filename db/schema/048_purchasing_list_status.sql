@@ -118,6 +118,9 @@ create view korva_mat.v_processo_compra_situacao as
 create function korva_mat.atualiza_situacao_processos(p_anos numeric[], p_numeros numeric[]) returns void
   language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
+  -- planned once per session: the plan (index reads per process) does not depend on the
+  -- keys, and planning the view afresh at every call cost a writer four times as much
+  set plan_cache_mode = force_generic_plan
   as $$
 declare
   v_anos numeric[];
