@@ -1,0 +1,25 @@
+// What follows the post of a matrix row: the supplier values written to the server and
+// the header totals refreshed.
+
+#include "MaterialValuation.h"
+
+#include "TDataSet.h"
+#include "U_CotacaoCompraDetalhe.h"
+
+using korva::purchasing::ValorizacaoMaterial;
+
+void TF_CotacaoCompraDetalhe::Q_MaterialAfterPost(TDataSet *DataSet)
+{
+    ValorizacaoMaterial *v = ValorizacaoMaterial::De(this);
+    struct FimDoPost
+    {
+        ValorizacaoMaterial *v;
+        ~FimDoPost() { v->FimDoPost(); }
+    } fim{v};
+    const int n = v->Fornecedores(false);
+    v->GravaItens(DataSet, n);
+    // The row now holds what the server holds: a later edit of the same row compares
+    // with these values, not with the ones read when the matrix was opened.
+    if (DataSet->State() == dsBrowse)
+        DataSet->CommitUpdates();
+}
