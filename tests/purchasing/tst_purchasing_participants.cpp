@@ -778,7 +778,11 @@ void TstPurchasingParticipants::supplierNameClick()
     };
     QString vendedor;
     ws.workspace = [&](TF_CotacaoCompraDetalhe *w) {
-        korva::purchasing::AlteraParticipante(w, 2);
+        // a click on the second panel's supplier name opens its record
+        auto *nome = qobject_cast<QLabel *>(w->BuscaComponenteFornecedor(QStringLiteral("txtRazaoFornecedor_2")));
+        QVERIFY(nome);
+        QTest::mouseClick(nome, Qt::LeftButton);
+        QVERIFY(registro);
         TQuery *q = w->QueryFornecedor(2);
         QVERIFY(q && q->Active());
         vendedor = q->FieldByName(QStringLiteral("Vendedor"))->AsString();
