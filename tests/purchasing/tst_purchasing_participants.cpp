@@ -195,6 +195,7 @@ private slots:
     void addingChecks();
     void noSelection();
     void databaseErrorEndsThePass();
+    void newProcessIsSavedFirst();
     void buyerRole();
     void supplierRecord_data();
     void supplierRecord();
@@ -604,6 +605,46 @@ void TstPurchasingParticipants::databaseErrorEndsThePass()
     QVERIFY2(f.messages.first().contains(QStringLiteral("tst_sem_102")), qPrintable(f.messages.first()));
     QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = 90001"),
              QStringLiteral("0"));
+}
+
+void TstPurchasingParticipants::newProcessIsSavedFirst()
+{
+    PurchasingFixture f;
+    Lista l;
+    bool dialogo = false;
+    QString estadoNoDialogo;
+    double cotacao = 0;
+    PurchasingFixture::drive([&](QDialog *d) {
+        if (auto *w = qobject_cast<TF_CotacaoCompraDetalhe *>(d)) {
+            QCOMPARE(w->MainTable->State(), dsInsert);
+            w->edDescricao->SetText(QStringLiteral("PROCESSO NOVO"));
+            w->btnIncluirParticipante->click();
+            // the process was saved and is being edited again
+            QCOMPARE(w->MainTable->State(), dsEdit);
+            cotacao = w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat();
+            QCOMPARE(w->TotalFornecedores(true), 1);
+        } else if (auto *p = qobject_cast<TF_CotacaoCompraDetalheParticipante *>(d)) {
+            dialogo = true;
+            estadoNoDialogo = p->Workspace->MainTable->State() == dsEdit ? QStringLiteral("edit") : QStringLiteral("other");
+            QVERIFY(p->id_cotacao_compra > 0);
+            // a process without requests suggests nothing
+            QCOMPARE(p->Q_Sugerido->RecordCount(), 0);
+            seleciona(p->DBGrid2, p->Q_Todos, {101});
+            focaGrade(p, p->DBGrid2);
+            p->B_OK->click();
+        }
+    });
+    l.list.B_NovoClick();
+    QVERIFY(dialogo);
+    QCOMPARE(estadoNoDialogo, QStringLiteral("edit"));
+    QVERIFY(cotacao > 0);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select p.descricao || ';' || cf.codigo_fornecedor || ';' || cf.ordem"
+                                         " from korva_mat.cotacao_compra_fornecedor cf"
+                                         " join korva_mat.cotacao_compra c using (id_cotacao_compra)"
+                                         " join korva_mat.processo_compra p using (ano_processo, numero_processo)"
+                                         " where cf.id_cotacao_compra = %1").arg(cotacao)),
+             QStringLiteral("PROCESSO NOVO;101;1"));
 }
 
 // The buyer's role reads the lists and writes the contact data (entity, supplier, carrier).
