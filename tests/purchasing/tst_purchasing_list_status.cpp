@@ -23,11 +23,11 @@ namespace {
 struct ListConnection
 {
     std::unique_ptr<TDatabase> db;
-    explicit ListConnection(const TestDatabase &tdb)
+    explicit ListConnection(const TestDatabase &tdb, const QString &user = QStringLiteral("postgres"))
     {
         db = std::make_unique<TDatabase>();
         db->SetDatabaseName(QStringLiteral("Data_Base"));
-        db->Params = QStringList{QStringLiteral("CONNINFO=") + tdb.conninfo()};
+        db->Params = QStringList{QStringLiteral("CONNINFO=") + tdb.conninfo(user)};
         db->Open();
     }
     ~ListConnection() { db->Close(); }
@@ -166,6 +166,8 @@ private slots:
     void concurrentSessions_data();
     void concurrentSessions();
     void bulkRecompute();
+    void rights_data();
+    void rights();
 };
 
 void TstPurchasingListStatus::demoData()
@@ -367,6 +369,60 @@ void TstPurchasingListStatus::bulkRecompute()
     const QStringList list = listed(1, de, ate);
     QCOMPARE(list, expected(tdb, 1, de, ate));
     QCOMPARE(list.size(), 2);
+}
+
+// The buyer and the approver change orders as their windows and routines do (the facts
+// follow, written with the server's rights) and read the facts; neither writes them.
+void TstPurchasingListStatus::rights_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");   // start of the refusal, empty when allowed
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("approver approves")
+        << "aprovador_teste" << approve(o1, "S") << "" << 3;
+    QTest::newRow("approver rejects both")
+        << "aprovador_teste" << approve(o1, "N") + approve(o2, "N") << "" << 4;
+    QTest::newRow("buyer undoes the orders")
+        << "comprador_teste" << "call korva_mat_pkg_cotacao_compra.excluir_ordem_compra(2026, 1)" << "" << 1;
+    QTest::newRow("buyer reads the facts")
+        << "comprador_teste" << "select count(*) from korva_mat.processo_compra_situacao" << "" << 2;
+    QTest::newRow("buyer writes the facts")
+        << "comprador_teste" << "update korva_mat.processo_compra_situacao set aguardando_aprovacao = false"
+        << "permission denied" << 2;
+    QTest::newRow("buyer recomputes")
+        << "comprador_teste" << "select korva_mat.recalcula_situacao_processos()" << "permission denied" << 2;
+    QTest::newRow("approver recomputes one process")
+        << "aprovador_teste" << "select korva_mat.atualiza_situacao_processos('{2026}', '{1}')" << "permission denied" << 2;
+}
+
+void TstPurchasingListStatus::rights()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    QFETCH(int, codigo);
+    TestDatabase tdb;
+    QVERIFY(tdb.exec(baseData()));
+    QVERIFY(tdb.exec("do $$ begin"
+                     " if not exists (select 1 from pg_roles where rolname = 'comprador_teste') then create role comprador_teste login; end if;"
+                     " if not exists (select 1 from pg_roles where rolname = 'aprovador_teste') then create role aprovador_teste login; end if;"
+                     " end $$;"
+                     "grant korva_user to comprador_teste; grant korva_aprovador to aprovador_teste;"
+                     "insert into korva.empresa_usuario (usuario, codigo_empresa) values ('COMPRADOR_TESTE', 1) on conflict do nothing"));
+    QVERIFY(tdb.exec(twoWinners() + generate + release));
+    PGconn *c = tdb.connect(user);
+    QCOMPARE(PQstatus(c), CONNECTION_OK);
+    const QString got = errorOf(c, sql);
+    PQfinish(c);
+    QVERIFY2(error.isEmpty() ? got.isEmpty() : got.startsWith(error), qPrintable(got));
+    QCOMPARE(tdb.scalar("select korva_mat_pkg_cotacao_compra.situacao_processo_compra(2026, 1)").toInt(), codigo);
+    QCOMPARE(factsDrift(tdb), QStringList());
+    // the buyer's list shows it
+    ListConnection buyer(tdb, QStringLiteral("comprador_teste"));
+    const QStringList list = listed(1, QDate(2026, 1, 1), QDate(2026, 12, 31));
+    QCOMPARE(list, expected(tdb, 1, QDate(2026, 1, 1), QDate(2026, 12, 31)));
+    QCOMPARE(list.value(0).section('|', 0, 0), QStringLiteral("2026/1=%1").arg(codigo));
 }
 
 QTEST_MAIN(TstPurchasingListStatus)
