@@ -81,13 +81,6 @@ QObject *componente(TF_CotacaoCompraDetalhe *w, const QString &modelo, int n)
     return w->BuscaComponenteFornecedor(modelo + QLatin1Char('_') + QString::number(n));
 }
 
-// Position number of a control: its suffix without the underscore, 0 for anything else.
-int posicao(const QObject *control)
-{
-    const QString s = sufixo(control);
-    return s.startsWith(QLatin1Char('_')) ? s.mid(1).toInt() : 0;
-}
-
 TQuery *fornecedorDe(TF_CotacaoCompraDetalhe *w, const QObject *control)
 {
     return qobject_cast<TQuery *>(irmao(w, control, QStringLiteral("Q_Fornecedor")));
@@ -608,7 +601,7 @@ void abre(TF_CotacaoCompraDetalhe *w, QObject *control)
 void txtRazaoFornecedorClick(TF_CotacaoCompraDetalhe *w, QObject *control)
 {
     // The record dialog posts the matrix row first and stops for a position without a row.
-    AlteraParticipante(w, posicao(control));
+    AlteraParticipante(w, TF_CotacaoCompraDetalhe::PosicaoComponente(control->objectName()));
 }
 
 // ---- Wiring -----------------------------------------------------------------------------
