@@ -98,6 +98,8 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
 {
     setObjectName(QStringLiteral("F_CotacaoCompraDetalhe"));
     resize(1056, 653);
+    // the matrix grids go to their next cell on Enter themselves
+    setEnterRule({true, true, true});
 
     Q_Material = newQuery(this, QStringLiteral("Q_Material"), QString());
     Q_Material->SetCachedUpdates(true);

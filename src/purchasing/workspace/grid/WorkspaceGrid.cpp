@@ -1,5 +1,6 @@
 #include "WorkspaceGrid.h"
 
+#include "FormBase.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
 #include "TField.h"
@@ -91,8 +92,15 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            // Enter in a cell editor: the key-down handler sends a Tab, which takes the
+            // value and moves to the next cell (one move per Enter)
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_view->OnEditKeyDown) {
+                m_view->TeclaNoEditor(key);
+                return true;
+            }
             auto *editor = qobject_cast<QWidget *>(object);
-            if (editor && m_view->TeclaNoEditor(static_cast<QKeyEvent *>(event))) {
+            if (editor && m_view->TeclaNoEditor(key)) {
                 emit const_cast<TcxGridDelegate *>(this)->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
                 return true;
             }
@@ -189,6 +197,8 @@ QVariant TcxGridModel::headerData(int section, Qt::Orientation orientation, int 
 TcxGridDBTableView::TcxGridDBTableView(const QString &name, QWidget *parent) : QTableView(parent)
 {
     setObjectName(name);
+    // a grid of the grid pack: it handles Enter itself (next cell)
+    MarkAsGridPack(this);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);

@@ -113,6 +113,9 @@ public:
     // Runs the key handlers for a key typed in an open cell editor; true when the key
     // must not reach the cell (the cell does not take input any more).
     bool TeclaNoEditor(QKeyEvent *e);
+    using QTableView::edit;
+    // A cell editor is open.
+    bool Editando() const { return state() == EditingState; }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
