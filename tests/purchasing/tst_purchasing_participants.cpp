@@ -397,29 +397,36 @@ void TstPurchasingParticipants::titleClickKeepsAscending()
     QTableView *grid = sugerido ? d.dlg.DBGrid1 : d.dlg.DBGrid2;
     TQuery *q = sugerido ? d.dlg.Q_Sugerido : d.dlg.Q_Todos;
     const int antes = q->RecordCount();
+    Codes primeiraOrdem;
     for (int vez = 0; vez < 2; ++vez) {
         grid->horizontalHeader()->sectionClicked(coluna);
         QCOMPARE(q->RecordCount(), antes);
-        // what the server's ascending order gives, also after the second click
-        TQuery ref;
-        ref.SetDatabaseName(QStringLiteral("Data_Base"));
-        ref.SQL.SetText(QStringLiteral("select \"Fornecedor\" from (%1) s order by row_number() over ()")
-                            .arg(q->SQL.Text()));
         QVERIFY(q->SQL.Text().contains(QStringLiteral("ORDER BY \"%1\"").arg(campo), Qt::CaseInsensitive));
         QVERIFY(!q->SQL.Text().contains(QStringLiteral(" DESC"), Qt::CaseInsensitive));
-        QStringList valores;
-        const int idx = q->FieldByName(campo)->Index();
-        for (int r = 0; r < q->RowCount(); ++r)
-            valores << q->RowValue(r, idx).toString();
-        if (campo == QLatin1String("Fornecedor")) {
-            const Codes c = codigos(q);
-            QCOMPARE(c, ordenados(c));
-        } else {
-            // the server's collation decides; the first row is never above the last
-            QVERIFY(valores.size() > 2);
-            QVERIFY(valores.first() <= valores.last() || valores.first().isEmpty());
-        }
+        const Codes ordem = codigos(q);
+        if (campo == QLatin1String("Fornecedor"))
+            QCOMPARE(ordem, ordenados(ordem));
+        // the second click gives the same (ascending) order, not the reverse
+        if (vez == 0)
+            primeiraOrdem = ordem;
+        else
+            QCOMPARE(ordem, primeiraOrdem);
     }
+    // ascending as the server compares the column
+    TQuery ref;
+    ref.SetDatabaseName(QStringLiteral("Data_Base"));
+    ref.SQL.SetText(QStringLiteral("select bool_and(a <= b) from (select %1 a, lead(%1) over (order by n) b"
+                                   " from unnest(:valores::text[]) with ordinality v(x, n)) s")
+                        .arg(campo == QLatin1String("Fornecedor") ? QStringLiteral("x::numeric") : QStringLiteral("x")));
+    QStringList valores;
+    const int idx = q->FieldByName(campo)->Index();
+    for (int r = 0; r < q->RowCount(); ++r)
+        if (!q->RowValue(r, idx).isNull())
+            valores << q->RowValue(r, idx).toString().replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    ref.ParamByName(QStringLiteral("valores"))->SetAsString(QStringLiteral("{\"") + valores.join(QStringLiteral("\",\"")) + QStringLiteral("\"}"));
+    ref.Open();
+    QVERIFY(valores.size() > 2);
+    QCOMPARE(ref.Fields(0)->AsBoolean(), true);
     QCOMPARE(q->SQL.Text().count(QStringLiteral("ORDER BY \"")), 1);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
 }
