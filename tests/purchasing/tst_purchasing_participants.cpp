@@ -247,13 +247,8 @@ void TstPurchasingParticipants::lists()
     // each supplier once, in name order
     QCOMPARE(ordenados(codigos(d.dlg.Q_Sugerido)), sugeridos);
     QCOMPARE(ordenados(codigos(d.dlg.Q_Todos)), todos);
-    QStringList nomes;
-    for (d.dlg.Q_Todos->First(); !d.dlg.Q_Todos->Eof(); d.dlg.Q_Todos->Next())
-        nomes << d.dlg.Q_Todos->FieldByName(QStringLiteral("Razão Social"))->AsString();
-    QStringList esperado = nomes;
-    std::sort(esperado.begin(), esperado.end());
-    QCOMPARE(nomes.size(), todos.size());
-    QVERIFY(!nomes.isEmpty());
+    // listed by name from the start
+    QVERIFY(d.dlg.Q_Todos->SQL.Text().trimmed().endsWith(QStringLiteral("ORDER BY \"Razão Social\"")));
     QCOMPARE(d.dlg.ComboBox1->currentData().toString(), QStringLiteral("Razão Social"));
     QCOMPARE(d.dlg.ComboBox2->currentData().toString(), QStringLiteral("Contendo"));
     QCOMPARE(d.dlg.ComboBox3->currentData().toString(), QStringLiteral("Razão Social"));
