@@ -150,6 +150,28 @@ ValorizacaoMaterial::ValorizacaoMaterial(TF_CotacaoCompraDetalhe *w) : QObject(w
         "SELECT /*PRG#7131*/ sum(cm.valor_total) total_itens\n"
         "FROM korva_mat.cotacao_compra_material cm\n"
         "WHERE cm.id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor"));
+    Q_QuantidadesConvertidas = novaConsulta(this, QStringLiteral("Q_QuantidadesConvertidas"), QStringLiteral(
+        "select /*PRG#7131*/ X.posicao,\n"
+        "       ROUND( CASE WHEN KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material, X.unidade_medida) = 1\n"
+        "                   THEN X.quantidade\n"
+        "                   ELSE (X.quantidade * KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material, X.unidade_medida)) END ,2)"
+        " quantidade_convertida\n"
+        "  from (select (P.item ->> 'posicao')::int posicao, P.item ->> 'unidade_medida' unidade_medida,\n"
+        "               (P.item ->> 'quantidade')::numeric quantidade\n"
+        "          from jsonb_array_elements(:itens::jsonb) P(item)) X\n"
+        " order by X.posicao"));
+    Q_ContratosVigentes = novaConsulta(this, QStringLiteral("Q_ContratosVigentes"), QStringLiteral(
+        "SELECT /*PRG#7131*/ DISTINCT F.CODIGO_FORNECEDOR\n"
+        "  FROM KORVA_MAT.COTACAO_COMPRA_MATERIAL CM\n"
+        "  JOIN KORVA_MAT.COTACAO_COMPRA_FORNECEDOR F ON F.ID_COTACAO_COMPRA_FORNECEDOR = CM.ID_COTACAO_COMPRA_FORNECEDOR\n"
+        "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR_ITEM CI ON CI.ID_CONTRATO_FORNECEDOR_ITEM = CM.ID_CONTRATO_FORNECEDOR_ITEM\n"
+        "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR CF ON CF.ID_CONTRATO_FORNECEDOR = CI.ID_CONTRATO_FORNECEDOR\n"
+        " WHERE F.CODIGO_FORNECEDOR IN (select (X.codigo #>> '{}')::numeric\n"
+        "                                 from jsonb_array_elements(:fornecedores::jsonb) X(codigo))\n"
+        "   AND CM.CODIGO_MATERIAL = :codigo_material\n"
+        "   AND CI.CODIGO_MATERIAL = CM.CODIGO_MATERIAL\n"
+        "   AND CF.DATA_VALIDADE               >= date_trunc('day', korva.sysdate())                \n"
+        "   AND CF.CODIGO_EMPRESA = :codigo_empresa"));
     Q_GravaItens = novaConsulta(this, QStringLiteral("Q_GravaItens"), QStringLiteral(
         "select /*PRG#7131*/ G.id_cotacao_compra_fornecedor, G.total_itens\n"
         "  from korva_mat_pkg_cotacao_compra_material.gravar_itens_material(\n"
@@ -182,17 +204,74 @@ void ValorizacaoMaterial::BeforePost()
             ValidaTiposEUnidades(i);
         ValidaMaterialBRC();
         if (m_w->Q_Material->State() == dsEdit) {
+            m_verificacoesLidas = false;
+            if (Modo == ModoGravacao::EmConjunto)
+                LeVerificacoesEmConjunto(n);
             for (int i = 1; i <= n; ++i)
                 ValidaQuantidadeItem(i);
             for (int i = 1; i <= n; ++i)
                 ValidaValorItem(i);
         }
+        m_verificacoesLidas = false;
         m_w->RecalculaTotalItem();
         VerificaVencedorApurado();
     } catch (...) {
         m_fornecedoresNoPost = -1;
+        m_verificacoesLidas = false;
         throw;
     }
+}
+
+void ValorizacaoMaterial::LeVerificacoesEmConjunto(int n)
+{
+    TQuery *m = m_w->Q_Material;
+    const QVariant material = m->FieldByName(QStringLiteral("codigo_material"))->Value();
+    m_convertidas.clear();
+    m_comContrato.clear();
+    QJsonArray quantidades;
+    QJsonArray fornecedores;
+    QHash<double, QList<int>> posicoesDoFornecedor;
+    for (int i = 1; i <= n; ++i) {
+        TQuery *f = m_w->QueryFornecedor(i);
+        if (!temLinha(f))
+            continue;
+        TField *quantidade = campo(m, "quantidade_compra", i);
+        if (alterado(quantidade)) {
+            QJsonObject o;
+            o.insert(QStringLiteral("posicao"), i);
+            o.insert(QStringLiteral("unidade_medida"), jsonTexto(campo(m, "unidade_compra", i)));
+            o.insert(QStringLiteral("quantidade"), jsonNumero(quantidade));
+            quantidades.append(o);
+        }
+        if (alterado(campo(m, "valor_unitario", i))) {
+            TField *codigo = f->FieldByName(QStringLiteral("codigo_fornecedor"));
+            fornecedores.append(jsonNumero(codigo));
+            posicoesDoFornecedor[codigo->AsFloat()] << i;
+        }
+    }
+    if (!quantidades.isEmpty()) {
+        Q_QuantidadesConvertidas->Close();
+        ligaNumero(Q_QuantidadesConvertidas, "codigo_material", material);
+        ligaTexto(Q_QuantidadesConvertidas, "itens",
+                  QString::fromUtf8(QJsonDocument(quantidades).toJson(QJsonDocument::Compact)));
+        Q_QuantidadesConvertidas->Open();
+        for (Q_QuantidadesConvertidas->First(); !Q_QuantidadesConvertidas->Eof(); Q_QuantidadesConvertidas->Next())
+            m_convertidas.insert(Q_QuantidadesConvertidas->Fields(0)->AsInteger(), Q_QuantidadesConvertidas->Fields(1)->Value());
+        Q_QuantidadesConvertidas->Close();
+    }
+    if (!fornecedores.isEmpty()) {
+        Q_ContratosVigentes->Close();
+        ligaTexto(Q_ContratosVigentes, "fornecedores",
+                  QString::fromUtf8(QJsonDocument(fornecedores).toJson(QJsonDocument::Compact)));
+        ligaNumero(Q_ContratosVigentes, "codigo_material", material);
+        ligaNumero(Q_ContratosVigentes, "codigo_empresa", m_w->MainTable->FieldByName(QStringLiteral("codigo_empresa"))->Value());
+        Q_ContratosVigentes->Open();
+        for (Q_ContratosVigentes->First(); !Q_ContratosVigentes->Eof(); Q_ContratosVigentes->Next())
+            for (int i : posicoesDoFornecedor.value(Q_ContratosVigentes->Fields(0)->AsFloat()))
+                m_comContrato.insert(i);
+        Q_ContratosVigentes->Close();
+    }
+    m_verificacoesLidas = true;
 }
 
 void ValorizacaoMaterial::ValidaTiposEUnidades(int n)
@@ -255,13 +334,18 @@ void ValorizacaoMaterial::ValidaQuantidadeItem(int n)
     if (!alterado(quantidade) || !temLinha(fornecedor))
         return;
     const QVariant antes = quantidade->OldValue();
-    Q_QuantidadeConvertida->Close();
-    ligaNumero(Q_QuantidadeConvertida, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
-    ligaTexto(Q_QuantidadeConvertida, "unidade_medida", campo(m, "unidade_compra", n)->Value());
-    ligaNumero(Q_QuantidadeConvertida, "quantidade", quantidade->Value());
-    Q_QuantidadeConvertida->Open();
-    const QVariant convertida = Q_QuantidadeConvertida->Fields(0)->Value();
-    Q_QuantidadeConvertida->Close();
+    QVariant convertida;
+    if (m_verificacoesLidas) {
+        convertida = m_convertidas.value(n);
+    } else {
+        Q_QuantidadeConvertida->Close();
+        ligaNumero(Q_QuantidadeConvertida, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
+        ligaTexto(Q_QuantidadeConvertida, "unidade_medida", campo(m, "unidade_compra", n)->Value());
+        ligaNumero(Q_QuantidadeConvertida, "quantidade", quantidade->Value());
+        Q_QuantidadeConvertida->Open();
+        convertida = Q_QuantidadeConvertida->Fields(0)->Value();
+        Q_QuantidadeConvertida->Close();
+    }
     if (!mesmoValor(m->FieldByName(QStringLiteral("quantidade_solicitacao"))->Value(), convertida)) {
         std::unique_ptr<TF_CotacaoCompraDetalheJustificativa> d(new TF_CotacaoCompraDetalheJustificativa(m_w));
         d->QueryFornecedor = fornecedor;
@@ -288,13 +372,18 @@ void ValorizacaoMaterial::ValidaValorItem(int n)
     TQuery *fornecedor = m_w->QueryFornecedor(n);
     if (!alterado(unitario) || !temLinha(fornecedor))
         return;
-    Q_ContratoVigente->Close();
-    ligaNumero(Q_ContratoVigente, "codigo_fornecedor", fornecedor->FieldByName(QStringLiteral("codigo_fornecedor"))->Value());
-    ligaNumero(Q_ContratoVigente, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
-    ligaNumero(Q_ContratoVigente, "codigo_empresa", m_w->MainTable->FieldByName(QStringLiteral("codigo_empresa"))->Value());
-    Q_ContratoVigente->Open();
-    const bool contrato = !Q_ContratoVigente->IsEmpty();
-    Q_ContratoVigente->Close();
+    bool contrato = false;
+    if (m_verificacoesLidas) {
+        contrato = m_comContrato.contains(n);
+    } else {
+        Q_ContratoVigente->Close();
+        ligaNumero(Q_ContratoVigente, "codigo_fornecedor", fornecedor->FieldByName(QStringLiteral("codigo_fornecedor"))->Value());
+        ligaNumero(Q_ContratoVigente, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
+        ligaNumero(Q_ContratoVigente, "codigo_empresa", m_w->MainTable->FieldByName(QStringLiteral("codigo_empresa"))->Value());
+        Q_ContratoVigente->Open();
+        contrato = !Q_ContratoVigente->IsEmpty();
+        Q_ContratoVigente->Close();
+    }
     if (!contrato)
         return;
     ShowError(tr("Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!"), m_w);

@@ -19,7 +19,9 @@
 //                  factors in one statement, the ideal value computed here from the same
 //                  numbers, the item updates and the items sums in one server routine.
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QVariant>
 #include <QVector>
 
@@ -74,10 +76,18 @@ public:
     TQuery *Q_AtualizaItem = nullptr;
     TQuery *Q_TotalItens = nullptr;
     TQuery *Q_GravaItens = nullptr;
+    TQuery *Q_QuantidadesConvertidas = nullptr;
+    TQuery *Q_ContratosVigentes = nullptr;
 
 private:
     friend void ConectaValorizacaoMaterial(TF_CotacaoCompraDetalhe *w);
     void BeforePost();
+    // EmConjunto: the converted quantities and the suppliers holding a valid contract
+    // for the positions changed in this edit, read in one request each.
+    void LeVerificacoesEmConjunto(int n);
+    QHash<int, QVariant> m_convertidas;    // position -> converted quantity
+    QSet<int> m_comContrato;               // positions whose price comes from a contract
+    bool m_verificacoesLidas = false;
     TF_CotacaoCompraDetalhe *m_w;
     int m_fornecedoresNoPost = -1;   // >= 0 while a post runs (EmConjunto)
 };

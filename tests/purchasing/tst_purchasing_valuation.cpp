@@ -1,0 +1,664 @@
+// Valuation of the quotation matrix: the save path of a row (checks, totals, ideal value,
+// writing the items) and the supplier header totals, through the real workspace.
+
+#include "PurchasingFixture.h"
+#include "MaterialValuation.h"
+#include "U_CotacaoCompra.h"
+#include "U_CotacaoCompraDetalhe.h"
+#include "U_CotacaoCompraDetalheJustificativa.h"
+
+#include <TDataSet.h>
+#include <TField.h>
+
+#include <DbExceptions.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QtTest>
+#include <cmath>
+
+using korva::purchasing::DefineModoGravacao;
+using korva::purchasing::ModoGravacao;
+
+namespace {
+
+constexpr int Base = PurchasingFixture::Base;
+
+// Process 2000/(Base + k), opened today, its quotation (id Base + k) and one request per
+// material.
+QString processo(int k, const QList<QPair<int, double>> &pedidos)
+{
+    QString sql = QStringLiteral(
+        "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao, situacao,"
+        " codigo_usuario, codigo_empresa, sequencial_local_entrega)"
+        " values (2000, %1, date_trunc('day', korva.sysdate()), 'VALORIZACAO', 'D', 'POSTGRES', 1, 1);"
+        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo) values (%1, 2000, %1);")
+                      .arg(Base + k);
+    int i = 0;
+    for (const auto &p : pedidos)
+        sql += QStringLiteral(
+                   "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+                   " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
+                   " values (2000, %1, 1, date_trunc('day', korva.sysdate()), %2, %3, 'S', 2000, %4);")
+                   .arg(900000 + k * 100 + ++i)
+                   .arg(p.first)
+                   .arg(p.second)
+                   .arg(Base + k);
+    return sql;
+}
+
+int idFornecedor(int k, int posicao) { return Base + k * 100 + posicao; }
+
+QString fornecedor(int k, int posicao, int codigo, int moeda = 1)
+{
+    return QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra,"
+                          " codigo_fornecedor, ordem, codigo_moeda, encerrada) values (%1, %2, %3, %4, %5, 0);")
+        .arg(idFornecedor(k, posicao)).arg(Base + k).arg(codigo).arg(posicao).arg(moeda);
+}
+
+QString item(int k, int posicao, int material, double unitario, double total, const QString &unidade = "KG",
+             double quantidade = 10)
+{
+    return QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+                          " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total)"
+                          " values (%1, %2, '%3', %4, %4, %5, %6);")
+        .arg(idFornecedor(k, posicao)).arg(material).arg(unidade).arg(quantidade).arg(unitario).arg(total);
+}
+
+// Opens the workspace of process Base + k from the list and runs body in it; a
+// justification dialog opened meanwhile is handed to justifica (closed unanswered when
+// that is empty). The workspace closes (saving what is pending) after body.
+struct Bancada
+{
+    PurchasingFixture &f;
+    std::function<void(TF_CotacaoCompraDetalheJustificativa *)> justifica;
+    int justificativas = 0;
+
+    void abre(int k, const std::function<void(TF_CotacaoCompraDetalhe *)> &body)
+    {
+        TF_CotacaoCompra list;
+        list.show();
+        QApplication::processEvents();
+        list.edDataInicial->setDate(QDate(2000, 1, 1));
+        list.edDataFinal->setDate(QDate::currentDate().addYears(1));
+        for (QCheckBox *c : list.CaixasSituacao())
+            c->setChecked(true);
+        list.B_LocalizaClick();
+        QVERIFY(list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(Base + k)));
+        bool ran = false;
+        SetModalHook([&](QDialog *d) {
+            d->show();
+            QApplication::processEvents();
+            if (auto *w = qobject_cast<TF_CotacaoCompraDetalhe *>(d)) {
+                ran = true;
+                body(w);
+            } else if (auto *j = qobject_cast<TF_CotacaoCompraDetalheJustificativa *>(d)) {
+                ++justificativas;
+                if (justifica)
+                    justifica(j);
+            }
+            if (d->isVisible())
+                d->close();
+            return d->result();
+        });
+        list.B_AlteraClick();
+        SetModalHook({});
+        QVERIFY(ran);
+    }
+};
+
+TField *campo(TF_CotacaoCompraDetalhe *w, const QString &nome) { return w->Q_Material->FieldByName(nome); }
+double valor(TF_CotacaoCompraDetalhe *w, const QString &nome) { return campo(w, nome)->AsFloat(); }
+
+// Types values into the current row's columns ("valor_unitario_1" = 5 ...) and posts it.
+void digita(TF_CotacaoCompraDetalhe *w, const QVariantMap &valores)
+{
+    w->Q_Material->Edit();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        campo(w, it.key())->SetValue(it.value());
+    w->AtualizaDadosMateriais();
+}
+
+} // namespace
+
+class TstPurchasingValuation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void itemTotal_data();
+    void itemTotal();
+    void idealValue_data();
+    void idealValue();
+    void allZerosKeepIdeal();
+    void percentageFormula_data();
+    void percentageFormula();
+    void headerTotal_data();
+    void headerTotal();
+    void quantityCheck_data();
+    void quantityCheck();
+    void contractPrice_data();
+    void contractPrice();
+    void currencies_data();
+    void currencies();
+    void refusals_data();
+    void refusals();
+    void directCallWithoutPost();
+    void setBasedEqualsPerSupplier_data();
+    void setBasedEqualsPerSupplier();
+};
+
+void TstPurchasingValuation::itemTotal_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<double>("q");
+    QTest::addColumn<double>("u");
+    QTest::addColumn<double>("ipi");
+    QTest::addColumn<double>("icms");
+    QTest::addColumn<double>("st");
+    QTest::addColumn<double>("desconto");
+    QTest::addColumn<double>("acrescimo");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("percent: 50 x 22% = 11, total 61") << "%" << 10.0 << 5.0 << 10.0 << 12.0 << 0.0 << 0.0 << 0.0 << 61.0 << "P";
+    QTest::newRow("amounts: 3 + 2 added as they stand") << "$" << 10.0 << 5.0 << 3.0 << 2.0 << 0.0 << 0.0 << 0.0 << 55.0 << "V";
+    QTest::newRow("amounts whatever q and u") << "$" << 7.0 << 3.0 << 3.0 << 2.0 << 0.0 << 0.0 << 0.0 << 26.0 << "V";
+    QTest::newRow("ST, discount and surcharge") << "%" << 2.0 << 10.0 << 5.0 << 10.0 << 4.0 << 2.0 << 1.0 << 26.0 << "P";
+    QTest::newRow("no tax type: amounts") << "" << 4.0 << 2.5 << 1.0 << 1.0 << 0.0 << 0.5 << 0.0 << 11.5 << "V";
+}
+
+void TstPurchasingValuation::itemTotal()
+{
+    QFETCH(QString, tipo);
+    QFETCH(double, q);
+    QFETCH(double, u);
+    QFETCH(double, ipi);
+    QFETCH(double, icms);
+    QFETCH(double, st);
+    QFETCH(double, desconto);
+    QFETCH(double, acrescimo);
+    QFETCH(double, total);
+    QFETCH(QString, gravado);
+    PurchasingFixture f;
+    // the request asks for the quantity typed, so the quantity check passes
+    QVERIFY(f.tdb.exec(processo(1, {{1001, q}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 1, 10)));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        digita(w, {{"tipo_imposto_1", tipo.isEmpty() ? QVariant() : QVariant(tipo)},
+                   {"quantidade_compra_1", q}, {"valor_unitario_1", u}, {"valor_imposto_1", ipi},
+                   {"percentual_icms_1", icms}, {"valor_icms_st_1", st}, {"valor_desconto_1", desconto},
+                   {"valor_acrescimo_1", acrescimo}});
+        QCOMPARE(w->Q_Material->State(), dsBrowse);
+        QCOMPARE(valor(w, "valor_total_1"), total);
+        QCOMPARE(valor(w, "valor_total_convertido_1"), total);
+        QCOMPARE(valor(w, "menor_valor"), total);
+        QCOMPARE(valor(w, "percentual_menor_valor_1"), 0.0);
+        const QString where = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1"
+                                             " and codigo_material = 1001").arg(idFornecedor(1, 1));
+        QCOMPARE(f.tdb.scalar("select valor_total::float8" + where).toDouble(), total);
+        QCOMPARE(f.tdb.scalar("select tipo_imposto" + where), gravado);
+        QCOMPARE(f.tdb.scalar("select valor_icms_st::float8 + valor_desconto + valor_acrescimo" + where).toDouble(),
+                 st + desconto + acrescimo);
+        // the header total follows the items, waiting in edit state
+        TQuery *forn = w->QueryFornecedor(1);
+        QCOMPARE(forn->State(), dsEdit);
+        QCOMPARE(forn->FieldByName("valor_total")->AsFloat(), total);
+    });
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+void TstPurchasingValuation::idealValue_data()
+{
+    QTest::addColumn<QList<double>>("totais");     // typed as unit prices for 10 units
+    QTest::addColumn<double>("ideal");
+    QTest::addColumn<QList<double>>("percentuais"); // NaN: null
+    const double nulo = std::nan("");
+    QTest::newRow("100, 110, 80") << QList<double>{100, 110, 80} << 80.0 << QList<double>{25, 37.5, 0};
+    QTest::newRow("zero never the ideal") << QList<double>{0, 100, 110} << 100.0 << QList<double>{nulo, 0, 10};
+    QTest::newRow("only one quotes") << QList<double>{0, 0, 70} << 70.0 << QList<double>{nulo, nulo, 0};
+    QTest::newRow("ties") << QList<double>{90, 90, 120} << 90.0 << QList<double>{0, 0, 100.0 / 3};
+}
+
+void TstPurchasingValuation::idealValue()
+{
+    QFETCH(QList<double>, totais);
+    QFETCH(double, ideal);
+    QFETCH(QList<double>, percentuais);
+    PurchasingFixture f;
+    // a second material contributes 20 to the footer sum of ideal values
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {1003, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102)
+                       + fornecedor(1, 3, 106) + item(1, 1, 1001, 5, 50) + item(1, 2, 1001, 5, 50)
+                       + item(1, 3, 1001, 5, 50) + item(1, 1, 1003, 2, 20) + item(1, 2, 1003, 3, 30)
+                       + item(1, 3, 1003, 4, 40)));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        QVERIFY(w->Q_Material->Locate("codigo_material", 1001.0));
+        QCOMPARE(valor(w, "total_menor_valor"), 70.0);
+        const int linha = w->Q_Material->RecNo();
+        QVariantMap v;
+        for (int i = 0; i < totais.size(); ++i)
+            v.insert(QStringLiteral("valor_unitario_%1").arg(i + 1), totais[i] / 10);
+        digita(w, v);
+        QCOMPARE(w->Q_Material->RecNo(), linha);   // the row stays current
+        QCOMPARE(valor(w, "menor_valor"), ideal);
+        QCOMPARE(valor(w, "total_menor_valor"), 20 + ideal);
+        QVERIFY(w->lblTotalMenorValor->text().startsWith(QString::number(int(20 + ideal))));
+        for (int i = 0; i < percentuais.size(); ++i) {
+            TField *p = campo(w, QStringLiteral("percentual_menor_valor_%1").arg(i + 1));
+            if (std::isnan(percentuais[i]))
+                QVERIFY2(p->IsNull(), qPrintable(p->FieldName()));
+            else
+                QCOMPARE(p->AsFloat(), percentuais[i]);
+        }
+    });
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+void TstPurchasingValuation::allZerosKeepIdeal()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102)
+                       + item(1, 1, 1001, 3, 30) + item(1, 2, 1001, 4, 40)));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        QCOMPARE(valor(w, "menor_valor"), 30.0);
+        digita(w, {{"valor_unitario_1", 0.0}, {"valor_unitario_2", 0.0}});
+        QCOMPARE(w->Q_Material->State(), dsBrowse);
+        QCOMPARE(valor(w, "valor_total_1"), 0.0);
+        QCOMPARE(valor(w, "valor_total_2"), 0.0);
+        QCOMPARE(valor(w, "menor_valor"), 30.0);
+        QCOMPARE(valor(w, "total_menor_valor"), 30.0);
+        QVERIFY(campo(w, "percentual_menor_valor_1")->IsNull());
+        QVERIFY(campo(w, "percentual_menor_valor_2")->IsNull());
+        QCOMPARE(f.tdb.scalar(QStringLiteral("select sum(valor_total)::float8 from korva_mat.cotacao_compra_material"
+                                             " where id_cotacao_compra_fornecedor in (%1, %2)")
+                                  .arg(idFornecedor(1, 1)).arg(idFornecedor(1, 2))).toDouble(), 0.0);
+    });
+}
+
+void TstPurchasingValuation::percentageFormula_data()
+{
+    QTest::addColumn<double>("ideal");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QVariant>("percentual");
+    QTest::newRow("10 above") << 100.0 << 110.0 << QVariant(10.0);
+    QTest::newRow("20 below") << 100.0 << 80.0 << QVariant(-20.0);
+    QTest::newRow("equal") << 100.0 << 100.0 << QVariant(0.0);
+    QTest::newRow("no total: null") << 100.0 << 0.0 << QVariant();
+    QTest::newRow("half above") << 40.0 << 60.0 << QVariant(50.0);
+}
+
+void TstPurchasingValuation::percentageFormula()
+{
+    QFETCH(double, ideal);
+    QFETCH(double, total);
+    QFETCH(QVariant, percentual);
+    const QVariant p = korva::purchasing::PercentualMenorValor(total, ideal);
+    QCOMPARE(p.isNull(), percentual.isNull());
+    if (!percentual.isNull())
+        QCOMPARE(p.toDouble(), percentual.toDouble());
+}
+
+void TstPurchasingValuation::headerTotal_data()
+{
+    QTest::addColumn<double>("desconto");
+    QTest::addColumn<QString>("tipoDesconto");
+    QTest::addColumn<double>("acrescimo");
+    QTest::addColumn<QString>("tipoAcrescimo");
+    QTest::addColumn<double>("frete");
+    QTest::addColumn<double>("total");
+    QTest::newRow("discount 10%, surcharge $50, freight 30") << 10.0 << "P" << 50.0 << "V" << 30.0 << 980.0;
+    QTest::newRow("discount $10, surcharge 5%") << 10.0 << "V" << 5.0 << "P" << 0.0 << 1040.0;
+    QTest::newRow("neither, freight 15") << 0.0 << "P" << 0.0 << "P" << 15.0 << 1015.0;
+}
+
+void TstPurchasingValuation::headerTotal()
+{
+    QFETCH(double, desconto);
+    QFETCH(QString, tipoDesconto);
+    QFETCH(double, acrescimo);
+    QFETCH(QString, tipoAcrescimo);
+    QFETCH(double, frete);
+    QFETCH(double, total);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {1003, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 60, 600)
+                       + item(1, 1, 1003, 40, 400)
+                       + QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = %1, tipo_desconto = '%2',"
+                                        " acrescimo = %3, tipo_acrescimo = '%4', valor_frete = %5, valor_total = 0"
+                                        " where id_cotacao_compra_fornecedor = %6")
+                             .arg(desconto).arg(tipoDesconto).arg(acrescimo).arg(tipoAcrescimo).arg(frete)
+                             .arg(idFornecedor(1, 1))));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        TQuery *forn = w->QueryFornecedor(1);
+        QCOMPARE(forn->State(), dsBrowse);
+        w->ValorTotalFornecedor(forn);
+        QCOMPARE(forn->State(), dsEdit);
+        QCOMPARE(forn->FieldByName("valor_total")->AsFloat(), total);
+        // a second call on the dataset in edit state gives the same total
+        w->ValorTotalFornecedor(forn);
+        QCOMPARE(forn->FieldByName("valor_total")->AsFloat(), total);
+    });
+    // the supplier's post (here: closing the window) stores it
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_fornecedor"
+                                         " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 1))).toDouble(),
+             total);
+}
+
+void TstPurchasingValuation::quantityCheck_data()
+{
+    QTest::addColumn<double>("oferta");
+    QTest::addColumn<QString>("texto");        // typed into the dialog; empty: cancelled
+    QTest::addColumn<bool>("confirma");        // answer to the dialog's question
+    QTest::addColumn<int>("dialogos");
+    QTest::addColumn<double>("gravada");
+    QTest::addColumn<QString>("justificativa");
+    // 100 KG requested; the supplier offers sacks of 50 KG and offered 3 before.
+    QTest::newRow("converts to the request: clears") << 2.0 << "" << true << 0 << 2.0 << "";
+    QTest::newRow("differs, cancelled: reverts") << 4.0 << "" << true << 1 << 3.0 << "JUSTIFICATIVA ANTERIOR";
+    QTest::newRow("differs, justified: kept")
+        << 4.0 << "SACOS FECHADOS DE 50 KG" << true << 1 << 4.0 << "SACOS FECHADOS DE 50 KG";
+    QTest::newRow("differs, question answered No: reverts")
+        << 4.0 << "SACOS FECHADOS DE 50 KG" << false << 1 << 3.0 << "JUSTIFICATIVA ANTERIOR";
+    QTest::newRow("fraction that rounds away from the request")
+        << 2.001 << "SOBRA DE MATERIAL NO LOTE" << true << 1 << 2.001 << "SOBRA DE MATERIAL NO LOTE";
+}
+
+void TstPurchasingValuation::quantityCheck()
+{
+    QFETCH(double, oferta);
+    QFETCH(QString, texto);
+    QFETCH(bool, confirma);
+    QFETCH(int, dialogos);
+    QFETCH(double, gravada);
+    QFETCH(QString, justificativa);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 100}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 2, 6, "SC", 3)
+                       + QStringLiteral("update korva_mat.cotacao_compra_material set justificativa_quantidade ="
+                                        " 'JUSTIFICATIVA ANTERIOR', data_justificativa_qtd = '2000-01-01',"
+                                        " usuario_justificativa_qtd = 'OUTRO'")));
+    Bancada b{f, {}, 0};
+    b.justifica = [&](TF_CotacaoCompraDetalheJustificativa *j) {
+        QVERIFY(!j->vencedor);
+        QCOMPARE(j->Label1->text(), QStringLiteral("Digite a justificativa para informar quantidade diferente da solicitada"));
+        if (texto.isEmpty()) {
+            j->B_Cancela->click();
+            return;
+        }
+        j->Memo1->setPlainText(texto);
+        f.answers = {confirma ? MsgAnswer::Yes : MsgAnswer::No};
+        j->B_OK->click();
+        QVERIFY(!j->isVisible());
+    };
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        QCOMPARE(valor(w, "quantidade_compra_1"), 3.0);
+        digita(w, {{"quantidade_compra_1", oferta}, {"prazo_entrega_1", 9}});
+        QCOMPARE(w->Q_Material->State(), dsBrowse);
+        QCOMPARE(valor(w, "quantidade_compra_1"), gravada);
+        QCOMPARE(valor(w, "valor_total_1"), gravada * 2);
+    });
+    QCOMPARE(b.justificativas, dialogos);
+    const QString where = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+                              .arg(idFornecedor(1, 1));
+    QCOMPARE(f.tdb.scalar("select quantidade_compra::float8" + where).toDouble(), gravada);
+    QCOMPARE(f.tdb.scalar("select prazo_entrega::float8" + where).toDouble(), 9.0);
+    QCOMPARE(f.tdb.scalar("select coalesce(justificativa_quantidade, '')" + where), justificativa);
+    const QString usuario = f.tdb.scalar("select coalesce(usuario_justificativa_qtd, '')" + where);
+    if (justificativa.isEmpty())
+        QCOMPARE(usuario, QString());
+    else if (justificativa == texto)
+        QCOMPARE(usuario, QStringLiteral("POSTGRES"));
+    else
+        QCOMPARE(usuario, QStringLiteral("OUTRO"));
+}
+
+void TstPurchasingValuation::contractPrice_data()
+{
+    QTest::addColumn<int>("codigoFornecedor");
+    QTest::addColumn<int>("material");
+    QTest::addColumn<int>("itemContrato");   // 0: not from a contract
+    QTest::addColumn<bool>("revertido");
+    QTest::newRow("valid contract: price reverted") << 101 << 1001 << 1 << true;
+    QTest::newRow("no contract: price saved") << 102 << 1001 << 0 << false;
+    QTest::newRow("expired contract: price saved") << 105 << 2001 << 5 << false;
+}
+
+void TstPurchasingValuation::contractPrice()
+{
+    QFETCH(int, codigoFornecedor);
+    QFETCH(int, material);
+    QFETCH(int, itemContrato);
+    QFETCH(bool, revertido);
+    PurchasingFixture f;
+    QString sql = processo(1, {{material, 10}}) + fornecedor(1, 1, codigoFornecedor) + item(1, 1, material, 2.38, 23.8);
+    if (itemContrato)
+        sql += QStringLiteral("update korva_mat.cotacao_compra_material set id_contrato_fornecedor_item = %1;").arg(itemContrato);
+    QVERIFY(f.tdb.exec(sql));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        digita(w, {{"valor_unitario_1", 3.0}, {"prazo_entrega_1", 12}, {"marca_1", "MARCA NOVA"}});
+        QCOMPARE(w->Q_Material->State(), dsBrowse);
+        QCOMPARE(valor(w, "valor_unitario_1"), revertido ? 2.38 : 3.0);
+        QCOMPARE(valor(w, "valor_total_1"), revertido ? 23.8 : 30.0);
+    });
+    const QString where = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+                              .arg(idFornecedor(1, 1));
+    QCOMPARE(f.tdb.scalar("select valor_unitario::float8" + where).toDouble(), revertido ? 2.38 : 3.0);
+    QCOMPARE(f.tdb.scalar("select prazo_entrega::float8" + where).toDouble(), 12.0);
+    QCOMPARE(f.tdb.scalar("select marca" + where), QStringLiteral("MARCA NOVA"));
+    if (revertido)
+        QCOMPARE(f.messages, QStringList{"Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!"});
+    else
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+void TstPurchasingValuation::currencies_data()
+{
+    QTest::addColumn<int>("moeda2");
+    QTest::newRow("one currency: factor 1") << 1;
+    QTest::newRow("dollar") << 2;
+    QTest::newRow("euro") << 3;
+}
+
+void TstPurchasingValuation::currencies()
+{
+    QFETCH(int, moeda2);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102, moeda2)
+                       + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 1, 10)));
+    const double fator = moeda2 == 1
+        ? 1.0
+        : f.tdb.scalar(QStringLiteral("select korva_fin.valor_indice(%1, date_trunc('day', korva.sysdate()))::float8")
+                           .arg(moeda2)).toDouble();
+    QVERIFY(fator > 0);
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        QCOMPARE(w->Q_Material->ParamByName("converter")->AsString(), QString(moeda2 == 1 ? "N" : "S"));
+        digita(w, {{"valor_unitario_1", 50.0}, {"valor_unitario_2", 1.7}});
+        QCOMPARE(valor(w, "valor_total_1"), 500.0);
+        QCOMPARE(valor(w, "valor_total_2"), 17.0);
+        QCOMPARE(valor(w, "valor_total_convertido_1"), 500.0);
+        QCOMPARE(valor(w, "valor_total_convertido_2"), fator * 17.0);
+        QCOMPARE(valor(w, "menor_valor"), std::min(500.0, fator * 17.0));
+    });
+    // the items keep the supplier's own currency
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_material"
+                                         " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 2))).toDouble(),
+             17.0);
+}
+
+void TstPurchasingValuation::refusals_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<int>("material");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("winners recorded")
+        << "update korva_mat.cotacao_compra_material set vencedor = 1" << 1001 << "valor_unitario_1" << QVariant(9.0)
+        << "Não é possível alterar os dados, a cotação está encerrada!";
+    QTest::newRow("tax type other than % and $") << "" << 1001 << "tipo_imposto_1" << QVariant("X")
+                                                 << "Tipo imposto inválido. Os valores permitidos são \"%\" e \"$\" !";
+    QTest::newRow("unit not registered for the material")
+        << "" << 1001 << "unidade_compra_1" << QVariant("CX")
+        << "A unidade de medida informada não está cadastrada para o material 1001!\n"
+           "Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão de Unidades!";
+    QTest::newRow("untracked item among tracked ones")
+        << "" << 2003 << "valor_unitario_1" << QVariant(9.0)
+        << "ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.";
+}
+
+void TstPurchasingValuation::refusals()
+{
+    QFETCH(QString, estado);
+    QFETCH(int, material);
+    QFETCH(QString, coluna);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, mensagem);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {2003, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 1, 10)
+                       + item(1, 1, 2003, 1, 10, "UN")));
+    if (!estado.isEmpty())
+        QVERIFY(f.tdb.exec(estado));
+    const QString antes = f.tdb.scalar("select string_agg(valor_unitario || '/' || valor_total || '/' || tipo_imposto,"
+                                       " ',' order by codigo_material) from korva_mat.cotacao_compra_material");
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        QVERIFY(w->Q_Material->Locate("codigo_material", double(material)));
+        w->Q_Material->Edit();
+        campo(w, coluna)->SetValue(valor);
+        bool abandonado = false;
+        try {
+            w->AtualizaDadosMateriais();
+        } catch (const EAbort &) {
+            abandonado = true;
+        }
+        QVERIFY(abandonado);
+        // the row stays in edit with what was typed
+        QCOMPARE(w->Q_Material->State(), dsEdit);
+        QCOMPARE(campo(w, coluna)->Value().toString(), valor.toString());
+        w->Q_Material->Cancel();
+    });
+    QCOMPARE(f.messages.join('\n'), mensagem);
+    QCOMPARE(f.tdb.scalar("select string_agg(valor_unitario || '/' || valor_total || '/' || tipo_imposto,"
+                          " ',' order by codigo_material) from korva_mat.cotacao_compra_material"),
+             antes);
+}
+
+void TstPurchasingValuation::directCallWithoutPost()
+{
+    // What the requests dialog does after adding contract suppliers: the row in edit,
+    // its totals recomputed and written without a post.
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102)
+                       + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 2, 20)));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        w->Q_Material->Edit();
+        campo(w, "valor_unitario_2")->SetAsFloat(0.5);
+        w->RecalculaTotalItem();
+        QCOMPARE(valor(w, "valor_total_2"), 5.0);
+        QCOMPARE(valor(w, "menor_valor"), 5.0);
+        QCOMPARE(valor(w, "percentual_menor_valor_1"), 100.0);
+        w->Q_MaterialAfterPost(w->Q_Material);
+        QCOMPARE(w->Q_Material->State(), dsEdit);
+        QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_material"
+                                             " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 2))).toDouble(),
+                 5.0);
+        QCOMPARE(w->QueryFornecedor(2)->FieldByName("valor_total")->AsFloat(), 5.0);
+        QCOMPARE(w->QueryFornecedor(1)->FieldByName("valor_total")->AsFloat(), 10.0);
+        w->Q_Material->Cancel();
+    });
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+void TstPurchasingValuation::setBasedEqualsPerSupplier_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("2 suppliers") << 2;
+    QTest::newRow("7 suppliers") << 7;
+}
+
+void TstPurchasingValuation::setBasedEqualsPerSupplier()
+{
+    QFETCH(int, n);
+    PurchasingFixture f;
+    // Processes 1 and 2 hold the same quotation; 1 is valued one supplier at a time,
+    // 2 in sets. Every third supplier quotes in dollars, every other has a discount.
+    QString sql;
+    for (int k : {1, 2}) {
+        sql += processo(k, {{1001, 100}, {1003, 40}});
+        for (int p = 1; p <= n; ++p) {
+            sql += fornecedor(k, p, 104 + p, p % 3 == 0 ? 2 : 1) + item(k, p, 1001, p, 100 * p, "SC", 2)
+                + item(k, p, 1003, 1.5 * p, 15 * p);
+            if (p % 2 == 0)
+                sql += QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = 5, tipo_desconto = 'P',"
+                                      " acrescimo = 7.25, tipo_acrescimo = 'V', valor_frete = 3.1"
+                                      " where id_cotacao_compra_fornecedor = %1;").arg(idFornecedor(k, p));
+        }
+    }
+    QVERIFY(f.tdb.exec(sql));
+    QStringList matriz[3];
+    quint64 viagens[3] = {0, 0, 0};
+    for (int k : {1, 2}) {
+        Bancada b{f, {}, 0};
+        b.abre(k, [&](TF_CotacaoCompraDetalhe *w) {
+            DefineModoGravacao(w, k == 1 ? ModoGravacao::PorFornecedor : ModoGravacao::EmConjunto);
+            QVERIFY(w->Q_Material->Locate("codigo_material", 1001.0));
+            QVariantMap v;
+            for (int p = 1; p <= n; ++p) {
+                v.insert(QStringLiteral("valor_unitario_%1").arg(p), 1.0 / (p + 2) + 10.07 * p);
+                v.insert(QStringLiteral("valor_imposto_%1").arg(p), p % 2 ? 5.5 : 1.1);
+                v.insert(QStringLiteral("percentual_icms_%1").arg(p), 12.0);
+                v.insert(QStringLiteral("tipo_imposto_%1").arg(p), p % 2 ? "%" : "$");
+                v.insert(QStringLiteral("valor_icms_st_%1").arg(p), 0.33 * p);
+                v.insert(QStringLiteral("marca_%1").arg(p), QStringLiteral("MARCA %1").arg(p));
+            }
+            const quint64 antes = f.db->RoundTrips();
+            digita(w, v);
+            viagens[k] = f.db->RoundTrips() - antes;
+            QCOMPARE(w->Q_Material->State(), dsBrowse);
+            QVERIFY(w->Q_Material->Locate("codigo_material", 1003.0));
+            digita(w, {{"valor_unitario_1", 0.0}, {"valor_desconto_2", 1.25}, {"prazo_entrega_2", 4}});
+            for (const QString &c : w->Q_Material->FieldNames())
+                matriz[k] << c + '=' + w->Q_Material->FieldByName(c)->AsString();
+            for (int p = 1; p <= n; ++p)
+                matriz[k] << QString::number(w->QueryFornecedor(p)->FieldByName("valor_total")->AsFloat(), 'g', 17);
+        });
+    }
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+    QCOMPARE(matriz[2], matriz[1]);
+    auto linhas = [&](int k, const QString &select, const QString &from) {
+        return f.tdb.scalar(QStringLiteral("select string_agg(%1, E'\\n' order by %2) %3")
+                                .arg(select, QStringLiteral("cf.ordem, x.codigo_material, x.ident"), from)
+                                .arg(Base + k));
+    };
+    const QString itens = "concat_ws('|', cf.ordem, x.codigo_material, x.codigo_unidade_medida, x.quantidade, x.quantidade_compra,"
+                          " x.valor_unitario, x.tipo_imposto, x.valor_imposto, x.percentual_icms, x.valor_acrescimo,"
+                          " x.valor_desconto, x.valor_icms_st, x.valor_total, x.prazo_entrega, x.marca, x.vencedor,"
+                          " x.justificativa_quantidade)";
+    const QString deItens = "from (select m.*, m.id_cotacao_compra_material ident from korva_mat.cotacao_compra_material m) x"
+                            " join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = x.id_cotacao_compra_fornecedor"
+                            " where cf.id_cotacao_compra = %1";
+    const QString log = "concat_ws('|', cf.ordem, x.codigo_material, x.nome_campo, x.valor_anterior, x.valor_atual)";
+    const QString deLog = "from (select l.*, l.id_cotacao_compra_material_log ident from korva_mat.cotacao_compra_material_log l) x"
+                          " join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = x.id_cotacao_compra_fornecedor"
+                          " where cf.id_cotacao_compra = %1";
+    QVERIFY(!linhas(1, itens, deItens).isEmpty());
+    QCOMPARE(linhas(2, itens, deItens), linhas(1, itens, deItens));
+    QVERIFY(!linhas(1, log, deLog).isEmpty());
+    QCOMPARE(linhas(2, log, deLog), linhas(1, log, deLog));
+    const QString cab = "concat_ws('|', cf.ordem, cf.valor_total)";
+    const QString deCab = "from (select c.*, 0 ident, 0 codigo_material from korva_mat.cotacao_compra_fornecedor c) x"
+                          " join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = x.id_cotacao_compra_fornecedor"
+                          " where cf.id_cotacao_compra = %1";
+    QCOMPARE(linhas(2, cab, deCab), linhas(1, cab, deCab));
+    // one statement per supplier and step against a fixed number of requests
+    QVERIFY2(viagens[1] >= quint64(3 * n), qPrintable(QString::number(viagens[1])));
+    QVERIFY2(viagens[2] <= 5, qPrintable(QString::number(viagens[2])));
+}
+
+QTEST_MAIN(TstPurchasingValuation)
+#include "tst_purchasing_valuation.moc"
