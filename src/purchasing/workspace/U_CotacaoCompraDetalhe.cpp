@@ -500,9 +500,12 @@ void TF_CotacaoCompraDetalhe::buildUi()
     connect(btnFinalFornecedores, &QToolButton::clicked, this,
             [this] { ScrollBox1->horizontalScrollBar()->setValue(817); });
 
-    ml->addWidget(pnlColunaMaterial, 3);
+    // the material column keeps about the width of its columns; the suppliers take the rest
+    pnlColunaMaterial->setMinimumWidth(240);
+    pnlColunaMaterial->setMaximumWidth(340);
+    ml->addWidget(pnlColunaMaterial, 1);
     ml->addWidget(pnlColunaValorIdeal, 0);
-    ml->addWidget(ScrollBox1, 5);
+    ml->addWidget(ScrollBox1, 4);
 
     auto *layout = new QVBoxLayout(ClientArea());
     layout->addWidget(header);
