@@ -276,6 +276,8 @@ private slots:
     void alcadas_data();
     void alcadas();
     void mesmoMaterialDuasVezes();
+    void solicitacaoTomadaPorOutro();
+    void indicadorDuranteAPassagem();
     void fornecedoresContrato_data();
     void fornecedoresContrato();
     void corPrioridade_data();
@@ -583,6 +585,64 @@ void TstPurchasingRequests::mesmoMaterialDuasVezes()
                                        " where id_cotacao_compra_fornecedor = %1 order by 1")
                             .arg(PurchasingFixture::Base + 101)),
              (QStringList{"3001", "3002"}));
+}
+
+// A request attached to another process after the dialog listed it stays there.
+void TstPurchasingRequests::solicitacaoTomadaPorOutro()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + f.process(2, QStringLiteral("2000-03-02"))
+                       + QString::fromLatin1(kSemBrc) + QString::fromLatin1(kContratosVencidos)
+                       + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);")
+                       + pedido(1, 3001) + pedido(2, 3002)));
+    QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
+        QVERIFY((seleciona(d, 3, 1, {1, 2})));
+        QVERIFY(f.tdb.exec(QStringLiteral("update korva_mat.solicitacao_compra set ano_processo = 2000,"
+                                          " numero_processo = %1 where numero_solicitacao = %2")
+                               .arg(PurchasingFixture::Base + 2)
+                               .arg(kPrimeiraSolicitacao + 2)));
+        d->B_OK->click();
+        QVERIFY(d->isVisible());
+        QVERIFY(w->FLoading && !w->FLoading->isVisible());
+        // the first one was added and the screens show it
+        QVERIFY(w->Q_Material->Locate(QStringLiteral("codigo_material"), 3001.0));
+        QVERIFY(!w->Q_Material->Locate(QStringLiteral("codigo_material"), 3002.0));
+        QCOMPARE(listadas(d), QList<int>{});
+    }));
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages[0].contains(QLatin1String("Update failed")), qPrintable(f.messages[0]));
+    QCOMPARE(anexadas(f), QList<int>{1});
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select numero_processo from korva_mat.solicitacao_compra"
+                                         " where numero_solicitacao = %1")
+                              .arg(kPrimeiraSolicitacao + 2)),
+             QString::number(PurchasingFixture::Base + 2));
+}
+
+// The indicator covers the workspace with its text while the pass runs, and goes after it.
+void TstPurchasingRequests::indicadorDuranteAPassagem()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + QString::fromLatin1(kSemBrc)
+                       + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);")
+                       + contrato(901, 1, 106, 3002, 30) + pedido(1, 3002)));
+    QStringList vistos;
+    SetMessageResponder([&](MsgKind, const QString &text, MsgButtons) {
+        TF_CotacaoCompraDetalhe *w = F_CotacaoCompraDetalhe;
+        TF_Loading *l = w ? w->FLoading.data() : nullptr;
+        vistos << QStringLiteral("%1|%2|%3|%4")
+                      .arg(text, l && l->isVisible() ? QStringLiteral("visivel") : QStringLiteral("oculto"),
+                           l ? l->pnlMsg->text() : QString(), l && l->geometry() == w->frameGeometry() ? "sobre" : "fora");
+        return MsgAnswer::Ok;
+    });
+    QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
+        QVERIFY((seleciona(d, 3, 1, {1})));
+        d->B_OK->click();
+        QVERIFY(!w->FLoading->isVisible());
+        QCOMPARE(w->FLoading->AlphaBlendValue(), quint8(170));
+    }));
+    QCOMPARE(vistos, (QStringList{QStringLiteral("Existe fornecedor com contrato para esse material. Será incluso "
+                                                 "automaticamente.|visivel|Adicionando material(is). Por favor "
+                                                 "aguarde...|sobre")}));
 }
 
 void TstPurchasingRequests::fornecedoresContrato_data()

@@ -708,7 +708,13 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(double empresa)
     q.Open();
     const QString inicio = tr("Essa solicitação não pode ser incluída no processo de compras porque não possui "
                               "Regras de Alçada de compras tipo ");
+    // The indicator goes before the warning.
+    auto escondeIndicador = [this] {
+        if (m_workspace && m_workspace->FLoading)
+            m_workspace->FLoading->hide();
+    };
     if (q.FieldByName(QStringLiteral("regras_solicitacao"))->AsInteger() == 0) {
+        escondeIndicador();
         if (aplicacaoDireta)
             ShowWarning(inicio + QStringLiteral("\"") + tr("Aplicação Direta") + QStringLiteral("\"") + tr(" para o ")
                             + QStringLiteral("\r") + tr("Objeto de Custo: ")
@@ -726,6 +732,7 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(double empresa)
     }
     if (q.FieldByName(QStringLiteral("regras_primeiro"))->AsInteger() > 0
         && q.FieldByName(QStringLiteral("divergentes"))->AsInteger() > 0) {
+        escondeIndicador();
         if (aplicacaoDireta)
             ShowWarning(tr("Essa solicitação não pode ser incluída no processo de compras porque a Regra de Alçada "
                            "para o Objeto de Custo ")
