@@ -62,6 +62,8 @@ private slots:
     void insertDefaults();
     void insertTwiceKeepsPosition();
     void postingSupplierConditions();
+    void supplierButtonsFollowSituation_data();
+    void supplierButtonsFollowSituation();
     void brcHomologation_data();
     void brcHomologation();
 };
@@ -527,6 +529,40 @@ void TstPurchasingPanels::postingSupplierConditions()
     QCOMPARE(ws.w.QueryFornecedor(1)->State(), dsBrowse);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
     QCOMPARE(ws.w.QueryFornecedor(1)->FieldByName("prazo_entrega")->AsFloat(), 11.0);
+}
+
+void TstPurchasingPanels::supplierButtonsFollowSituation_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("winnerButtons");
+    QTest::addColumn<bool>("closeButton");
+    QTest::newRow("still quoting") << QString() << false << true;
+    QTest::newRow("winners recorded")
+        << "update korva_mat.cotacao_compra_fornecedor set encerrada = 1;"
+           "update korva_mat.cotacao_compra_material set vencedor = 1 where id_cotacao_compra_fornecedor = 9000101"
+        << true << false;
+    QTest::newRow("orders generated")
+        << "update korva_mat.cotacao_compra_fornecedor set encerrada = 1;"
+           "update korva_mat.cotacao_compra_material set vencedor = 1 where id_cotacao_compra_fornecedor = 9000101;"
+           + PurchasingFixture::order(1, 77, 101, 1001)
+        << false << false;
+}
+
+void TstPurchasingPanels::supplierButtonsFollowSituation()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, winnerButtons);
+    QFETCH(bool, closeButton);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(process(1, {1001}) + supplier(1, 1, 101, {1001}) + supplier(1, 2, 102, {1001})));
+    if (!state.isEmpty())
+        QVERIFY(f.tdb.exec(state));
+    Workspace ws(1);
+    for (int n : {1, 2}) {
+        QCOMPARE(ws.wc("btnVencedor", n)->isEnabled(), winnerButtons);
+        QCOMPARE(ws.wc("btnAlteraVencedor", n)->isEnabled(), winnerButtons);
+        QCOMPARE(ws.wc("btnEncerrarCotacao", n)->isEnabled(), closeButton);
+    }
 }
 
 void TstPurchasingPanels::brcHomologation_data()

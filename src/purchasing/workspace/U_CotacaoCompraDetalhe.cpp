@@ -719,6 +719,21 @@ TF_CotacaoCompraDetalhe::SituacaoBarra TF_CotacaoCompraDetalhe::AjustaBarraFerra
         txtOrdemCompra->hide();
         chkRedespacho->setEnabled(true);
     }
+    // the buttons of every supplier position follow the situation
+    for (int n = 1; n <= FUltimoIndiceFornecedorCriado; ++n) {
+        auto find = [this, n](const char *base) {
+            return qobject_cast<QWidget *>(BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n)));
+        };
+        const bool ordens = m_situacao == SituacaoBarra::ComOrdens;
+        const bool vencedor = m_situacao == SituacaoBarra::ComVencedor;
+        if (QWidget *b = find("PanelFornecedorBotoes"); b && !ordens)
+            b->setEnabled(true);
+        for (const char *nome : {"btnVencedor", "btnAlteraVencedor"})
+            if (QWidget *b = find(nome))
+                b->setEnabled(vencedor);
+        if (QWidget *b = find("btnEncerrarCotacao"))
+            b->setEnabled(m_situacao == SituacaoBarra::SemVencedor);
+    }
     retranslateUi();
     return m_situacao;
 }
