@@ -139,6 +139,7 @@ private slots:
     void headerTotal();
     void quantityCheck_data();
     void quantityCheck();
+    void laterPostComparesWithSavedRow();
     void contractPrice_data();
     void contractPrice();
     void currencies_data();
@@ -412,6 +413,37 @@ void TstPurchasingValuation::quantityCheck()
         QCOMPARE(usuario, QStringLiteral("POSTGRES"));
     else
         QCOMPARE(usuario, QStringLiteral("OUTRO"));
+}
+
+void TstPurchasingValuation::laterPostComparesWithSavedRow()
+{
+    // A justified quantity, then another change of the same row: the quantity is not
+    // asked for again and stays as saved.
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 100}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 2, 6, "SC", 3)));
+    Bancada b{f, {}, 0};
+    b.justifica = [&](TF_CotacaoCompraDetalheJustificativa *j) {
+        j->Memo1->setPlainText(QStringLiteral("SACOS FECHADOS DE 50 KG"));
+        j->B_OK->click();
+    };
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        digita(w, {{"quantidade_compra_1", 4.0}});
+        QCOMPARE(b.justificativas, 1);
+        digita(w, {{"valor_unitario_1", 2.5}});
+        QCOMPARE(b.justificativas, 1);
+        QCOMPARE(valor(w, "quantidade_compra_1"), 4.0);
+        QCOMPARE(valor(w, "valor_total_1"), 10.0);
+        // cancelling a later edit goes back to the saved row
+        w->Q_Material->Edit();
+        campo(w, "quantidade_compra_1")->SetAsFloat(7);
+        w->Q_Material->Cancel();
+        QCOMPARE(valor(w, "quantidade_compra_1"), 4.0);
+    });
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select quantidade_compra || '/' || valor_total::float8 || '/' || justificativa_quantidade"
+                                         " from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+                              .arg(idFornecedor(1, 1))),
+             QStringLiteral("4/10/SACOS FECHADOS DE 50 KG"));
+    QCOMPARE(f.messages.size(), 1);   // the dialog's question, once
 }
 
 void TstPurchasingValuation::contractPrice_data()
