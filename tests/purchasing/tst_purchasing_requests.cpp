@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
@@ -158,8 +159,9 @@ bool seleciona(TF_CotacaoCompraDetalheSolicitacao *d, int familia, int grupo, co
 // Opens the list on the fixture's process, the workspace on it and the request dialog from
 // the workspace's button; fn gets both windows. Other modal windows (the filter builder)
 // go to other.
+// With novo, the workspace opens on a new process instead, typed and not yet saved.
 bool abreDialogo(std::function<void(TF_CotacaoCompraDetalhe *, TF_CotacaoCompraDetalheSolicitacao *)> fn,
-                 std::function<void(QDialog *)> other = {})
+                 std::function<void(QDialog *)> other = {}, bool novo = false)
 {
     TF_CotacaoCompra list;
     list.show();
@@ -169,13 +171,15 @@ bool abreDialogo(std::function<void(TF_CotacaoCompraDetalhe *, TF_CotacaoCompraD
     for (QCheckBox *c : list.CaixasSituacao())
         c->setChecked(true);
     list.B_LocalizaClick();
-    if (!list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(kProcesso)))
+    if (!novo && !list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(kProcesso)))
         return false;
     bool chegou = false;
     SetModalHook([&](QDialog *d) {
         d->show();
         QApplication::processEvents();
         if (auto *w = qobject_cast<TF_CotacaoCompraDetalhe *>(d)) {
+            if (novo)
+                w->MainTable->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("PROCESSO NOVO"));
             w->btnIncluirSolicitacao->click();
         } else if (auto *s = qobject_cast<TF_CotacaoCompraDetalheSolicitacao *>(d)) {
             chegou = true;
@@ -187,7 +191,10 @@ bool abreDialogo(std::function<void(TF_CotacaoCompraDetalhe *, TF_CotacaoCompraD
             d->close();
         return d->result();
     });
-    list.B_AlteraClick();
+    if (novo)
+        list.B_NovoClick();
+    else
+        list.B_AlteraClick();
     SetModalHook({});
     return chegou;
 }
@@ -271,11 +278,13 @@ private slots:
     void empresasDoCombo();
     void semSelecao();
     void filtro();
+    void ordemPorColuna();
     void brc_data();
     void brc();
     void alcadas_data();
     void alcadas();
     void mesmoMaterialDuasVezes();
+    void processoNovo();
     void solicitacaoTomadaPorOutro();
     void indicadorDuranteAPassagem();
     void fornecedoresContrato_data();
@@ -423,6 +432,38 @@ void TstPurchasingRequests::filtro()
             filtro->MemoWhere->setPlainText(criterio);
             filtro->B_OK->click();
         }));
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+// A click on a column title orders the requests by it, the next click the other way.
+void TstPurchasingRequests::ordemPorColuna()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + pedido(2, 3002) + pedido(1, 3001) + pedido(3, 3002)
+                       + QStringLiteral("update korva_mat.solicitacao_compra set quantidade = 40 - numero_solicitacao + %1"
+                                        " where numero_solicitacao > %1;")
+                             .arg(kPrimeiraSolicitacao)));
+    QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *, TF_CotacaoCompraDetalheSolicitacao *d) {
+        QVERIFY(d->Q_Familia_Grupo->Locate(QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"), QVariantList{3.0, 1.0}));
+        auto ordem = [d] {
+            QList<int> l;
+            TQuery *s = d->Q_Solicitacao_Pendente;
+            const int num = s->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->Index();
+            for (int r = 0; r < s->RowCount(); ++r)
+                if (s->RowValue(r, num).toInt() > kPrimeiraSolicitacao)
+                    l << s->RowValue(r, num).toInt() - kPrimeiraSolicitacao;
+            return l;
+        };
+        QCOMPARE(ordem(), (QList<int>{1, 2, 3}));
+        const int quantidade = d->ModelSolicitacao->ColumnOf(QStringLiteral("QUANTIDADE"));
+        QVERIFY(quantidade >= 0);
+        emit d->DBGrid1->horizontalHeader()->sectionClicked(quantidade);
+        QCOMPARE(ordem(), (QList<int>{3, 2, 1}));   // quantities 37, 38, 39
+        emit d->DBGrid1->horizontalHeader()->sectionClicked(quantidade);
+        QCOMPARE(ordem(), (QList<int>{1, 2, 3}));
+        // still the requests of the selected pair
+        QCOMPARE(d->Q_Solicitacao_Pendente->FieldByName(QStringLiteral("CODIGO_FAMILIA"))->AsInteger(), 3);
+    }));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
 }
 
@@ -585,6 +626,31 @@ void TstPurchasingRequests::mesmoMaterialDuasVezes()
                                        " where id_cotacao_compra_fornecedor = %1 order by 1")
                             .arg(PurchasingFixture::Base + 101)),
              (QStringList{"3001", "3002"}));
+}
+
+// A process being typed is saved before its first request joins it.
+void TstPurchasingRequests::processoNovo()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(QString::fromLatin1(kContratosVencidos) + pedido(1, 3002)));
+    const QString antes = f.tdb.scalar(QStringLiteral("select count(*) from korva_mat.processo_compra"));
+    QVERIFY(abreDialogo(
+        [&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
+            QVERIFY(!w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->IsNull());
+            QVERIFY((seleciona(d, 3, 1, {1})));
+            d->B_OK->click();
+            QVERIFY(w->Q_Material->Locate(QStringLiteral("codigo_material"), 3002.0));
+        },
+        {}, true));
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select count(*) from korva_mat.processo_compra")).toInt(), antes.toInt() + 1);
+    // the request belongs to the new process, described as typed
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select p.descricao from korva_mat.solicitacao_compra s"
+                                         " join korva_mat.processo_compra p on p.ano_processo = s.ano_processo"
+                                         "  and p.numero_processo = s.numero_processo"
+                                         " where s.numero_solicitacao = %1")
+                              .arg(kPrimeiraSolicitacao + 1)),
+             QStringLiteral("PROCESSO NOVO"));
 }
 
 // A request attached to another process after the dialog listed it stays there.
