@@ -149,6 +149,7 @@ private slots:
     void directCallWithoutPost();
     void setBasedEqualsPerSupplier_data();
     void setBasedEqualsPerSupplier();
+    void buyerRoleWritesInSets();
 };
 
 void TstPurchasingValuation::itemTotal_data()
@@ -690,6 +691,42 @@ void TstPurchasingValuation::setBasedEqualsPerSupplier()
     // one statement per supplier and step against a fixed number of requests
     QVERIFY2(viagens[1] >= quint64(3 * n), qPrintable(QString::number(viagens[1])));
     QVERIFY2(viagens[2] <= 5, qPrintable(QString::number(viagens[2])));
+}
+
+void TstPurchasingValuation::buyerRoleWritesInSets()
+{
+    // The buyer's role may call the set-based writing; it runs with the caller's rights.
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 102) + fornecedor(1, 2, 104)
+                       + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 2, 20) + item(1, 2, 1003, 3, 30)));
+    f.db->Execute(QStringLiteral("set role korva_user"));
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("select G.id_cotacao_compra_fornecedor, G.total_itens from"
+                                 " korva_mat_pkg_cotacao_compra_material.gravar_itens_material(:m, :u, :i::jsonb) G"));
+    q.ParamByName("m")->SetAsFloat(1001);
+    q.ParamByName("u")->SetAsString("KG");
+    q.ParamByName("i")->SetAsString(QStringLiteral(
+        "[{\"id_cotacao_compra_fornecedor\": %1, \"quantidade\": 10, \"quantidade_compra\": 10, \"valor_unitario\": 0.1,"
+        " \"valor_imposto\": 0, \"percentual_icms\": 0, \"tipo_imposto\": \"$\", \"valor_total\": 1.0000000000000002,"
+        " \"prazo_entrega\": 3, \"marca\": null, \"valor_acrescimo\": 0, \"valor_desconto\": 0, \"valor_icms_st\": 0},"
+        " {\"id_cotacao_compra_fornecedor\": %2, \"quantidade\": 10, \"quantidade_compra\": 10, \"valor_unitario\": 2,"
+        " \"valor_imposto\": 5, \"percentual_icms\": 12, \"tipo_imposto\": \"%\", \"valor_total\": 23.4,"
+        " \"prazo_entrega\": 0, \"marca\": \"X\", \"valor_acrescimo\": 0, \"valor_desconto\": 0, \"valor_icms_st\": 0}]")
+                                       .arg(idFornecedor(1, 1)).arg(idFornecedor(1, 2)));
+    q.Open();
+    QCOMPARE(q.RecordCount(), 2);
+    QCOMPARE(q.Fields(0)->AsFloat(), double(idFornecedor(1, 1)));
+    QCOMPARE(q.Fields(1)->AsFloat(), 1.0000000000000002);
+    q.Next();
+    QCOMPARE(q.Fields(1)->AsFloat(), 53.4);
+    q.Close();
+    f.db->Execute(QStringLiteral("reset role"));
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select string_agg(concat_ws('/', valor_total, tipo_imposto, prazo_entrega, marca),"
+                                         " ' ' order by id_cotacao_compra_fornecedor, codigo_material)"
+                                         " from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor in (%1, %2)")
+                              .arg(idFornecedor(1, 1)).arg(idFornecedor(1, 2))),
+             QStringLiteral("1.0000000000000002/V/3 23.4/P/0/X 30/P/0"));
 }
 
 QTEST_MAIN(TstPurchasingValuation)
