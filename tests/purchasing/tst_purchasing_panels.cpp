@@ -331,6 +331,8 @@ void TstPurchasingPanels::closedSupplier()
                              .arg(permite)));
     Workspace ws(1);
     QCOMPARE(ws.w.v_permiteAlterar, permite);
+    // a language switch keeps the texts of the state the panels show
+    ws.w.retranslateUi();
     for (int n : {1, 2}) {
         for (const char *locked : {"edtLocalEntrega", "btnLocalEntrega", "edtMoeda", "btnMoeda", "edtObservacao",
                                    "edtValorFrete", "edtValidade", "rdgFretePorConta", "ComboProposta",

@@ -564,6 +564,7 @@ void TF_CotacaoCompraDetalhe::retranslateUi()
     if (auto *ideal = qobject_cast<korva::purchasing::TcxGridDBTableView *>(cxGridDBTableView4))
         if (auto *c = ideal->ColumnByField(QStringLiteral("MENOR_VALOR")))
             c->Caption = tr("Valor Ideal");
+    retraduzPaineis();
 }
 
 double TF_CotacaoCompraDetalhe::valorMainTable(const char *field) const

@@ -216,6 +216,7 @@ protected:
 private:
     void criaComponentesPosicao(int n);
     void ajustaAlturaPaineis();
+    void retraduzPaineis();
     QHash<QString, QObject *> m_componentes;   // supplier components by lower-case name
     QList<QPointer<korva::purchasing::TcxGridDBTableView>> m_grades;
     bool m_rolando = false;

@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using korva::purchasing::TcxGridColumn;
 using korva::purchasing::TcxGridDBTableView;
 
 namespace korva::purchasing::paineis {
@@ -977,4 +978,65 @@ void TF_CotacaoCompraDetalhe::ExcluiFornecedor(int n)
     MontarAbrirQueryMaterial();
     OpenQueryFornecedor();
     HabilitaDesabilitaBotaoVencedor();
+}
+
+// Texts of the supplier panels in the current language (the state-dependent texts follow
+// the state the panel shows).
+void TF_CotacaoCompraDetalhe::retraduzPaineis()
+{
+    for (int n = 1; n <= FUltimoIndiceFornecedorCriado; ++n) {
+        auto find = [this, n](const char *base) {
+            return BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n));
+        };
+        auto texto = [&find](const char *base, const QString &text, const QString &hint) {
+            if (auto *b = qobject_cast<QAbstractButton *>(find(base))) {
+                if (!text.isNull())
+                    b->setText(text);
+                b->setToolTip(hint);
+            }
+        };
+        texto("btnExcluiFornecedor", QString(), tr("Excluir Participante"));
+        texto("btnLocalEntrega", QString(), tr("Pesquisar local de entrega (F3)"));
+        texto("btnMoeda", QString(), tr("Pesquisar moeda (F3)"));
+        texto("btnCadastroPrazoPagamento", QString(), tr("Cadastrar Condições de Pagamento"));
+        texto("btnObservacao", QString(), tr("Alterar Observações"));
+        texto("btnAdicDocumento", QString(), tr("Anexar documento"));
+        texto("btnExcDocumento", QString(), tr("Remover documento"));
+        texto("btnEnviarProposta", tr("Enviar Convite"), tr("Imprimir Proposta Compra"));
+        texto("btnAlteraVencedor", tr("Adicionar Vencedor"), tr("Adicionar/Remover Vencedor"));
+        texto("btnVencedor", tr("Alterar Vencedor"), tr("Alterar o vencedor"));
+        if (auto *b = qobject_cast<QAbstractButton *>(find("btnEncerrarCotacao")))
+            b->setText(b->property("imagem").toString() == QLatin1String("Image2") ? tr("Desfazer Encerramento Cotação")
+                                                                                  : tr("Encerrar Cotação"));
+        if (auto *l = qobject_cast<QLabel *>(find("lblCreditoFornecedor")))
+            l->setText(tr("Existem Créditos..."));
+        if (auto *l = qobject_cast<QLabel *>(find("lblCaminhoDocumento")))
+            l->setText(tr("Anexo"));
+        if (auto *img = qobject_cast<QLabel *>(find("imgFornecedor"))) {
+            const QString imagem = img->property("imagem").toString();
+            if (imagem.startsWith(QLatin1String("ImageEncerradoWeb")))
+                img->setToolTip(tr("Fornecedor finalizou digitação"));
+            else if (imagem.startsWith(QLatin1String("ImageEncerrado")))
+                img->setToolTip(tr("Cotação encerrada"));
+            else if (imagem.startsWith(QLatin1String("ImageCotacao")))
+                img->setToolTip(tr("Liberado para digitação de preços"));
+        }
+        if (auto *view = qobject_cast<TcxGridDBTableView *>(find("cxGridFor"))) {
+            static const QList<QPair<const char *, const char *>> titulos{
+                {"QUANTIDADE_COMPRA_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Disp.")},
+                {"VALOR_UNITARIO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Unitário")},
+                {"PERCENTUAL_ICMS_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "%ICMS")},
+                {"VALOR_IMPOSTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "IPI")},
+                {"VALOR_ICMS_ST_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "ST")},
+                {"TIPO_IMPOSTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Tipo")},
+                {"VALOR_ACRESCIMO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Acresc")},
+                {"VALOR_DESCONTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Desc")},
+                {"VALOR_TOTAL_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Total")},
+                {"MARCA_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Marca")}};
+            for (const auto &t : titulos)
+                if (TcxGridColumn *c = view->ColumnByField(QLatin1String(t.first) + QString::number(n)))
+                    c->Caption = tr(t.second);
+            view->horizontalHeader()->viewport()->update();
+        }
+    }
 }
