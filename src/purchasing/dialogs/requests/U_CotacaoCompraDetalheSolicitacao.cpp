@@ -878,10 +878,12 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
             sol->CommitUpdates();
             ++anexadas;
 
-            Q_GeraCotacao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(processo("id_cotacao_compra"));
-            Q_GeraCotacao->ParamByName(QStringLiteral("tipo"))->SetAsString(QStringLiteral("M"));
-            Q_GeraCotacao->ParamByName(QStringLiteral("chave"))->SetAsFloat(material);
-            Q_GeraCotacao->ExecSQL();
+            // The workspace's statement when it has one, else the dialog's own (the same call).
+            TQuery *gera = w->Q_GeraCotacao ? w->Q_GeraCotacao : Q_GeraCotacao;
+            gera->ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(processo("id_cotacao_compra"));
+            gera->ParamByName(QStringLiteral("tipo"))->SetAsString(QStringLiteral("M"));
+            gera->ParamByName(QStringLiteral("chave"))->SetAsFloat(material);
+            gera->ExecSQL();
 
             adicionaFornecedoresContrato(material);
         }
