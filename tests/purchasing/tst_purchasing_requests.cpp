@@ -285,6 +285,7 @@ private slots:
     void alcadas();
     void mesmoMaterialDuasVezes();
     void processoNovo();
+    void papelDoComprador();
     void solicitacaoTomadaPorOutro();
     void indicadorDuranteAPassagem();
     void fornecedoresContrato_data();
@@ -651,6 +652,40 @@ void TstPurchasingRequests::processoNovo()
                                          " where s.numero_solicitacao = %1")
                               .arg(kPrimeiraSolicitacao + 1)),
              QStringLiteral("PROCESSO NOVO"));
+}
+
+// The whole pass under the buyers' role: listing, rules, attaching, rows, contract supplier.
+void TstPurchasingRequests::papelDoComprador()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(
+        f.process(1, QStringLiteral("2000-03-01")) + QString::fromLatin1(kComAlcadas)
+        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);"
+                         "grant select on pre_anexadas to public;"
+                         "insert into korva_ger.alcada_wf (id_alcada_wf, codigo_empresa) values (901, 1);"
+                         "insert into korva_ger.alcada_wf_grupo (id_alcada_wf, codigo_familia, codigo_grupo, alcada_valor,"
+                         " nivel_1) values (901, 1, 2, 1000, 'SUPERVISOR');"
+                         "do $$ begin if not exists (select 1 from pg_roles where rolname = 'comprador_teste') then"
+                         " create role comprador_teste login; end if; end $$;"
+                         "grant korva_user to comprador_teste;"
+                         "insert into korva.empresa_usuario (usuario, codigo_empresa) values ('COMPRADOR_TESTE', 1),"
+                         " ('COMPRADOR_TESTE', 2) on conflict do nothing;")
+        + fornecedor(1, 101) + pedido(1, 1003)));
+    f.db->Close();
+    f.db->Params = QStringList{QStringLiteral("CONNINFO=") + f.tdb.conninfo(QStringLiteral("comprador_teste"))};
+    f.db->Open();
+    f.db->Execute(QStringLiteral("call korva_pkg_korva.set_empresa(1)"));
+    f.db->Execute(QStringLiteral("set role korva_user"));
+    QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
+        QCOMPARE(listadas(d), QList<int>{1});
+        QVERIFY((seleciona(d, 1, 2, {1})));
+        d->B_OK->click();
+        QVERIFY(w->Q_Material->Locate(QStringLiteral("codigo_material"), 1003.0));
+    }));
+    f.db->Execute(QStringLiteral("reset role"));
+    QCOMPARE(f.messages, QStringList{QStringLiteral("Existe fornecedor com contrato para esse material. Será incluso automaticamente.")});
+    QCOMPARE(anexadas(f), QList<int>{1});
+    QCOMPARE(participantes(f), (QStringList{"101@1", "103@2"}));
 }
 
 // A request attached to another process after the dialog listed it stays there.
