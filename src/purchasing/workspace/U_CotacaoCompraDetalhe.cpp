@@ -436,12 +436,14 @@ void TF_CotacaoCompraDetalhe::buildUi()
     m_materialModel->ReadOnly = true;
     g6->addWidget(materiais);
     mcl->addWidget(cxGrid6, 1);
-    // the details of a material (last purchases and credits) come with their dialog
-    auto *detalhes = new QToolButton(pnlColunaMaterial);
+    // details of the current material (last purchases and credits): disabled until its
+    // dialog exists
+    auto *detalhes = new QToolButton(topo);
     detalhes->setObjectName(QStringLiteral("cxGridDBTableView5DETALHES"));
     detalhes->setText(QStringLiteral("..."));
+    detalhes->setToolTip(tr("Últimas compras e créditos do material"));
     detalhes->setEnabled(false);
-    detalhes->hide();
+    buttons->insertWidget(buttons->count() - 1, detalhes);
     pnlLegendaCondicoes = paineis::CriaLegendaCondicoes(pnlColunaMaterial);
     mcl->addWidget(pnlLegendaCondicoes);
     ConectaGrade(materiais, false);
