@@ -152,6 +152,8 @@ void TstPurchasingPanels::componentSet()
                      ws.c(QStringLiteral("Q_Fornecedor_%1").arg(n)));
         }
         QCOMPARE(ws.w.QueryFornecedor(n), ws.c<TQuery>(QStringLiteral("Q_Fornecedor_%1").arg(n)));
+        // the panel's tag holds the supplier's BRC homologation in force
+        QCOMPARE(ws.wc("pnlFornecedor", n)->property("tag").toInt(), ws.w.VerificaHologBRCFornecedor(100 + n));
         QCOMPARE(ws.w.QueryFornecedor(n)->UpdateObject(), ws.c<TUpdateSQL>(QStringLiteral("Upd_Fornecedor_%1").arg(n)));
         QVERIFY(ws.w.QueryFornecedor(n)->CachedUpdates());
     }

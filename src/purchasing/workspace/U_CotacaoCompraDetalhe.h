@@ -217,6 +217,10 @@ private:
     void criaComponentesPosicao(int n);
     void ajustaAlturaPaineis();
     void retraduzPaineis();
+    // Homologations of the process's suppliers read in one go while the supplier datasets
+    // reopen (supplier code -> result of VerificaHologBRCFornecedor).
+    QHash<qint64, int> m_homologacoes;
+    bool m_homologacoesLidas = false;
     QHash<QString, QObject *> m_componentes;   // supplier components by lower-case name
     QList<QPointer<korva::purchasing::TcxGridDBTableView>> m_grades;
     bool m_rolando = false;

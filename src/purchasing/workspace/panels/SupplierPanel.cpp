@@ -683,6 +683,39 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
     Organiza organiza{this};
     const int total = TotalFornecedores(true);
     CriaComponentesFornecedor(total);
+    // the BRC homologation in force of every supplier of the process, in one statement
+    struct Homologacoes
+    {
+        TF_CotacaoCompraDetalhe *w;
+        ~Homologacoes()
+        {
+            w->m_homologacoesLidas = false;
+            w->m_homologacoes.clear();
+        }
+    } homologacoes{this};
+    {
+        TQuery h;
+        h.SetDatabaseName(QStringLiteral("Data_Base"));
+        h.SQL.SetText(QStringLiteral(
+            "select distinct on (v.codigo_fornecedor) v.codigo_fornecedor, v.id_homolog_fornecedor, v.descricao_situacao\n"
+            "  from korva_mat.v_brc_homolog_forncedor v\n"
+            " where v.codigo_fornecedor in (select cf.codigo_fornecedor\n"
+            "                                 from korva_mat.cotacao_compra_fornecedor cf\n"
+            "                                 join korva_mat.cotacao_compra c on c.id_cotacao_compra = cf.id_cotacao_compra\n"
+            "                                where c.ano_processo = :ano_processo\n"
+            "                                  and c.numero_processo = :numero_processo)\n"
+            " order by v.codigo_fornecedor, v.data_final desc"));
+        h.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
+        h.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+        h.Open();
+        for (h.First(); !h.Eof(); h.Next()) {
+            const bool vigente = h.FieldByName(QStringLiteral("descricao_situacao"))->AsString().toUpper()
+                == QLatin1String("VIGENTE");
+            m_homologacoes.insert(qint64(h.FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat()),
+                                  vigente ? h.FieldByName(QStringLiteral("id_homolog_fornecedor"))->AsInteger() : 0);
+        }
+        m_homologacoesLidas = true;
+    }
     int x = 0;
     for (int n = 1; n <= total; ++n) {
         TQuery *q = QueryFornecedor(n);
@@ -829,8 +862,13 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(TDataSet *DataSet)
     }
     if (QWidget *credito = find("lblCreditoFornecedor"))
         credito->setVisible(DataSet->FieldByName(QStringLiteral("tem_credito"))->AsFloat() > 0);
-    if (QWidget *pnl = find("pnlFornecedor"))
-        pnl->setProperty("tag", VerificaHologBRCFornecedor(DataSet->FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat()));
+    if (QWidget *pnl = find("pnlFornecedor")) {
+        const double codigo = DataSet->FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat();
+        // read with the other suppliers' when the datasets reopen together
+        const int homologacao = m_homologacoesLidas && codigo > 0 ? m_homologacoes.value(qint64(codigo), 0)
+                                                                  : VerificaHologBRCFornecedor(codigo);
+        pnl->setProperty("tag", homologacao);
+    }
 }
 
 void TF_CotacaoCompraDetalhe::AtualizaDadosFornecedor(int AIndiceFornecedor)
