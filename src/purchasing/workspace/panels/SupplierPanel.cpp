@@ -169,6 +169,13 @@ using namespace korva::purchasing::paineis;
 
 namespace {
 
+// A statement of its own on the logical database.
+void prepara(TQuery &q, const QString &sql)
+{
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL.SetText(sql);
+}
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("TF_CotacaoCompraDetalhe", text);
@@ -695,8 +702,7 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
     } homologacoes{this};
     {
         TQuery h;
-        h.SetDatabaseName(QStringLiteral("Data_Base"));
-        h.SQL.SetText(QStringLiteral(
+        prepara(h, QStringLiteral(
             "select distinct on (v.codigo_fornecedor) v.codigo_fornecedor, v.id_homolog_fornecedor, v.descricao_situacao\n"
             "  from korva_mat.v_brc_homolog_forncedor v\n"
             " where v.codigo_fornecedor in (select cf.codigo_fornecedor\n"
@@ -895,8 +901,7 @@ int TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_fornecedor, double c
     const double idCotacao = processo->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat();
 
     TQuery ordem;
-    ordem.SetDatabaseName(QStringLiteral("Data_Base"));
-    ordem.SQL.SetText(QStringLiteral("select coalesce(max(ordem),0) + 1 ordem\n"
+    prepara(ordem, QStringLiteral("select coalesce(max(ordem),0) + 1 ordem\n"
                                      "  from korva_mat.cotacao_compra_fornecedor\n"
                                      " where id_cotacao_compra = :id_cotacao_compra"));
     ordem.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(idCotacao);
@@ -914,8 +919,7 @@ int TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_fornecedor, double c
 
     // a supplier already in the quotation keeps its row and position
     TQuery existe;
-    existe.SetDatabaseName(QStringLiteral("Data_Base"));
-    existe.SQL.SetText(QStringLiteral("select id_cotacao_compra_fornecedor, ordem\n"
+    prepara(existe, QStringLiteral("select id_cotacao_compra_fornecedor, ordem\n"
                                       "  from korva_mat.cotacao_compra_fornecedor\n"
                                       " where id_cotacao_compra = :id_cotacao_compra\n"
                                       "   and codigo_fornecedor = :codigo_fornecedor"));
@@ -1006,8 +1010,7 @@ void TF_CotacaoCompraDetalhe::ExcluiFornecedor(int n)
     q->CommitUpdates();
 
     TQuery reorganiza;
-    reorganiza.SetDatabaseName(QStringLiteral("Data_Base"));
-    reorganiza.SQL.SetText(QStringLiteral("call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(:id_cotacao_compra)"));
+    prepara(reorganiza, QStringLiteral("call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(:id_cotacao_compra)"));
     reorganiza.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(valorMainTable("id_cotacao_compra"));
     reorganiza.ExecSQL();
 
