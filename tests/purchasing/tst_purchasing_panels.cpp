@@ -62,6 +62,7 @@ private slots:
     void insertDefaults();
     void insertTwiceKeepsPosition();
     void postingSupplierConditions();
+    void buyerRole();
     void supplierButtonsFollowSituation_data();
     void supplierButtonsFollowSituation();
     void brcHomologation_data();
@@ -538,6 +539,38 @@ void TstPurchasingPanels::postingSupplierConditions()
     QCOMPARE(ws.w.QueryFornecedor(1)->State(), dsBrowse);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
     QCOMPARE(ws.w.QueryFornecedor(1)->FieldByName("prazo_entrega")->AsFloat(), 11.0);
+}
+
+// Adding and removing suppliers with the buyers' rights only.
+void TstPurchasingPanels::buyerRole()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(process(1, {1001, 1003}) + supplier(1, 1, 102, {1001, 1003}) + supplier(1, 2, 104, {1001, 1003})
+                       + "do $$ begin if not exists (select 1 from pg_roles where rolname = 'comprador_paineis') then"
+                         " create role comprador_paineis login; end if; end $$;"
+                         "grant korva_user to comprador_paineis;"
+                         "insert into korva.empresa_usuario (usuario, codigo_empresa) values ('COMPRADOR_PAINEIS', 1)"
+                         " on conflict do nothing;"));
+    f.db->Close();
+    f.db->Params = QStringList{QStringLiteral("CONNINFO=") + f.tdb.conninfo(QStringLiteral("comprador_paineis"))};
+    f.db->Open();
+    f.db->Execute(QStringLiteral("call korva_pkg_korva.set_empresa(1)"));
+    f.db->Execute(QStringLiteral("set role korva_user"));
+    {
+        Workspace ws(1);
+        int n = 0;
+        QVERIFY2(RunGuarded([&] { n = ws.w.InsereFornecedor(101, 1001); }), qPrintable(f.messages.join('\n')));
+        QCOMPARE(n, 3);
+        ws.w.OpenQueryFornecedor();
+        ws.w.MontarAbrirQueryMaterial();
+        QVERIFY2(RunGuarded([&] { ws.w.ExcluiFornecedor(1); }), qPrintable(f.messages.join('\n')));
+    }
+    f.db->Execute(QStringLiteral("reset role"));
+    QCOMPARE(ordens(f, 1), (QStringList{"104:1", "101:2"}));
+    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.cotacao_compra_material m join korva_mat.cotacao_compra_fornecedor f"
+                          " using (id_cotacao_compra_fornecedor) where f.id_cotacao_compra = 90001 and f.codigo_fornecedor = 101"),
+             QStringLiteral("2"));
+    QCOMPARE(f.messages.size(), 1);   // the removal's question
 }
 
 void TstPurchasingPanels::supplierButtonsFollowSituation_data()
