@@ -2,6 +2,97 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>ConstrutorPainel</name>
+    <message>
+        <source>Excluir Participante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pesquisar local de entrega (F3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cadastrar Condições de Pagamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pesquisar moeda (F3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Emitente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destinatário</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Retirar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar Observações</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anexo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anexar documento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remover documento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enviar Convite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimir Proposta Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Existem Créditos...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionar Vencedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionar/Remover Vencedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar Vencedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar o vencedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encerrar Cotação</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ExceptionHandler</name>
     <message>
         <source>Erro desconhecido.</source>
@@ -326,6 +417,622 @@
     <message>
         <source>Carregando dados. Por favor aguarde...</source>
         <translation>Loading data. Please wait...</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prazo Pagamento não localizado para o Fornecedor!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Data de Validade deve ser maior ou igual a data atual! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O arquivo não foi encontrado!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erro ao Anexar o Arquivo. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o documento %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cadastrar Condições de Pagamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar Observações</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solicitante: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marca Solicitada: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor Ideal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> menor que o ideal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> maior que o ideal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prazo Entrega</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Validade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prazo Pagamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moeda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frete por Conta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor Frete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observações</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desconto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acréscimo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formato Envio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disp.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unitário</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%ICMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ST</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acresc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desfazer Encerramento Cotação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cotação encerrada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encerrar Cotação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fornecedor finalizou digitação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Liberado para digitação de preços</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deseja excluir o participante </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excluindo participante. Por favor aguarde...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excluir Participante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pesquisar local de entrega (F3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pesquisar moeda (F3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anexar documento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remover documento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enviar Convite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimir Proposta Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionar Vencedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionar/Remover Vencedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar Vencedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar o vencedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Existem Créditos...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anexo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qtde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Und</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Últimas compras e créditos do material</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheFornecedor</name>
+    <message>
+        <source>Detalhes Participante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CNPJ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome Fantasia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Telefone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vendedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Banco de dados não encontrado.</source>
+        <translation type="unfinished">Database not found.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheJustificativa</name>
+    <message>
+        <source>Justificativa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grava e fecha a tela</source>
+        <translation type="unfinished">Saves and closes the screen</translation>
+    </message>
+    <message>
+        <source>Fechar a tela sem gravar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digite a justificativa para mudar o vencedor da proposta de compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digite a justificativa para informar quantidade diferente da solicitada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>É necessário informar a justificativa!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A justificativa deve ter no mínimo 15 caracteres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deseja mudar o vencedor do material </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A justificativa deve ter no minimo 15 caracteres</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deseja realmente informar uma quantidade diferente da solicitada do material </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheParticipante</name>
+    <message>
+        <source>Fornecedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome Fantasia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CNPJ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation type="unfinished">Contains</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adiciona Participante na Cotação de Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sugeridos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation type="unfinished">&amp;Search</translation>
+    </message>
+    <message>
+        <source>P&amp;esquisar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CPF/CNPJ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor inválido para o código do fornecedor: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marcadores da consulta não encontrados.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Janela da cotação não encontrada.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! O Fornecedor não possui homologação BRC vigente. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! O Tipo de Material </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> não está homologado para o fornecedor </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecione pelo menos um Fornecedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionando fornecedor(es). Por favor aguarde...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheSolicitacao</name>
+    <message>
+        <source>Família</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation type="unfinished">Company</translation>
+    </message>
+    <message>
+        <source>Solicitação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Date</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome Material</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Und</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aplicação Direta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prioridade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marca</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Funcionário</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome Funcionário</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uso Interno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adiciona Solicitação na Cotação de Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Adicionar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation type="unfinished">E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Filtro</source>
+        <translation type="unfinished">&amp;Filter</translation>
+    </message>
+    <message>
+        <source>Filtra os dados</source>
+        <translation type="unfinished">Filters the data</translation>
+    </message>
+    <message>
+        <source>&amp;Detalhe Solicitação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Últimas &amp;Compras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;mpresa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Estoque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Família / Grupo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solicitações de Compra Pendentes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Não é permitido inserir um item rastreado pois existe(m) fornecedor(es) com homologação BRC não vigente . Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! O Tipo de Material </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> não está homologado para o fornecedor </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Essa solicitação não pode ser incluída no processo de compras porque não possui Regras de Alçada de compras tipo </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> para o </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Objeto de Custo: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> para a Família: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> e o </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grupo: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Essa solicitação não pode ser incluída no processo de compras porque a Regra de Alçada para o Objeto de Custo </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> diverge da regra dos ítens já incluídos!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Essa solicitação não pode ser incluída no processo de compras porque a Regra de Alçada para a Família </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> e Grupo </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não é possivel adicionar todos os fornecedores com contrato automaticamente, pois ultrapassa o limite máximo de 5 fornecedores na cotação. Por favor, adicione manualmente!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Existe fornecedor com contrato para esse material. Será incluso automaticamente.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecione pelo menos uma Solicitação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionando material(is). Por favor aguarde...</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -931,6 +1638,37 @@
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>korva::purchasing::ValorizacaoMaterial</name>
+    <message>
+        <source>Tipo imposto inválido. Os valores permitidos são &quot;%&quot; e &quot;$&quot; !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A unidade de medida informada não está cadastrada para o material </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão de Unidades!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
