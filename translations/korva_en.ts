@@ -5,91 +5,91 @@
     <name>ConstrutorPainel</name>
     <message>
         <source>Excluir Participante</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove Participant</translation>
     </message>
     <message>
         <source>Pesquisar local de entrega (F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Search delivery location (F3)</translation>
     </message>
     <message>
         <source>Cadastrar Condições de Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Register Payment Terms</translation>
     </message>
     <message>
         <source>Pesquisar moeda (F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Search currency (F3)</translation>
     </message>
     <message>
         <source>Emitente</source>
-        <translation type="unfinished"></translation>
+        <translation>Sender</translation>
     </message>
     <message>
         <source>Destinatário</source>
-        <translation type="unfinished"></translation>
+        <translation>Recipient</translation>
     </message>
     <message>
         <source>A Retirar</source>
-        <translation type="unfinished"></translation>
+        <translation>Pickup</translation>
     </message>
     <message>
         <source>Alterar Observações</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Remarks</translation>
     </message>
     <message>
         <source>Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Attachment</translation>
     </message>
     <message>
         <source>Anexar documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Attach document</translation>
     </message>
     <message>
         <source>Remover documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove document</translation>
     </message>
     <message>
         <source>Fax</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax</translation>
     </message>
     <message>
         <source>E-Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Web</source>
-        <translation type="unfinished"></translation>
+        <translation>Web</translation>
     </message>
     <message>
         <source>Enviar Convite</source>
-        <translation type="unfinished"></translation>
+        <translation>Send Invitation</translation>
     </message>
     <message>
         <source>Imprimir Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Print Purchase Proposal</translation>
     </message>
     <message>
         <source>Existem Créditos...</source>
-        <translation type="unfinished"></translation>
+        <translation>Credits Available...</translation>
     </message>
     <message>
         <source>Adicionar Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Winner</translation>
     </message>
     <message>
         <source>Adicionar/Remover Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Add/Remove Winner</translation>
     </message>
     <message>
         <source>Alterar Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Change Winner</translation>
     </message>
     <message>
         <source>Alterar o vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Change the winner</translation>
     </message>
     <message>
         <source>Encerrar Cotação</source>
-        <translation type="unfinished"></translation>
+        <translation>Close Quotation</translation>
     </message>
 </context>
 <context>
@@ -420,619 +420,619 @@
     </message>
     <message>
         <source>Nenhum</source>
-        <translation type="unfinished"></translation>
+        <translation>None</translation>
     </message>
     <message>
         <source>Prazo Pagamento não localizado para o Fornecedor!</source>
-        <translation type="unfinished"></translation>
+        <translation>Payment terms not found for the supplier!</translation>
     </message>
     <message>
         <source>A Data de Validade deve ser maior ou igual a data atual! </source>
-        <translation type="unfinished"></translation>
+        <translation>The validity date must be on or after the current date! </translation>
     </message>
     <message>
         <source>Não é possível alterar os dados, a cotação está encerrada!</source>
-        <translation type="unfinished"></translation>
+        <translation>The data cannot be changed, the quotation is closed!</translation>
     </message>
     <message>
         <source>O arquivo não foi encontrado!</source>
-        <translation type="unfinished"></translation>
+        <translation>The file was not found!</translation>
     </message>
     <message>
         <source>Erro ao Anexar o Arquivo. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error attaching the file. Please check.</translation>
     </message>
     <message>
         <source>Não foi possível abrir o documento %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not open document %1.</translation>
     </message>
     <message>
         <source>Cadastrar Condições de Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Register Payment Terms</translation>
     </message>
     <message>
         <source>Alterar Observações</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Remarks</translation>
     </message>
     <message>
         <source>Código: </source>
-        <translation type="unfinished"></translation>
+        <translation>Code: </translation>
     </message>
     <message>
         <source>Descrição: </source>
-        <translation type="unfinished"></translation>
+        <translation>Description: </translation>
     </message>
     <message>
         <source>Solicitante: </source>
-        <translation type="unfinished"></translation>
+        <translation>Requester: </translation>
     </message>
     <message>
         <source>Marca Solicitada: </source>
-        <translation type="unfinished"></translation>
+        <translation>Requested Brand: </translation>
     </message>
     <message>
         <source>Valor Ideal</source>
-        <translation type="unfinished"></translation>
+        <translation>Ideal Value</translation>
     </message>
     <message>
         <source> menor que o ideal</source>
-        <translation type="unfinished"></translation>
+        <translation> below the ideal</translation>
     </message>
     <message>
         <source> maior que o ideal</source>
-        <translation type="unfinished"></translation>
+        <translation> above the ideal</translation>
     </message>
     <message>
         <source>Prazo Entrega</source>
-        <translation type="unfinished"></translation>
+        <translation>Delivery Time</translation>
     </message>
     <message>
         <source>Validade</source>
-        <translation type="unfinished"></translation>
+        <translation>Valid Until</translation>
     </message>
     <message>
         <source>Prazo Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Payment Terms</translation>
     </message>
     <message>
         <source>Moeda</source>
-        <translation type="unfinished"></translation>
+        <translation>Currency</translation>
     </message>
     <message>
         <source>Frete por Conta</source>
-        <translation type="unfinished"></translation>
+        <translation>Freight Paid By</translation>
     </message>
     <message>
         <source>Valor Frete</source>
-        <translation type="unfinished"></translation>
+        <translation>Freight Amount</translation>
     </message>
     <message>
         <source>Observações</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarks</translation>
     </message>
     <message>
         <source>Desconto</source>
-        <translation type="unfinished"></translation>
+        <translation>Discount</translation>
     </message>
     <message>
         <source>Acréscimo</source>
-        <translation type="unfinished"></translation>
+        <translation>Surcharge</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished"></translation>
+        <translation>Total</translation>
     </message>
     <message>
         <source>Formato Envio</source>
-        <translation type="unfinished"></translation>
+        <translation>Sending Format</translation>
     </message>
     <message>
         <source>Disp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Avail.</translation>
     </message>
     <message>
         <source>Unitário</source>
-        <translation type="unfinished"></translation>
+        <translation>Unit Price</translation>
     </message>
     <message>
         <source>%ICMS</source>
-        <translation type="unfinished"></translation>
+        <translation>%ICMS</translation>
     </message>
     <message>
         <source>IPI</source>
-        <translation type="unfinished"></translation>
+        <translation>IPI</translation>
     </message>
     <message>
         <source>ST</source>
-        <translation type="unfinished"></translation>
+        <translation>ST</translation>
     </message>
     <message>
         <source>Tipo</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Acresc</source>
-        <translation type="unfinished"></translation>
+        <translation>Surch</translation>
     </message>
     <message>
         <source>Desc</source>
-        <translation type="unfinished"></translation>
+        <translation>Disc</translation>
     </message>
     <message>
         <source>Marca</source>
-        <translation type="unfinished"></translation>
+        <translation>Brand</translation>
     </message>
     <message>
         <source>Desfazer Encerramento Cotação</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo Quotation Closing</translation>
     </message>
     <message>
         <source>Cotação encerrada</source>
-        <translation type="unfinished"></translation>
+        <translation>Quotation closed</translation>
     </message>
     <message>
         <source>Encerrar Cotação</source>
-        <translation type="unfinished"></translation>
+        <translation>Close Quotation</translation>
     </message>
     <message>
         <source>Fornecedor finalizou digitação</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier finished entering prices</translation>
     </message>
     <message>
         <source>Liberado para digitação de preços</source>
-        <translation type="unfinished"></translation>
+        <translation>Released for price entry</translation>
     </message>
     <message>
         <source>Deseja excluir o participante </source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to remove the participant </translation>
     </message>
     <message>
         <source>Excluindo participante. Por favor aguarde...</source>
-        <translation type="unfinished"></translation>
+        <translation>Removing participant. Please wait...</translation>
     </message>
     <message>
         <source>Excluir Participante</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove Participant</translation>
     </message>
     <message>
         <source>Pesquisar local de entrega (F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Search delivery location (F3)</translation>
     </message>
     <message>
         <source>Pesquisar moeda (F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Search currency (F3)</translation>
     </message>
     <message>
         <source>Anexar documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Attach document</translation>
     </message>
     <message>
         <source>Remover documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove document</translation>
     </message>
     <message>
         <source>Enviar Convite</source>
-        <translation type="unfinished"></translation>
+        <translation>Send Invitation</translation>
     </message>
     <message>
         <source>Imprimir Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Print Purchase Proposal</translation>
     </message>
     <message>
         <source>Adicionar Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Winner</translation>
     </message>
     <message>
         <source>Adicionar/Remover Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Add/Remove Winner</translation>
     </message>
     <message>
         <source>Alterar Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Change Winner</translation>
     </message>
     <message>
         <source>Alterar o vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Change the winner</translation>
     </message>
     <message>
         <source>Existem Créditos...</source>
-        <translation type="unfinished"></translation>
+        <translation>Credits Available...</translation>
     </message>
     <message>
         <source>Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Attachment</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished"></translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Qtde</source>
-        <translation type="unfinished"></translation>
+        <translation>Qty</translation>
     </message>
     <message>
         <source>Und</source>
-        <translation type="unfinished"></translation>
+        <translation>UoM</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished"></translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Últimas compras e créditos do material</source>
-        <translation type="unfinished"></translation>
+        <translation>Latest purchases and credits of the material</translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheFornecedor</name>
     <message>
         <source>Detalhes Participante</source>
-        <translation type="unfinished"></translation>
+        <translation>Participant Details</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished"></translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>CNPJ</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ</translation>
     </message>
     <message>
         <source>Razão Social</source>
-        <translation type="unfinished"></translation>
+        <translation>Company Name</translation>
     </message>
     <message>
         <source>Nome Fantasia</source>
-        <translation type="unfinished"></translation>
+        <translation>Trade Name</translation>
     </message>
     <message>
         <source>Telefone</source>
-        <translation type="unfinished"></translation>
+        <translation>Phone</translation>
     </message>
     <message>
         <source>Fax</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax</translation>
     </message>
     <message>
         <source>E-Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Vendedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Salesperson</translation>
     </message>
     <message>
         <source>Banco de dados não encontrado.</source>
-        <translation type="unfinished">Database not found.</translation>
+        <translation>Database not found.</translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheJustificativa</name>
     <message>
         <source>Justificativa</source>
-        <translation type="unfinished"></translation>
+        <translation>Justification</translation>
     </message>
     <message>
         <source>Grava e fecha a tela</source>
-        <translation type="unfinished">Saves and closes the screen</translation>
+        <translation>Saves and closes the screen</translation>
     </message>
     <message>
         <source>Fechar a tela sem gravar</source>
-        <translation type="unfinished"></translation>
+        <translation>Close the screen without saving</translation>
     </message>
     <message>
         <source>Digite a justificativa para mudar o vencedor da proposta de compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the justification for changing the winner of the purchase proposal</translation>
     </message>
     <message>
         <source>Digite a justificativa para informar quantidade diferente da solicitada</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter the justification for entering a quantity different from the requested one</translation>
     </message>
     <message>
         <source>É necessário informar a justificativa!</source>
-        <translation type="unfinished"></translation>
+        <translation>The justification is required!</translation>
     </message>
     <message>
         <source>A justificativa deve ter no mínimo 15 caracteres</source>
-        <translation type="unfinished"></translation>
+        <translation>The justification must be at least 15 characters long</translation>
     </message>
     <message>
         <source>Deseja mudar o vencedor do material </source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to change the winner of material </translation>
     </message>
     <message>
         <source>A justificativa deve ter no minimo 15 caracteres</source>
-        <translation type="unfinished"></translation>
+        <translation>The justification must be at least 15 characters long</translation>
     </message>
     <message>
         <source>Deseja realmente informar uma quantidade diferente da solicitada do material </source>
-        <translation type="unfinished"></translation>
+        <translation>Do you really want to enter a quantity different from the requested one for material </translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheParticipante</name>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier</translation>
     </message>
     <message>
         <source>Razão Social</source>
-        <translation type="unfinished"></translation>
+        <translation>Company Name</translation>
     </message>
     <message>
         <source>Nome Fantasia</source>
-        <translation type="unfinished"></translation>
+        <translation>Trade Name</translation>
     </message>
     <message>
         <source>CNPJ</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ</translation>
     </message>
     <message>
         <source>Contendo</source>
-        <translation type="unfinished">Contains</translation>
+        <translation>Contains</translation>
     </message>
     <message>
         <source>Iniciado</source>
-        <translation type="unfinished"></translation>
+        <translation>Starts with</translation>
     </message>
     <message>
         <source>Finalizado</source>
-        <translation type="unfinished"></translation>
+        <translation>Ends with</translation>
     </message>
     <message>
         <source>Adiciona Participante na Cotação de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Participant to the Purchase Quotation</translation>
     </message>
     <message>
         <source>Sugeridos</source>
-        <translation type="unfinished"></translation>
+        <translation>Suggested</translation>
     </message>
     <message>
         <source>Todos</source>
-        <translation type="unfinished"></translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>&amp;Pesquisar</source>
-        <translation type="unfinished">&amp;Search</translation>
+        <translation>&amp;Search</translation>
     </message>
     <message>
         <source>P&amp;esquisar</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;earch</translation>
     </message>
     <message>
         <source>CPF/CNPJ</source>
-        <translation type="unfinished"></translation>
+        <translation>CPF/CNPJ</translation>
     </message>
     <message>
         <source>Valor inválido para o código do fornecedor: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid value for the supplier code: %1</translation>
     </message>
     <message>
         <source>Marcadores da consulta não encontrados.</source>
-        <translation type="unfinished"></translation>
+        <translation>Query markers not found.</translation>
     </message>
     <message>
         <source>Janela da cotação não encontrada.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quotation window not found.</translation>
     </message>
     <message>
         <source>Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
-        <translation type="unfinished"></translation>
+        <translation>Attention! This supplier is deactivated in the system. Check the Entity Register! </translation>
     </message>
     <message>
         <source>ATENÇÃO! O Fornecedor não possui homologação BRC vigente. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! The supplier does not have a valid BRC approval. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO! O Tipo de Material </source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! Material type </translation>
     </message>
     <message>
         <source> não está homologado para o fornecedor </source>
-        <translation type="unfinished"></translation>
+        <translation> is not approved for supplier </translation>
     </message>
     <message>
         <source>. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>. Please check.</translation>
     </message>
     <message>
         <source>Selecione pelo menos um Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Select at least one supplier</translation>
     </message>
     <message>
         <source>Adicionando fornecedor(es). Por favor aguarde...</source>
-        <translation type="unfinished"></translation>
+        <translation>Adding supplier(s). Please wait...</translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheSolicitacao</name>
     <message>
         <source>Família</source>
-        <translation type="unfinished"></translation>
+        <translation>Family</translation>
     </message>
     <message>
         <source>Nome</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Grupo</source>
-        <translation type="unfinished"></translation>
+        <translation>Group</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Company</translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>Request</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished"></translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Nome Material</source>
-        <translation type="unfinished"></translation>
+        <translation>Material Name</translation>
     </message>
     <message>
         <source>Und</source>
-        <translation type="unfinished"></translation>
+        <translation>UoM</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished"></translation>
+        <translation>Quantity</translation>
     </message>
     <message>
         <source>Aplicação Direta</source>
-        <translation type="unfinished"></translation>
+        <translation>Direct Use</translation>
     </message>
     <message>
         <source>Prioridade</source>
-        <translation type="unfinished"></translation>
+        <translation>Priority</translation>
     </message>
     <message>
         <source>Marca</source>
-        <translation type="unfinished"></translation>
+        <translation>Brand</translation>
     </message>
     <message>
         <source>Funcionário</source>
-        <translation type="unfinished"></translation>
+        <translation>Employee</translation>
     </message>
     <message>
         <source>Nome Funcionário</source>
-        <translation type="unfinished"></translation>
+        <translation>Employee Name</translation>
     </message>
     <message>
         <source>Uso Interno</source>
-        <translation type="unfinished"></translation>
+        <translation>Internal Use</translation>
     </message>
     <message>
         <source>Adiciona Solicitação na Cotação de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Request to the Purchase Quotation</translation>
     </message>
     <message>
         <source>&amp;Adicionar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Add</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished">E&amp;xit</translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>&amp;Filtro</source>
-        <translation type="unfinished">&amp;Filter</translation>
+        <translation>&amp;Filter</translation>
     </message>
     <message>
         <source>Filtra os dados</source>
-        <translation type="unfinished">Filters the data</translation>
+        <translation>Filters the data</translation>
     </message>
     <message>
         <source>&amp;Detalhe Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>Request &amp;Details</translation>
     </message>
     <message>
         <source>Últimas &amp;Compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Latest &amp;Purchases</translation>
     </message>
     <message>
         <source>E&amp;mpresa</source>
-        <translation type="unfinished"></translation>
+        <translation>Co&amp;mpany</translation>
     </message>
     <message>
         <source>Estoque</source>
-        <translation type="unfinished"></translation>
+        <translation>Stock</translation>
     </message>
     <message>
         <source>Família / Grupo</source>
-        <translation type="unfinished"></translation>
+        <translation>Family / Group</translation>
     </message>
     <message>
         <source>Solicitações de Compra Pendentes</source>
-        <translation type="unfinished"></translation>
+        <translation>Pending Purchase Requests</translation>
     </message>
     <message>
         <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! There are already tracked item(s) and inserting an untracked item is not allowed. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! There are already untracked item(s) and inserting a tracked item is not allowed. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Não é permitido inserir um item rastreado pois existe(m) fornecedor(es) com homologação BRC não vigente . Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! Inserting a tracked item is not allowed because there are supplier(s) without a valid BRC approval. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO! O Tipo de Material </source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! Material type </translation>
     </message>
     <message>
         <source> não está homologado para o fornecedor </source>
-        <translation type="unfinished"></translation>
+        <translation> is not approved for supplier </translation>
     </message>
     <message>
         <source>. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>. Please check.</translation>
     </message>
     <message>
         <source>Essa solicitação não pode ser incluída no processo de compras porque não possui Regras de Alçada de compras tipo </source>
-        <translation type="unfinished"></translation>
+        <translation>This request cannot be added to the purchase process because it has no purchase approval authority rules of type </translation>
     </message>
     <message>
         <source> para o </source>
-        <translation type="unfinished"></translation>
+        <translation> for the </translation>
     </message>
     <message>
         <source>Objeto de Custo: </source>
-        <translation type="unfinished"></translation>
+        <translation>Cost Object: </translation>
     </message>
     <message>
         <source> para a Família: </source>
-        <translation type="unfinished"></translation>
+        <translation> for Family: </translation>
     </message>
     <message>
         <source> e o </source>
-        <translation type="unfinished"></translation>
+        <translation> and </translation>
     </message>
     <message>
         <source>Grupo: </source>
-        <translation type="unfinished"></translation>
+        <translation>Group: </translation>
     </message>
     <message>
         <source>Essa solicitação não pode ser incluída no processo de compras porque a Regra de Alçada para o Objeto de Custo </source>
-        <translation type="unfinished"></translation>
+        <translation>This request cannot be added to the purchase process because the approval authority rule for Cost Object </translation>
     </message>
     <message>
         <source> diverge da regra dos ítens já incluídos!</source>
-        <translation type="unfinished"></translation>
+        <translation> differs from the rule of the items already added!</translation>
     </message>
     <message>
         <source>Essa solicitação não pode ser incluída no processo de compras porque a Regra de Alçada para a Família </source>
-        <translation type="unfinished"></translation>
+        <translation>This request cannot be added to the purchase process because the approval authority rule for Family </translation>
     </message>
     <message>
         <source> e Grupo </source>
-        <translation type="unfinished"></translation>
+        <translation> and Group </translation>
     </message>
     <message>
         <source>Não é possivel adicionar todos os fornecedores com contrato automaticamente, pois ultrapassa o limite máximo de 5 fornecedores na cotação. Por favor, adicione manualmente!</source>
-        <translation type="unfinished"></translation>
+        <translation>Not all suppliers with a contract can be added automatically, as that exceeds the maximum of 5 suppliers in the quotation. Please add them manually!</translation>
     </message>
     <message>
         <source>Existe fornecedor com contrato para esse material. Será incluso automaticamente.</source>
-        <translation type="unfinished"></translation>
+        <translation>There is a supplier with a contract for this material. It will be added automatically.</translation>
     </message>
     <message>
         <source>Selecione pelo menos uma Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>Select at least one request</translation>
     </message>
     <message>
         <source>Adicionando material(is). Por favor aguarde...</source>
-        <translation type="unfinished"></translation>
+        <translation>Adding material(s). Please wait...</translation>
     </message>
 </context>
 <context>
@@ -1644,31 +1644,31 @@
     <name>korva::purchasing::ValorizacaoMaterial</name>
     <message>
         <source>Tipo imposto inválido. Os valores permitidos são &quot;%&quot; e &quot;$&quot; !</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid tax type. The allowed values are &quot;%&quot; and &quot;$&quot;!</translation>
     </message>
     <message>
         <source>A unidade de medida informada não está cadastrada para o material </source>
-        <translation type="unfinished"></translation>
+        <translation>The unit of measure entered is not registered for material </translation>
     </message>
     <message>
         <source>Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão de Unidades!</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter a valid unit or register it in the Material Register, Purchasing tab, Unit Conversion group!</translation>
     </message>
     <message>
         <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! There are already tracked item(s) and inserting an untracked item is not allowed. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! There are already untracked item(s) and inserting a tracked item is not allowed. Please check.</translation>
     </message>
     <message>
         <source>Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!</source>
-        <translation type="unfinished"></translation>
+        <translation>The value of the item cannot be changed, as it comes from a contract!</translation>
     </message>
     <message>
         <source>Não é possível alterar os dados, a cotação está encerrada!</source>
-        <translation type="unfinished"></translation>
+        <translation>The data cannot be changed, the quotation is closed!</translation>
     </message>
 </context>
 </TS>

@@ -5,91 +5,91 @@
     <name>ConstrutorPainel</name>
     <message>
         <source>Excluir Participante</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminar participante</translation>
     </message>
     <message>
         <source>Pesquisar local de entrega (F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar lugar de entrega (F3)</translation>
     </message>
     <message>
         <source>Cadastrar Condições de Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Registrar condiciones de pago</translation>
     </message>
     <message>
         <source>Pesquisar moeda (F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar moneda (F3)</translation>
     </message>
     <message>
         <source>Emitente</source>
-        <translation type="unfinished"></translation>
+        <translation>Emisor</translation>
     </message>
     <message>
         <source>Destinatário</source>
-        <translation type="unfinished"></translation>
+        <translation>Destinatario</translation>
     </message>
     <message>
         <source>A Retirar</source>
-        <translation type="unfinished"></translation>
+        <translation>A retirar</translation>
     </message>
     <message>
         <source>Alterar Observações</source>
-        <translation type="unfinished"></translation>
+        <translation>Modificar observaciones</translation>
     </message>
     <message>
         <source>Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjunto</translation>
     </message>
     <message>
         <source>Anexar documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjuntar documento</translation>
     </message>
     <message>
         <source>Remover documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitar documento</translation>
     </message>
     <message>
         <source>Fax</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax</translation>
     </message>
     <message>
         <source>E-Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Web</source>
-        <translation type="unfinished"></translation>
+        <translation>Web</translation>
     </message>
     <message>
         <source>Enviar Convite</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar invitación</translation>
     </message>
     <message>
         <source>Imprimir Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir propuesta de compra</translation>
     </message>
     <message>
         <source>Existem Créditos...</source>
-        <translation type="unfinished"></translation>
+        <translation>Existen créditos...</translation>
     </message>
     <message>
         <source>Adicionar Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir ganador</translation>
     </message>
     <message>
         <source>Adicionar/Remover Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir/quitar ganador</translation>
     </message>
     <message>
         <source>Alterar Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambiar ganador</translation>
     </message>
     <message>
         <source>Alterar o vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambiar el ganador</translation>
     </message>
     <message>
         <source>Encerrar Cotação</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar cotización</translation>
     </message>
 </context>
 <context>
@@ -420,619 +420,619 @@
     </message>
     <message>
         <source>Nenhum</source>
-        <translation type="unfinished"></translation>
+        <translation>Ninguno</translation>
     </message>
     <message>
         <source>Prazo Pagamento não localizado para o Fornecedor!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡No se encontró el plazo de pago para el proveedor!</translation>
     </message>
     <message>
         <source>A Data de Validade deve ser maior ou igual a data atual! </source>
-        <translation type="unfinished"></translation>
+        <translation>¡La fecha de validez debe ser mayor o igual que la fecha actual! </translation>
     </message>
     <message>
         <source>Não é possível alterar os dados, a cotação está encerrada!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡No es posible modificar los datos, la cotización está cerrada!</translation>
     </message>
     <message>
         <source>O arquivo não foi encontrado!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡No se encontró el archivo!</translation>
     </message>
     <message>
         <source>Erro ao Anexar o Arquivo. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al adjuntar el archivo. Por favor, verifique.</translation>
     </message>
     <message>
         <source>Não foi possível abrir o documento %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo abrir el documento %1.</translation>
     </message>
     <message>
         <source>Cadastrar Condições de Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Registrar condiciones de pago</translation>
     </message>
     <message>
         <source>Alterar Observações</source>
-        <translation type="unfinished"></translation>
+        <translation>Modificar observaciones</translation>
     </message>
     <message>
         <source>Código: </source>
-        <translation type="unfinished"></translation>
+        <translation>Código: </translation>
     </message>
     <message>
         <source>Descrição: </source>
-        <translation type="unfinished"></translation>
+        <translation>Descripción: </translation>
     </message>
     <message>
         <source>Solicitante: </source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitante: </translation>
     </message>
     <message>
         <source>Marca Solicitada: </source>
-        <translation type="unfinished"></translation>
+        <translation>Marca solicitada: </translation>
     </message>
     <message>
         <source>Valor Ideal</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor ideal</translation>
     </message>
     <message>
         <source> menor que o ideal</source>
-        <translation type="unfinished"></translation>
+        <translation> menor que el ideal</translation>
     </message>
     <message>
         <source> maior que o ideal</source>
-        <translation type="unfinished"></translation>
+        <translation> mayor que el ideal</translation>
     </message>
     <message>
         <source>Prazo Entrega</source>
-        <translation type="unfinished"></translation>
+        <translation>Plazo de entrega</translation>
     </message>
     <message>
         <source>Validade</source>
-        <translation type="unfinished"></translation>
+        <translation>Validez</translation>
     </message>
     <message>
         <source>Prazo Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Plazo de pago</translation>
     </message>
     <message>
         <source>Moeda</source>
-        <translation type="unfinished"></translation>
+        <translation>Moneda</translation>
     </message>
     <message>
         <source>Frete por Conta</source>
-        <translation type="unfinished"></translation>
+        <translation>Flete por cuenta de</translation>
     </message>
     <message>
         <source>Valor Frete</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor del flete</translation>
     </message>
     <message>
         <source>Observações</source>
-        <translation type="unfinished"></translation>
+        <translation>Observaciones</translation>
     </message>
     <message>
         <source>Desconto</source>
-        <translation type="unfinished"></translation>
+        <translation>Descuento</translation>
     </message>
     <message>
         <source>Acréscimo</source>
-        <translation type="unfinished"></translation>
+        <translation>Recargo</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished"></translation>
+        <translation>Total</translation>
     </message>
     <message>
         <source>Formato Envio</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato de envío</translation>
     </message>
     <message>
         <source>Disp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Disp.</translation>
     </message>
     <message>
         <source>Unitário</source>
-        <translation type="unfinished"></translation>
+        <translation>Unitario</translation>
     </message>
     <message>
         <source>%ICMS</source>
-        <translation type="unfinished"></translation>
+        <translation>%ICMS</translation>
     </message>
     <message>
         <source>IPI</source>
-        <translation type="unfinished"></translation>
+        <translation>IPI</translation>
     </message>
     <message>
         <source>ST</source>
-        <translation type="unfinished"></translation>
+        <translation>ST</translation>
     </message>
     <message>
         <source>Tipo</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Acresc</source>
-        <translation type="unfinished"></translation>
+        <translation>Recargo</translation>
     </message>
     <message>
         <source>Desc</source>
-        <translation type="unfinished"></translation>
+        <translation>Desc</translation>
     </message>
     <message>
         <source>Marca</source>
-        <translation type="unfinished"></translation>
+        <translation>Marca</translation>
     </message>
     <message>
         <source>Desfazer Encerramento Cotação</source>
-        <translation type="unfinished"></translation>
+        <translation>Deshacer cierre de cotización</translation>
     </message>
     <message>
         <source>Cotação encerrada</source>
-        <translation type="unfinished"></translation>
+        <translation>Cotización cerrada</translation>
     </message>
     <message>
         <source>Encerrar Cotação</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar cotización</translation>
     </message>
     <message>
         <source>Fornecedor finalizou digitação</source>
-        <translation type="unfinished"></translation>
+        <translation>El proveedor terminó de introducir los precios</translation>
     </message>
     <message>
         <source>Liberado para digitação de preços</source>
-        <translation type="unfinished"></translation>
+        <translation>Liberado para introducir precios</translation>
     </message>
     <message>
         <source>Deseja excluir o participante </source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea eliminar el participante </translation>
     </message>
     <message>
         <source>Excluindo participante. Por favor aguarde...</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminando participante. Por favor, espere...</translation>
     </message>
     <message>
         <source>Excluir Participante</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminar participante</translation>
     </message>
     <message>
         <source>Pesquisar local de entrega (F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar lugar de entrega (F3)</translation>
     </message>
     <message>
         <source>Pesquisar moeda (F3)</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar moneda (F3)</translation>
     </message>
     <message>
         <source>Anexar documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjuntar documento</translation>
     </message>
     <message>
         <source>Remover documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitar documento</translation>
     </message>
     <message>
         <source>Enviar Convite</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar invitación</translation>
     </message>
     <message>
         <source>Imprimir Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir propuesta de compra</translation>
     </message>
     <message>
         <source>Adicionar Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir ganador</translation>
     </message>
     <message>
         <source>Adicionar/Remover Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir/quitar ganador</translation>
     </message>
     <message>
         <source>Alterar Vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambiar ganador</translation>
     </message>
     <message>
         <source>Alterar o vencedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambiar el ganador</translation>
     </message>
     <message>
         <source>Existem Créditos...</source>
-        <translation type="unfinished"></translation>
+        <translation>Existen créditos...</translation>
     </message>
     <message>
         <source>Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjunto</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished"></translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Qtde</source>
-        <translation type="unfinished"></translation>
+        <translation>Cant.</translation>
     </message>
     <message>
         <source>Und</source>
-        <translation type="unfinished"></translation>
+        <translation>Ud.</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished"></translation>
+        <translation>Código</translation>
     </message>
     <message>
         <source>Últimas compras e créditos do material</source>
-        <translation type="unfinished"></translation>
+        <translation>Últimas compras y créditos del material</translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheFornecedor</name>
     <message>
         <source>Detalhes Participante</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalles del participante</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished"></translation>
+        <translation>Código</translation>
     </message>
     <message>
         <source>CNPJ</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ</translation>
     </message>
     <message>
         <source>Razão Social</source>
-        <translation type="unfinished"></translation>
+        <translation>Razón social</translation>
     </message>
     <message>
         <source>Nome Fantasia</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre comercial</translation>
     </message>
     <message>
         <source>Telefone</source>
-        <translation type="unfinished"></translation>
+        <translation>Teléfono</translation>
     </message>
     <message>
         <source>Fax</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax</translation>
     </message>
     <message>
         <source>E-Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Vendedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Vendedor</translation>
     </message>
     <message>
         <source>Banco de dados não encontrado.</source>
-        <translation type="unfinished">Base de datos no encontrada.</translation>
+        <translation>Base de datos no encontrada.</translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheJustificativa</name>
     <message>
         <source>Justificativa</source>
-        <translation type="unfinished"></translation>
+        <translation>Justificación</translation>
     </message>
     <message>
         <source>Grava e fecha a tela</source>
-        <translation type="unfinished">Guarda y cierra la pantalla</translation>
+        <translation>Guarda y cierra la pantalla</translation>
     </message>
     <message>
         <source>Fechar a tela sem gravar</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar la pantalla sin guardar</translation>
     </message>
     <message>
         <source>Digite a justificativa para mudar o vencedor da proposta de compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduzca la justificación para cambiar el ganador de la propuesta de compra</translation>
     </message>
     <message>
         <source>Digite a justificativa para informar quantidade diferente da solicitada</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduzca la justificación para indicar una cantidad diferente de la solicitada</translation>
     </message>
     <message>
         <source>É necessário informar a justificativa!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es necesario indicar la justificación!</translation>
     </message>
     <message>
         <source>A justificativa deve ter no mínimo 15 caracteres</source>
-        <translation type="unfinished"></translation>
+        <translation>La justificación debe tener como mínimo 15 caracteres</translation>
     </message>
     <message>
         <source>Deseja mudar o vencedor do material </source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea cambiar el ganador del material </translation>
     </message>
     <message>
         <source>A justificativa deve ter no minimo 15 caracteres</source>
-        <translation type="unfinished"></translation>
+        <translation>La justificación debe tener como mínimo 15 caracteres</translation>
     </message>
     <message>
         <source>Deseja realmente informar uma quantidade diferente da solicitada do material </source>
-        <translation type="unfinished"></translation>
+        <translation>¿Realmente desea indicar una cantidad diferente de la solicitada para el material </translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheParticipante</name>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Proveedor</translation>
     </message>
     <message>
         <source>Razão Social</source>
-        <translation type="unfinished"></translation>
+        <translation>Razón social</translation>
     </message>
     <message>
         <source>Nome Fantasia</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre comercial</translation>
     </message>
     <message>
         <source>CNPJ</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ</translation>
     </message>
     <message>
         <source>Contendo</source>
-        <translation type="unfinished">Contiene</translation>
+        <translation>Contiene</translation>
     </message>
     <message>
         <source>Iniciado</source>
-        <translation type="unfinished"></translation>
+        <translation>Comienza por</translation>
     </message>
     <message>
         <source>Finalizado</source>
-        <translation type="unfinished"></translation>
+        <translation>Termina en</translation>
     </message>
     <message>
         <source>Adiciona Participante na Cotação de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir participante a la cotización de compra</translation>
     </message>
     <message>
         <source>Sugeridos</source>
-        <translation type="unfinished"></translation>
+        <translation>Sugeridos</translation>
     </message>
     <message>
         <source>Todos</source>
-        <translation type="unfinished"></translation>
+        <translation>Todos</translation>
     </message>
     <message>
         <source>&amp;Pesquisar</source>
-        <translation type="unfinished">&amp;Buscar</translation>
+        <translation>&amp;Buscar</translation>
     </message>
     <message>
         <source>P&amp;esquisar</source>
-        <translation type="unfinished"></translation>
+        <translation>B&amp;uscar</translation>
     </message>
     <message>
         <source>CPF/CNPJ</source>
-        <translation type="unfinished"></translation>
+        <translation>CPF/CNPJ</translation>
     </message>
     <message>
         <source>Valor inválido para o código do fornecedor: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor inválido para el código del proveedor: %1</translation>
     </message>
     <message>
         <source>Marcadores da consulta não encontrados.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontraron los marcadores de la consulta.</translation>
     </message>
     <message>
         <source>Janela da cotação não encontrada.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontró la ventana de la cotización.</translation>
     </message>
     <message>
         <source>Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
-        <translation type="unfinished"></translation>
+        <translation>¡Atención! Este proveedor está desactivado en el sistema. ¡Verifique el Registro de Entidades! </translation>
     </message>
     <message>
         <source>ATENÇÃO! O Fornecedor não possui homologação BRC vigente. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! El proveedor no tiene homologación BRC vigente. Por favor, verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO! O Tipo de Material </source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! El tipo de material </translation>
     </message>
     <message>
         <source> não está homologado para o fornecedor </source>
-        <translation type="unfinished"></translation>
+        <translation> no está homologado para el proveedor </translation>
     </message>
     <message>
         <source>. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>. Por favor, verifique.</translation>
     </message>
     <message>
         <source>Selecione pelo menos um Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccione al menos un proveedor</translation>
     </message>
     <message>
         <source>Adicionando fornecedor(es). Por favor aguarde...</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadiendo proveedor(es). Por favor, espere...</translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheSolicitacao</name>
     <message>
         <source>Família</source>
-        <translation type="unfinished"></translation>
+        <translation>Familia</translation>
     </message>
     <message>
         <source>Nome</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre</translation>
     </message>
     <message>
         <source>Grupo</source>
-        <translation type="unfinished"></translation>
+        <translation>Grupo</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Empresa</translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitud</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished"></translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Nome Material</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre del material</translation>
     </message>
     <message>
         <source>Und</source>
-        <translation type="unfinished"></translation>
+        <translation>Ud.</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished"></translation>
+        <translation>Cantidad</translation>
     </message>
     <message>
         <source>Aplicação Direta</source>
-        <translation type="unfinished"></translation>
+        <translation>Aplicación directa</translation>
     </message>
     <message>
         <source>Prioridade</source>
-        <translation type="unfinished"></translation>
+        <translation>Prioridad</translation>
     </message>
     <message>
         <source>Marca</source>
-        <translation type="unfinished"></translation>
+        <translation>Marca</translation>
     </message>
     <message>
         <source>Funcionário</source>
-        <translation type="unfinished"></translation>
+        <translation>Empleado</translation>
     </message>
     <message>
         <source>Nome Funcionário</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre del empleado</translation>
     </message>
     <message>
         <source>Uso Interno</source>
-        <translation type="unfinished"></translation>
+        <translation>Uso interno</translation>
     </message>
     <message>
         <source>Adiciona Solicitação na Cotação de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir solicitud a la cotización de compra</translation>
     </message>
     <message>
         <source>&amp;Adicionar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Añadir</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished">&amp;Salir</translation>
+        <translation>&amp;Salir</translation>
     </message>
     <message>
         <source>&amp;Filtro</source>
-        <translation type="unfinished">&amp;Filtro</translation>
+        <translation>&amp;Filtro</translation>
     </message>
     <message>
         <source>Filtra os dados</source>
-        <translation type="unfinished">Filtra los datos</translation>
+        <translation>Filtra los datos</translation>
     </message>
     <message>
         <source>&amp;Detalhe Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Detalle de solicitud</translation>
     </message>
     <message>
         <source>Últimas &amp;Compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Últimas &amp;compras</translation>
     </message>
     <message>
         <source>E&amp;mpresa</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;mpresa</translation>
     </message>
     <message>
         <source>Estoque</source>
-        <translation type="unfinished"></translation>
+        <translation>Stock</translation>
     </message>
     <message>
         <source>Família / Grupo</source>
-        <translation type="unfinished"></translation>
+        <translation>Familia / Grupo</translation>
     </message>
     <message>
         <source>Solicitações de Compra Pendentes</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitudes de compra pendientes</translation>
     </message>
     <message>
         <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! Ya existe(n) artículo(s) con trazabilidad y no se permite insertar un artículo sin trazabilidad. Por favor, verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! Ya existe(n) artículo(s) sin trazabilidad y no se permite insertar un artículo con trazabilidad. Por favor, verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Não é permitido inserir um item rastreado pois existe(m) fornecedor(es) com homologação BRC não vigente . Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! No se permite insertar un artículo con trazabilidad porque existe(n) proveedor(es) sin homologación BRC vigente. Por favor, verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO! O Tipo de Material </source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! El tipo de material </translation>
     </message>
     <message>
         <source> não está homologado para o fornecedor </source>
-        <translation type="unfinished"></translation>
+        <translation> no está homologado para el proveedor </translation>
     </message>
     <message>
         <source>. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>. Por favor, verifique.</translation>
     </message>
     <message>
         <source>Essa solicitação não pode ser incluída no processo de compras porque não possui Regras de Alçada de compras tipo </source>
-        <translation type="unfinished"></translation>
+        <translation>Esta solicitud no puede incluirse en el proceso de compra porque no tiene reglas de nivel de aprobación de compras de tipo </translation>
     </message>
     <message>
         <source> para o </source>
-        <translation type="unfinished"></translation>
+        <translation> para el </translation>
     </message>
     <message>
         <source>Objeto de Custo: </source>
-        <translation type="unfinished"></translation>
+        <translation>Objeto de coste: </translation>
     </message>
     <message>
         <source> para a Família: </source>
-        <translation type="unfinished"></translation>
+        <translation> para la familia: </translation>
     </message>
     <message>
         <source> e o </source>
-        <translation type="unfinished"></translation>
+        <translation> y el </translation>
     </message>
     <message>
         <source>Grupo: </source>
-        <translation type="unfinished"></translation>
+        <translation>Grupo: </translation>
     </message>
     <message>
         <source>Essa solicitação não pode ser incluída no processo de compras porque a Regra de Alçada para o Objeto de Custo </source>
-        <translation type="unfinished"></translation>
+        <translation>¡Esta solicitud no puede incluirse en el proceso de compra porque la regla de nivel de aprobación para el objeto de coste </translation>
     </message>
     <message>
         <source> diverge da regra dos ítens já incluídos!</source>
-        <translation type="unfinished"></translation>
+        <translation> difiere de la regla de los artículos ya incluidos!</translation>
     </message>
     <message>
         <source>Essa solicitação não pode ser incluída no processo de compras porque a Regra de Alçada para a Família </source>
-        <translation type="unfinished"></translation>
+        <translation>¡Esta solicitud no puede incluirse en el proceso de compra porque la regla de nivel de aprobación para la familia </translation>
     </message>
     <message>
         <source> e Grupo </source>
-        <translation type="unfinished"></translation>
+        <translation> y grupo </translation>
     </message>
     <message>
         <source>Não é possivel adicionar todos os fornecedores com contrato automaticamente, pois ultrapassa o limite máximo de 5 fornecedores na cotação. Por favor, adicione manualmente!</source>
-        <translation type="unfinished"></translation>
+        <translation>No es posible añadir automáticamente todos los proveedores con contrato, ya que se supera el límite máximo de 5 proveedores en la cotización. ¡Por favor, añádalos manualmente!</translation>
     </message>
     <message>
         <source>Existe fornecedor com contrato para esse material. Será incluso automaticamente.</source>
-        <translation type="unfinished"></translation>
+        <translation>Existe un proveedor con contrato para este material. Se incluirá automáticamente.</translation>
     </message>
     <message>
         <source>Selecione pelo menos uma Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccione al menos una solicitud</translation>
     </message>
     <message>
         <source>Adicionando material(is). Por favor aguarde...</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadiendo material(es). Por favor, espere...</translation>
     </message>
 </context>
 <context>
@@ -1644,31 +1644,31 @@
     <name>korva::purchasing::ValorizacaoMaterial</name>
     <message>
         <source>Tipo imposto inválido. Os valores permitidos são &quot;%&quot; e &quot;$&quot; !</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de impuesto inválido. ¡Los valores permitidos son &quot;%&quot; y &quot;$&quot;!</translation>
     </message>
     <message>
         <source>A unidade de medida informada não está cadastrada para o material </source>
-        <translation type="unfinished"></translation>
+        <translation>¡La unidad de medida indicada no está registrada para el material </translation>
     </message>
     <message>
         <source>Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão de Unidades!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Por favor, indique una unidad válida o regístrela en el Registro de Materiales, pestaña Compras, grupo Conversión de Unidades!</translation>
     </message>
     <message>
         <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! Ya existe(n) artículo(s) con trazabilidad y no se permite insertar un artículo sin trazabilidad. Por favor, verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! Ya existe(n) artículo(s) sin trazabilidad y no se permite insertar un artículo con trazabilidad. Por favor, verifique.</translation>
     </message>
     <message>
         <source>Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡No es posible modificar el valor del artículo, ya que proviene de un contrato!</translation>
     </message>
     <message>
         <source>Não é possível alterar os dados, a cotação está encerrada!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡No es posible modificar los datos, la cotización está cerrada!</translation>
     </message>
 </context>
 </TS>
