@@ -7,6 +7,7 @@
 #include "TField.h"
 #include "TUpdateSQL.h"
 
+#include <QHash>
 #include <QTimeZone>
 #include <charconv>
 #include <cmath>
@@ -1208,7 +1209,64 @@ TQuery::TQuery(QObject *parent) : TDataSet(parent)
     SQL.OnChange = [this] { sqlChanged(); };
 }
 
-TQuery::~TQuery() = default;
+TQuery::~TQuery()
+{
+    dropPrefetched();
+}
+
+void TQuery::dropPrefetched()
+{
+    if (m_prefetched)
+        PQclear(m_prefetched);
+    m_prefetched = nullptr;
+    m_prefetchedOn = nullptr;
+    m_prefetchedText.clear();
+    m_prefetchedValues.clear();
+}
+
+namespace {
+bool sameValues(const std::vector<TBoundValue> &a, const std::vector<TBoundValue> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].oid != b[i].oid || a[i].isNull != b[i].isNull || a[i].binary != b[i].binary
+            || a[i].data != b[i].data)
+            return false;
+    return true;
+}
+} // namespace
+
+void TQuery::Prefetch(const QList<TQuery *> &queries)
+{
+    // one request per database, in the order given
+    QList<TDatabase *> databases;
+    QHash<TDatabase *, QList<TQuery *>> byDatabase;
+    for (TQuery *q : queries) {
+        if (!q || q->Active())
+            continue;
+        q->dropPrefetched();
+        TDatabase *db = q->requireDatabase();
+        if (!byDatabase.contains(db))
+            databases << db;
+        byDatabase[db] << q;
+    }
+    for (TDatabase *db : databases) {
+        const QList<TQuery *> &list = byDatabase[db];
+        std::vector<TDatabase::TStatement> statements;
+        statements.reserve(size_t(list.size()));
+        for (TQuery *q : list)
+            statements.push_back({q->m_parsed.text, BindParams(q->m_parsed.names, q->Params)});
+        std::vector<PGresult *> results = db->ExecPipelined(statements);
+        for (int i = 0; i < list.size(); ++i) {
+            TQuery *q = list[i];
+            q->m_prefetched = results[size_t(i)];
+            q->m_prefetchedOn = db;
+            q->m_prefetchedText = statements[size_t(i)].sql;
+            q->m_prefetchedValues = std::move(statements[size_t(i)].values);
+        }
+    }
+}
 
 void TQuery::sqlChanged()
 {
@@ -1252,6 +1310,16 @@ PGresult *TQuery::OpenCursor(TDatabase *db)
 {
     std::vector<TBoundValue> values;
     values.swap(m_bound);
+    if (m_prefetched) {
+        PGresult *res = m_prefetched;
+        const bool same = m_prefetchedOn == db && m_prefetchedText == m_parsed.text
+            && sameValues(m_prefetchedValues, values);
+        m_prefetched = nullptr;
+        dropPrefetched();
+        if (same)
+            return db->CheckResult(res);
+        PQclear(res);
+    }
     return db->ExecPositional(m_parsed.text, values);
 }
 

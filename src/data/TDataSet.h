@@ -290,6 +290,12 @@ public:
     void ExecSQL();
     int RowsAffected() const { return m_rowsAffected; }
 
+    // Runs the statements of the given closed queries, with their current parameters, in
+    // one request; each query's next Open uses its result instead of asking the server,
+    // provided its statement and parameters are still the same then (otherwise it asks as
+    // usual). A result not used by the next Open is dropped.
+    static void Prefetch(const QList<TQuery *> &queries);
+
     // Parses the statement (no request to the server).
     void Prepare();
     void UnPrepare() {}
@@ -305,7 +311,13 @@ protected:
 
 private:
     void sqlChanged();
+    void dropPrefetched();
     std::vector<TBoundValue> m_bound;
+    // A result fetched ahead (Prefetch) with the statement and values it answers.
+    PGresult *m_prefetched = nullptr;
+    TDatabase *m_prefetchedOn = nullptr;
+    QString m_prefetchedText;
+    std::vector<TBoundValue> m_prefetchedValues;
     struct Parsed
     {
         QString text;

@@ -316,6 +316,11 @@ PGresult *TDatabase::ExecPositional(const QString &sql, const std::vector<TBound
     PGresult *res = PQexecParams(m_conn, text.constData(), n, types.data(), data.data(),
                                  lengths.data(), formats.data(), 0);
     ++m_roundTrips;
+    return CheckResult(res);
+}
+
+PGresult *TDatabase::CheckResult(PGresult *res)
+{
     const ExecStatusType st = PQresultStatus(res);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         try {
@@ -326,6 +331,74 @@ PGresult *TDatabase::ExecPositional(const QString &sql, const std::vector<TBound
         }
     }
     return res;
+}
+
+std::vector<PGresult *> TDatabase::ExecPipelined(const std::vector<TStatement> &statements)
+{
+    requireConnected();
+    std::vector<PGresult *> results;
+    if (statements.empty())
+        return results;
+    if (PQenterPipelineMode(m_conn) != 1)
+        throwEngineError(nullptr, m_conn);
+    auto leave = [this] {
+        // drain whatever is left so the connection is usable again
+        while (PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF) {
+            PGresult *r = PQgetResult(m_conn);
+            if (r) {
+                PQclear(r);
+                continue;
+            }
+            if (PQexitPipelineMode(m_conn) == 1)
+                break;
+            if (PQstatus(m_conn) != CONNECTION_OK)
+                break;
+        }
+    };
+    bool sent = true;
+    for (const TStatement &st : statements) {
+        const QByteArray text = st.sql.toUtf8();
+        const int n = int(st.values.size());
+        std::vector<Oid> types(static_cast<size_t>(n));
+        std::vector<const char *> data(static_cast<size_t>(n));
+        std::vector<int> lengths(static_cast<size_t>(n));
+        std::vector<int> formats(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const TBoundValue &v = st.values[size_t(i)];
+            types[size_t(i)] = v.oid;
+            data[size_t(i)] = v.isNull ? nullptr : v.data.constData();
+            lengths[size_t(i)] = int(v.data.size());
+            formats[size_t(i)] = v.binary ? 1 : 0;
+        }
+        if (PQsendQueryParams(m_conn, text.constData(), n, types.data(), data.data(), lengths.data(),
+                              formats.data(), 0) != 1) {
+            sent = false;
+            break;
+        }
+    }
+    if (!sent || PQpipelineSync(m_conn) != 1) {
+        const QString message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        leave();
+        throw EDBEngineError(message, QString(), QString(), QString());
+    }
+    ++m_roundTrips;
+    results.reserve(statements.size());
+    for (size_t i = 0; i < statements.size(); ++i) {
+        PGresult *res = PQgetResult(m_conn);
+        if (!res) {
+            // the connection broke: what is missing fails like a lost connection
+            for (PGresult *r : results)
+                PQclear(r);
+            const QString message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+            leave();
+            throw EDBEngineError(message, QString(), QString(), QString());
+        }
+        results.push_back(res);
+        while (PGresult *extra = PQgetResult(m_conn)) // end of this statement's results
+            PQclear(extra);
+    }
+    leave();
+    return results;
 }
 
 int TDatabase::Execute(const QString &sql, const TParams *params)

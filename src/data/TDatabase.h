@@ -96,6 +96,18 @@ public:
     // EDBEngineError on failure; the caller owns the result (PQclear).
     PGresult *ExecPositional(const QString &sql, const std::vector<TBoundValue> &values);
 
+    // Sends several statements in one request (libpq pipeline mode) and returns one result
+    // per statement, in order; a statement that failed, or was skipped after a failure,
+    // has its error result (CheckResult raises it). Counts as one round trip.
+    struct TStatement
+    {
+        QString sql;
+        std::vector<TBoundValue> values;
+    };
+    std::vector<PGresult *> ExecPipelined(const std::vector<TStatement> &statements);
+    // Raises the server's error of a failed result (and frees it); returns it otherwise.
+    PGresult *CheckResult(PGresult *res);
+
     // libpq conninfo built from Params, with the password replaced by "***" when masked.
     QString BuildConnInfo(bool maskPassword) const;
 

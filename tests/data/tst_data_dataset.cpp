@@ -535,6 +535,74 @@ private slots:
         QCOMPARE(q.FieldByName("nome")->AsString(), QString("Porca 2"));
     }
 
+    // Queries opened together: one request for all, each Open then reads its own answer;
+    // a query whose parameters changed after the prefetch asks the server itself.
+    void prefetchOpensTogether_data()
+    {
+        QTest::addColumn<bool>("changeSecond");
+        QTest::addColumn<quint64>("trips");
+        QTest::addColumn<QString>("secondName");
+        QTest::newRow("unchanged") << false << quint64(1) << QString("Porca");
+        QTest::newRow("parameter changed") << true << quint64(2) << QString("arruela");
+    }
+    void prefetchOpensTogether()
+    {
+        QFETCH(bool, changeSecond);
+        QFETCH(quint64, trips);
+        QFETCH(QString, secondName);
+        TQuery a, b, c;
+        for (TQuery *q : {&a, &b, &c}) {
+            q->SetDatabaseName("Data_Base");
+            q->SQL.Add("select id, nome from public.item where id = :id");
+            q->ParamByName("id")->SetDataType(ftInteger);
+        }
+        a.ParamByName("id")->SetAsInteger(1);
+        b.ParamByName("id")->SetAsInteger(2);
+        c.ParamByName("id")->SetAsInteger(99);
+        const quint64 before = m_db->RoundTrips();
+        TQuery::Prefetch({&a, &b, &c});
+        if (changeSecond)
+            b.ParamByName("id")->SetAsInteger(3);
+        a.Open();
+        b.Open();
+        c.Open();
+        QCOMPARE(m_db->RoundTrips() - before, trips);
+        QCOMPARE(a.FieldByName("nome")->AsString(), QString("Parafuso"));
+        QCOMPARE(b.FieldByName("nome")->AsString(), secondName);
+        QVERIFY(c.IsEmpty());
+        // the prefetched answer serves one Open only
+        a.Close();
+        m_tdb->exec("update public.item set nome = 'Prego' where id = 1");
+        a.Open();
+        QCOMPARE(a.FieldByName("nome")->AsString(), QString("Prego"));
+    }
+
+    // A failing statement among prefetched ones raises its own error at its Open; the
+    // connection stays usable.
+    void prefetchFailureRaisedAtOpen()
+    {
+        TQuery good, bad;
+        for (TQuery *q : {&good, &bad})
+            q->SetDatabaseName("Data_Base");
+        good.SQL.Add("select nome from public.item where id = 1");
+        bad.SQL.Add("select 1 / 0 as x");
+        TQuery::Prefetch({&good, &bad});
+        good.Open();
+        QCOMPARE(good.FieldByName("nome")->AsString(), QString("Parafuso"));
+        try {
+            bad.Open();
+            QFAIL("division by zero was not raised");
+        } catch (const EDBEngineError &e) {
+            QCOMPARE(e.SqlState(), QString("22012"));
+        }
+        QVERIFY(!bad.Active());
+        TQuery after;
+        after.SetDatabaseName("Data_Base");
+        after.SQL.Add("select count(*) from public.item");
+        after.Open();
+        QCOMPARE(after.Fields(0)->AsInteger(), 3);
+    }
+
     void editOnEmptyInserts()
     {
         TQuery q;
