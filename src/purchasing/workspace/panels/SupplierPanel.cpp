@@ -713,6 +713,44 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
             " order by v.codigo_fornecedor, v.data_final desc"));
         h.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
         h.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+        // The homologations, the supplier codes by position and every supplier dataset go to
+        // the server in one request; then every payment-condition list in another. The
+        // datasets below open from these answers (same statements, same parameters).
+        TQuery codigos;
+        prepara(codigos, QStringLiteral(
+            "select cf.ordem, cf.codigo_fornecedor\n"
+            "  from korva_mat.cotacao_compra_fornecedor cf\n"
+            "  join korva_mat.cotacao_compra c on c.id_cotacao_compra = cf.id_cotacao_compra\n"
+            " where c.ano_processo = :ano_processo\n"
+            "   and c.numero_processo = :numero_processo"));
+        codigos.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
+        codigos.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+        QList<TQuery *> lote{&h, &codigos};
+        for (int n = 1; n <= total; ++n)
+            if (TQuery *q = QueryFornecedor(n)) {
+                q->Close();
+                q->ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
+                q->ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+                q->ParamByName(QStringLiteral("ordem"))->SetAsInteger(n);
+                lote << q;
+            }
+        TQuery::Prefetch(lote);
+        codigos.Open();
+        QHash<int, double> codigoLido;
+        for (codigos.First(); !codigos.Eof(); codigos.Next())
+            if (!codigos.Fields(1)->IsNull())
+                codigoLido.insert(codigos.Fields(0)->AsInteger(), codigos.Fields(1)->AsFloat());
+        QList<TQuery *> prazos;
+        for (int n = 1; n <= total; ++n)
+            if (auto *qPrazo = qobject_cast<TQuery *>(BuscaComponenteFornecedor(QStringLiteral("Q_PrazoPagamento_%1").arg(n)))) {
+                qPrazo->Close();
+                if (codigoLido.contains(n))
+                    qPrazo->ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(codigoLido.value(n));
+                else
+                    qPrazo->ParamByName(QStringLiteral("codigo_fornecedor"))->Clear();
+                prazos << qPrazo;
+            }
+        TQuery::Prefetch(prazos);
         h.Open();
         for (h.First(); !h.Eof(); h.Next()) {
             const bool vigente = h.FieldByName(QStringLiteral("descricao_situacao"))->AsString().toUpper()
