@@ -183,6 +183,11 @@ begin
                where mm.id_cotacao_compra_fornecedor = v_idf
                  and mm.id_contrato_fornecedor_item is null) x
        where m.id_cotacao_compra_material = x.id_cotacao_compra_material;
+      -- a supplier with prices shows its total, closed or not
+      update korva_mat.cotacao_compra_fornecedor f
+         set valor_total = (select round(sum(m.valor_total), 2) from korva_mat.cotacao_compra_material m
+                             where m.id_cotacao_compra_fornecedor = v_idf)
+       where f.id_cotacao_compra_fornecedor = v_idf;
     end if;
     if v_fase >= 4 or (v_fase = 3 and i = 1) then
       update korva_mat.cotacao_compra_fornecedor f

@@ -385,8 +385,10 @@ void TF_CotacaoCompraDetalhe::buildUi()
     mcl->setSpacing(0);
     auto *topo = new QWidget(pnlColunaMaterial);
     topo->setFixedHeight(paineis::AlturaTopo);
-    auto *buttons = new QHBoxLayout(topo);
-    buttons->setContentsMargins(0, 0, 0, 0);
+    // two rows of buttons above the material grid, so their captions fit the column
+    auto *buttons = new QGridLayout(topo);
+    buttons->setContentsMargins(0, 1, 0, 1);
+    buttons->setSpacing(2);
     btnIncluirSolicitacao = new QPushButton(topo);
     btnIncluirSolicitacao->setObjectName(QStringLiteral("btnIncluirSolicitacao"));
     btnExcluirSolicitacao = new QPushButton(topo);
@@ -398,11 +400,16 @@ void TF_CotacaoCompraDetalhe::buildUi()
     imgBRCFOOD->setText(QStringLiteral("BRC"));
     imgBRCFOOD->setStyleSheet(QStringLiteral("color: white; background: #2e7d32; padding: 2px 6px; font-weight: bold;"));
     imgBRCFOOD->hide();
-    buttons->addWidget(btnIncluirSolicitacao);
-    buttons->addWidget(btnExcluirSolicitacao);
-    buttons->addWidget(btnIncluirParticipante);
-    buttons->addWidget(imgBRCFOOD);
-    buttons->addStretch(1);
+    for (QPushButton *b : {btnIncluirSolicitacao, btnExcluirSolicitacao, btnIncluirParticipante})
+        b->setFixedHeight((paineis::AlturaTopo - 4) / 2);
+    buttons->addWidget(btnIncluirSolicitacao, 0, 0);
+    buttons->addWidget(btnExcluirSolicitacao, 0, 1);
+    buttons->addWidget(btnIncluirParticipante, 1, 0);
+    auto *extras = new QHBoxLayout;
+    extras->setContentsMargins(0, 0, 0, 0);
+    extras->addWidget(imgBRCFOOD);
+    extras->addStretch(1);
+    buttons->addLayout(extras, 1, 1);
     mcl->addWidget(topo);
 
     auto *cxGrid6 = new QFrame(pnlColunaMaterial);
@@ -443,7 +450,8 @@ void TF_CotacaoCompraDetalhe::buildUi()
     detalhes->setText(QStringLiteral("..."));
     detalhes->setToolTip(tr("Últimas compras e créditos do material"));
     detalhes->setEnabled(false);
-    buttons->insertWidget(buttons->count() - 1, detalhes);
+    detalhes->setFixedHeight((paineis::AlturaTopo - 4) / 2);
+    extras->insertWidget(extras->count() - 1, detalhes);
     pnlLegendaCondicoes = paineis::CriaLegendaCondicoes(pnlColunaMaterial);
     mcl->addWidget(pnlLegendaCondicoes);
     ConectaGrade(materiais, false);

@@ -5,6 +5,7 @@
 #include "TDataSource.h"
 #include "TField.h"
 
+#include <QResizeEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -253,18 +254,47 @@ void TcxGridDBTableView::Bind(TDataSource *source)
     m_model->SetColumns(fields);
     m_model->Bind(this);
     setItemDelegate(new TcxGridDelegate(this));
-    auto layoutColumns = [this] {
-        for (int col = 0; col < m_model->columnCount(); ++col) {
-            TField *f = m_model->FieldAt(col);
-            TcxGridColumn *c = f ? ColumnByField(f->FieldName()) : nullptr;
-            if (!c)
-                continue;
-            setColumnWidth(col, c->Width);
-            setColumnHidden(col, !c->Visible);
-        }
-    };
-    connect(m_model, &QAbstractItemModel::modelReset, this, layoutColumns);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { layoutColumns(); });
     layoutColumns();
+}
+
+void TcxGridDBTableView::layoutColumns()
+{
+    if (!m_model)
+        return;
+    int total = 0;
+    for (int col = 0; col < m_model->columnCount(); ++col) {
+        TField *f = m_model->FieldAt(col);
+        TcxGridColumn *c = f ? ColumnByField(f->FieldName()) : nullptr;
+        if (c && c->Visible)
+            total += c->Width;
+    }
+    const int available = viewport()->width();
+    const bool scale = ColumnAutoWidth && total > 0 && available > 0;
+    int used = 0;
+    int last = -1;
+    for (int col = 0; col < m_model->columnCount(); ++col) {
+        TField *f = m_model->FieldAt(col);
+        TcxGridColumn *c = f ? ColumnByField(f->FieldName()) : nullptr;
+        if (!c)
+            continue;
+        setColumnHidden(col, !c->Visible);
+        const int width = scale && c->Visible ? c->Width * available / total : c->Width;
+        setColumnWidth(col, width);
+        if (c->Visible) {
+            used += width;
+            last = col;
+        }
+    }
+    if (scale && last >= 0 && used < available) // the rounding remainder to the last column
+        setColumnWidth(last, columnWidth(last) + available - used);
+}
+
+void TcxGridDBTableView::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    if (ColumnAutoWidth)
+        layoutColumns();
 }
 
 TDataSource *TcxGridDBTableView::DataSource() const

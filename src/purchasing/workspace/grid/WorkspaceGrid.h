@@ -98,6 +98,9 @@ public:
     // Options.
     bool GoToNextCellOnEnter = true;
     bool Editing = true;
+    // Columns share the view's width in proportion to their widths (the column objects
+    // keep their designed Width).
+    bool ColumnAutoWidth = false;
     void SetRowHeight(int height);
 
     // Content style of a cell's record (row) and column; null: the view's own style.
@@ -121,10 +124,12 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     bool celulaEditavel() const;
+    void layoutColumns();
     QList<TcxGridColumn *> m_columns;
     TcxGridModel *m_model = nullptr;
 };

@@ -382,7 +382,7 @@ void ConstrutorPainel::constroi()
     view->Bind(w->DS_Material);
     view->setProperty("posicao", n);
     view->horizontalHeader()->setFixedHeight(AlturaCabecalhoGrade);
-    view->horizontalHeader()->setStretchLastSection(true);
+    view->ColumnAutoWidth = true;
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gl->addWidget(view);

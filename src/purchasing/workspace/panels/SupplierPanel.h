@@ -16,7 +16,7 @@ constexpr int AlturaTopo = 44;            // header above every grid
 constexpr int AlturaCabecalhoGrade = 20;  // column headers of every grid
 constexpr int AlturaLinha = 21;           // one row of the conditions area
 constexpr int AlturaSeparador = 2;
-constexpr int LarguraPainel = 372;        // a supplier panel
+constexpr int LarguraPainel = 440;        // a supplier panel
 
 // Rows of the conditions area below the grids, top to bottom: caption shown in the
 // material column, height in rows, and the block of the supplier panel that holds it.
