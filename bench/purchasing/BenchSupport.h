@@ -5,6 +5,7 @@
 
 #include "ExceptionHandler.h"
 #include "MessageService.h"
+#include "TDataSet.h"
 #include "TDatabase.h"
 
 #include <QString>
@@ -34,4 +35,22 @@ inline std::unique_ptr<TDatabase> BenchConnect()
         std::fprintf(stderr, "error: %s\n", qPrintable(ExceptionMessage(e)));
     });
     return db;
+}
+
+// Creates the benchmark's process with setupSql (statements separated by ";") in one
+// transaction, unless process number numeroProcesso exists already.
+inline void BenchEnsureProcess(TDatabase &db, int numeroProcesso, const char *setupSql)
+{
+    TQuery exists;
+    exists.SetDatabaseName(QStringLiteral("Data_Base"));
+    exists.SQL.SetText(QStringLiteral("select count(*) from korva_mat.processo_compra where numero_processo = %1")
+                           .arg(numeroProcesso));
+    exists.Open();
+    if (exists.Fields(0)->AsInteger() != 0)
+        return;
+    db.StartTransaction();
+    for (const QString &statement : QString::fromUtf8(setupSql).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!statement.trimmed().isEmpty())
+            db.Execute(statement);
+    db.Commit();
 }

@@ -59,17 +59,7 @@ int main(int argc, char **argv)
     auto db = BenchConnect();
     if (!db)
         return 2;
-    TQuery exists;
-    exists.SetDatabaseName(QStringLiteral("Data_Base"));
-    exists.SQL.SetText(QStringLiteral("select count(*) from korva_mat.processo_compra where numero_processo = 990002"));
-    exists.Open();
-    if (exists.Fields(0)->AsInteger() == 0) {
-        db->StartTransaction();
-        for (const QString &statement : QString::fromUtf8(kSetup).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!statement.trimmed().isEmpty())
-                db->Execute(statement);
-        db->Commit();
-    }
+    BenchEnsureProcess(*db, 990002, kSetup);
     // a supplier left over by an interrupted run goes
     db->Execute(QStringLiteral("delete from korva_mat.cotacao_compra_fornecedor"
                                " where id_cotacao_compra = 990002 and ordem > 11"));

@@ -56,17 +56,7 @@ int main(int argc, char **argv)
     auto db = BenchConnect();
     if (!db)
         return 2;
-    TQuery exists;
-    exists.SetDatabaseName(QStringLiteral("Data_Base"));
-    exists.SQL.SetText(QStringLiteral("select count(*) from korva_mat.processo_compra where numero_processo = 990001"));
-    exists.Open();
-    if (exists.Fields(0)->AsInteger() == 0) {
-        db->StartTransaction();
-        for (const QString &statement : QString::fromUtf8(kSetup).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!statement.trimmed().isEmpty())
-                db->Execute(statement);
-        db->Commit();
-    }
+    BenchEnsureProcess(*db, 990001, kSetup);
     const int fornecedores = 20;
 
     TF_CotacaoCompra list;

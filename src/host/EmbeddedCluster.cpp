@@ -2,7 +2,10 @@
 
 #include "HostSession.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -54,6 +57,30 @@ QString postgresBinDir()
             return QString::fromLatin1(candidate);
     }
     return QStringLiteral("/usr/lib/postgresql/15/bin");
+}
+
+// Fingerprint of what the loader installs (schema and demo scripts): a database loaded
+// from other scripts is replaced at the next start.
+QByteArray schemaStamp(const QString &dbDir)
+{
+    QStringList files;
+    for (const char *sub : {"schema", "demo"}) {
+        QDirIterator it(dbDir + QLatin1Char('/') + QLatin1String(sub), {QStringLiteral("*.sql")}, QDir::Files);
+        while (it.hasNext())
+            files << it.next();
+    }
+    if (files.isEmpty())
+        return {};
+    files.sort();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &f : files) {
+        QFile file(f);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        hash.addData(QFileInfo(f).fileName().toUtf8());
+        hash.addData(file.readAll());
+    }
+    return hash.result().toHex();
 }
 
 QString dbSourceDir()
@@ -424,9 +451,28 @@ bool EmbeddedCluster::loadDatabase(QString *error)
     }
     const int loaded = scalar(db, "select 1 from pg_namespace where nspname = 'korva'", &message);
     PQfinish(db);
+    const QString stampFile = m_dir + QStringLiteral("/korva-schema.stamp");
+    const QByteArray stamp = schemaStamp(dbSourceDir());
     if (loaded == 1) {
-        PQfinish(admin);
-        return true;
+        QFile stored(stampFile);
+        const QByteArray previous = stored.open(QIODevice::ReadOnly) ? stored.readAll().trimmed() : QByteArray();
+        if (stamp.isEmpty() || previous == stamp) {
+            PQfinish(admin);
+            return true;
+        }
+        // Loaded from other scripts (an earlier version of the program): the database is
+        // kept under another name and a new one is loaded, so the program never runs on a
+        // schema it does not know.
+        const QString kept = QStringLiteral("korva_anterior_%1")
+                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+        const QByteArray rename = QStringLiteral("alter database korva rename to %1").arg(kept).toUtf8();
+        if (scalar(admin, rename.constData(), &message) < 0
+            || scalar(admin, "create database korva", &message) < 0) {
+            PQfinish(admin);
+            *error = QStringLiteral("cannot replace the embedded database of an earlier version: %1").arg(message);
+            return false;
+        }
+        printProgress(QStringLiteral("the server scripts changed: the previous embedded database is kept as %1").arg(kept));
     }
 
     const QString install = dbSourceDir() + QStringLiteral("/install.sh");
@@ -451,6 +497,10 @@ bool EmbeddedCluster::loadDatabase(QString *error)
         // next start try again.
         scalar(admin, "drop database if exists korva", &message);
         *error = QStringLiteral("loading the schema into the embedded database failed:\n%1").arg(firstLines(output, 40));
+    } else if (!stamp.isEmpty()) {
+        QFile stored(stampFile);
+        if (stored.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            stored.write(stamp + '\n');
     }
     PQfinish(admin);
     return ok;

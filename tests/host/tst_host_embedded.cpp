@@ -32,6 +32,7 @@ private slots:
     void interruptedCreationRedone();
     void foreignFolderRefused_data();
     void foreignFolderRefused();
+    void changedScriptsReload();
     void cleanupTestCase();
 
 private:
@@ -303,6 +304,31 @@ void TestHostEmbedded::foreignFolderRefused()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("keep me\n"));
     QVERIFY(!QFileInfo::exists(log));
+}
+
+// A database loaded from other scripts (an earlier version) is kept under another name and
+// a new one is loaded; the next start reuses the new one.
+void TestHostEmbedded::changedScriptsReload()
+{
+    QFile change(m_dbCopy + QStringLiteral("/schema/zz_host_test_change.sql"));
+    QVERIFY(change.open(QIODevice::WriteOnly));
+    change.write("create table public.host_change_probe as select 7 as y;\n");
+    change.close();
+
+    const QString log = logFile();
+    const HostResult r = runHost(asSuperuser(), environment(log, QStringLiteral(
+        "select y + (select count(*) from pg_database where datname like 'korva_anterior_%')::int * 100"
+        "  from public.host_change_probe")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("previous embedded database is kept as korva_anterior_")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("loading the schema")), qPrintable(r.err));
+    QVERIFY2(recordedCalls(log).contains(QStringLiteral("sql 107")), qPrintable(recordedCalls(log).join('\n')));
+
+    const QString again = logFile();
+    const HostResult r2 = runHost(asSuperuser(), environment(again, QStringLiteral("select y from public.host_change_probe")));
+    QVERIFY2(r2.exitCode == 0, qPrintable(r2.err));
+    QVERIFY2(!r2.err.contains(QLatin1String("loading")) && !r2.err.contains(QLatin1String("kept as")), qPrintable(r2.err));
+    QVERIFY(recordedCalls(again).contains(QStringLiteral("sql 7")));
 }
 
 void TestHostEmbedded::cleanupTestCase()

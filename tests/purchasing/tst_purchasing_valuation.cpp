@@ -150,6 +150,8 @@ private slots:
     void setBasedEqualsPerSupplier_data();
     void setBasedEqualsPerSupplier();
     void buyerRoleWritesInSets();
+    void clearedCellsStoredAsZero_data();
+    void clearedCellsStoredAsZero();
 };
 
 void TstPurchasingValuation::itemTotal_data()
@@ -727,6 +729,36 @@ void TstPurchasingValuation::buyerRoleWritesInSets()
                                          " from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor in (%1, %2)")
                               .arg(idFornecedor(1, 1)).arg(idFornecedor(1, 2))),
              QStringLiteral("1.0000000000000002/V/3 23.4/P/0/X 30/P/0"));
+}
+
+// A price or tax cell the buyer clears is saved as 0 in either writing mode, instead of the
+// save being refused.
+void TstPurchasingValuation::clearedCellsStoredAsZero_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("per supplier") << int(ModoGravacao::PorFornecedor);
+    QTest::newRow("in sets") << int(ModoGravacao::EmConjunto);
+}
+
+void TstPurchasingValuation::clearedCellsStoredAsZero()
+{
+    QFETCH(int, modo);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 4, 40)
+                       + "update korva_mat.cotacao_compra_material set valor_imposto = 5, valor_icms_st = 2"
+                         " where codigo_material = 1001;"));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        DefineModoGravacao(w, ModoGravacao(modo));
+        digita(w, {{"valor_unitario_1", QVariant()}, {"valor_imposto_1", QVariant()}, {"valor_icms_st_1", QVariant()}});
+        QCOMPARE(w->Q_Material->State(), dsBrowse);
+    });
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+    QCOMPARE(f.tdb.rows(QStringLiteral(
+                 "select valor_unitario::float8, valor_imposto::float8, valor_icms_st::float8, valor_total::float8"
+                 "  from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+                 .arg(idFornecedor(1, 1))),
+             QStringList{"0|0|0|0"});
 }
 
 QTEST_MAIN(TstPurchasingValuation)

@@ -1,4 +1,5 @@
 #include "U_CotacaoCompra.h"
+#include "ModuleQuery.h"
 
 #include "DbExceptions.h"
 #include "ExceptionHandler.h"
@@ -70,10 +71,7 @@ public:
 
 TQuery *newQuery(QObject *owner, const char *name)
 {
-    auto *q = new TQuery(owner);
-    q->SetName(QString::fromLatin1(name));
-    q->SetDatabaseName(QStringLiteral("Data_Base"));
-    return q;
+    return korva::purchasing::NovaConsulta(owner, QString::fromLatin1(name));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "U_CotacaoCompraDetalhe.h"
+#include "ModuleQuery.h"
 
 #include "C_PesquisaGlobal2.h"
 #include "DBControls.h"
@@ -43,14 +44,7 @@ TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe = nullptr;
 
 namespace {
 
-TQuery *newQuery(QObject *owner, const QString &name, const QString &sql)
-{
-    auto *q = new TQuery(owner);
-    q->SetName(name);
-    q->SetDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL.SetText(sql);
-    return q;
-}
+using korva::purchasing::NovaConsulta;
 
 const char *kSqlFornecedor =
     "select /*PRG# 7131*/ CF.*,\n"
@@ -101,7 +95,7 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     // the matrix grids go to their next cell on Enter themselves
     setEnterRule({true, true, true});
 
-    Q_Material = newQuery(this, QStringLiteral("Q_Material"), QString());
+    Q_Material = NovaConsulta(this, QStringLiteral("Q_Material"), QString());
     Q_Material->SetCachedUpdates(true);
     Upd_Material = new TUpdateSQL(this);
     Upd_Material->setObjectName(QStringLiteral("Upd_Material"));
@@ -112,7 +106,7 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     DS_Material->SetName(QStringLiteral("DS_Material"));
     DS_Material->SetDataSet(Q_Material);
 
-    Q_Fornecedor = newQuery(this, QStringLiteral("Q_Fornecedor"), QString::fromUtf8(kSqlFornecedor));
+    Q_Fornecedor = NovaConsulta(this, QStringLiteral("Q_Fornecedor"), QString::fromUtf8(kSqlFornecedor));
     Q_Fornecedor->SetCachedUpdates(true);
     Upd_Fornecedor = new TUpdateSQL(this);
     Upd_Fornecedor->setObjectName(QStringLiteral("Upd_Fornecedor"));
@@ -143,18 +137,18 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     DS_Fornecedor->SetName(QStringLiteral("DS_Fornecedor"));
     DS_Fornecedor->SetDataSet(Q_Fornecedor);
 
-    Q_TotalFornecedores = newQuery(this, QStringLiteral("Q_TotalFornecedores"), QStringLiteral(
+    Q_TotalFornecedores = NovaConsulta(this, QStringLiteral("Q_TotalFornecedores"), QStringLiteral(
         "SELECT count(1) total_fornecedor\n"
         "  FROM korva_mat.cotacao_compra_fornecedor cf\n"
         "  JOIN korva_mat.cotacao_compra cc ON cc.id_cotacao_compra = cf.id_cotacao_compra\n"
         " WHERE cc.ano_processo = :ano_processo\n"
         "   AND cc.numero_processo = :numero_processo"));
-    Q_VerificaConversao = newQuery(this, QStringLiteral("Q_VerificaConversao"), QStringLiteral(
+    Q_VerificaConversao = NovaConsulta(this, QStringLiteral("Q_VerificaConversao"), QStringLiteral(
         "select /*PRG# 7131*/ case count(distinct CF.codigo_moeda) when 1 then 'N' else 'S' end converter\n"
         "  from korva_mat.cotacao_compra_fornecedor CF\n"
         " where CF.id_cotacao_compra = :id_cotacao_compra"));
     Q_VerificaConversao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
-    Q_Parametros = newQuery(this, QStringLiteral("Q_Parametros"), QStringLiteral(
+    Q_Parametros = NovaConsulta(this, QStringLiteral("Q_Parametros"), QStringLiteral(
         "select /*PRG# 7131*/ P.PERMITE_VARIOS_VENCEDORES, P.ID_PARAMETRO_MATERIAIS, P.UTILIZA_PROCESSO_WEB,\n"
         "       P.URL_PROCESSO_WEB, P.TIPO_TOLERANCIA_PRAZO_PAGTO, P.VALOR_TOLERANCIA_PRAZO_PAGTO,\n"
         "       P.UTILIZA_NORMATIVA_BRC,\n"
@@ -170,7 +164,7 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     DS_Parametros = new TDataSource(this);
     DS_Parametros->SetName(QStringLiteral("DS_Parametros"));
     DS_Parametros->SetDataSet(Q_Parametros);
-    Q_ExisteVencedor = newQuery(this, QStringLiteral("Q_ExisteVencedor"), QStringLiteral(
+    Q_ExisteVencedor = NovaConsulta(this, QStringLiteral("Q_ExisteVencedor"), QStringLiteral(
         "select /*PRG# 7131*/ 1\n"
         "  from korva_mat.cotacao_compra_material CM\n"
         "  join korva_mat.cotacao_compra_fornecedor CF\n"
@@ -179,13 +173,13 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
         "   and CF.id_cotacao_compra = :id_cotacao_compra\n"
         " limit 1"));
     Q_ExisteVencedor->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
-    Q_ExisteOrdemCompra = newQuery(this, QStringLiteral("Q_ExisteOrdemCompra"), QStringLiteral(
+    Q_ExisteOrdemCompra = NovaConsulta(this, QStringLiteral("Q_ExisteOrdemCompra"), QStringLiteral(
         "select /*PRG# 7131*/ ano_ordem_compra || '/' || numero_ordem_compra ordem_compra\n"
         "  from korva_mat.ordem_compra\n"
         " where ano_processo    = :ano_processo\n"
         "   and numero_processo = :numero_processo\n"
         "order by numero_ordem_compra"));
-    Q_Dados_Empresa = newQuery(this, QStringLiteral("Q_Dados_Empresa"), QStringLiteral(
+    Q_Dados_Empresa = NovaConsulta(this, QStringLiteral("Q_Dados_Empresa"), QStringLiteral(
         "select /*PRG# 7131*/ EMP.CODIGO_EMPRESA,\n"
         "       PR.HOST_SMTP, PR.PORTA_SMTP, PR.E_MAIL, PR.HOST_POP3, PR.PORTA_POP3,\n"
         "       PR.POSSUI_CONEXAO_SEGURA_SSL, PR.UTILIZA_AUTENTICACAO_SERVIDOR,\n"
@@ -215,7 +209,7 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     DS_Maintable = new TDataSource(this);
     DS_Maintable->SetName(QStringLiteral("DS_Maintable"));
 
-    Q_PrazoPagamento = newQuery(this, QStringLiteral("Q_PrazoPagamento"), QStringLiteral(
+    Q_PrazoPagamento = NovaConsulta(this, QStringLiteral("Q_PrazoPagamento"), QStringLiteral(
         "SELECT P.id_condicao_pagamento_compra, P.descricao, P.desconto\n"
         "  FROM korva_mat.condicao_pagamento_compra P\n"
         " WHERE ((P.codigo_fornecedor is null) or\n"
@@ -225,25 +219,25 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     DS_PrazoPagamento = new TDataSource(this);
     DS_PrazoPagamento->SetName(QStringLiteral("DS_PrazoPagamento"));
     DS_PrazoPagamento->SetDataSet(Q_PrazoPagamento);
-    Q_InsereFornecedor = newQuery(this, QStringLiteral("Q_InsereFornecedor"), QStringLiteral(
+    Q_InsereFornecedor = NovaConsulta(this, QStringLiteral("Q_InsereFornecedor"), QStringLiteral(
         "call /*PRG #7128*/ korva_mat_pkg_cotacao_compra_fornecedor.insere_fornecedor(\n"
         "  :id_cotacao_compra_fornecedor, :id_cotacao_compra, :codigo_fornecedor, :ordem,\n"
         "  :codigo_material, :codigo_empresa)"));
     for (const char *p : {"id_cotacao_compra_fornecedor", "id_cotacao_compra", "codigo_fornecedor", "ordem",
                           "codigo_material", "codigo_empresa"})
         Q_InsereFornecedor->ParamByName(QString::fromLatin1(p))->SetDataType(ftFloat);
-    Q_GeraCotacao = newQuery(this, QStringLiteral("Q_GeraCotacao"), QStringLiteral(
+    Q_GeraCotacao = NovaConsulta(this, QStringLiteral("Q_GeraCotacao"), QStringLiteral(
         "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(:id_cotacao_compra, :tipo, :chave)"));
     Q_GeraCotacao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
     Q_GeraCotacao->ParamByName(QStringLiteral("tipo"))->SetDataType(ftString);
     Q_GeraCotacao->ParamByName(QStringLiteral("chave"))->SetDataType(ftFloat);
-    Q_FornecedorHomologBRC = newQuery(this, QStringLiteral("Q_FornecedorHomologBRC"), QStringLiteral(
+    Q_FornecedorHomologBRC = NovaConsulta(this, QStringLiteral("Q_FornecedorHomologBRC"), QStringLiteral(
         "SELECT v.*\n"
         "  FROM korva_mat.v_brc_homolog_forncedor v\n"
         " WHERE v.codigo_fornecedor = :codigo_fornecedor\n"
         " ORDER BY v.data_final desc"));
     Q_FornecedorHomologBRC->ParamByName(QStringLiteral("codigo_fornecedor"))->SetDataType(ftFloat);
-    Q_TipoMaterialHomologBRC = newQuery(this, QStringLiteral("Q_TipoMaterialHomologBRC"), QStringLiteral(
+    Q_TipoMaterialHomologBRC = NovaConsulta(this, QStringLiteral("Q_TipoMaterialHomologBRC"), QStringLiteral(
         "SELECT h.id_homolog_fornecedor, h.codigo_fornecedor, h.data_inicial, h.data_final,\n"
         "       hm.id_homolog_fornec_material\n"
         "  FROM korva_mat.brc_homolog_fornecedor h\n"

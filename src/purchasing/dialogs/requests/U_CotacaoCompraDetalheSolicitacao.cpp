@@ -1,4 +1,5 @@
 #include "U_CotacaoCompraDetalheSolicitacao.h"
+#include "ModuleQuery.h"
 
 #include "C_FiltroGlobal.h"
 #include "C_PesquisaGlobal.h"
@@ -36,14 +37,7 @@ TF_CotacaoCompraDetalheSolicitacao *F_CotacaoCompraDetalheSolicitacao = nullptr;
 
 namespace {
 
-TQuery *newQuery(QObject *owner, const QString &name, const QString &sql)
-{
-    auto *q = new TQuery(owner);
-    q->SetName(name);
-    q->SetDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL.SetText(sql);
-    return q;
-}
+using korva::purchasing::NovaConsulta;
 
 // The conditions every listed request meets; :EMPRESA 0 stands for every permitted company.
 const char *kCondicoesSolicitacao =
@@ -213,7 +207,7 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(TF_Cotaca
     setObjectName(QStringLiteral("F_CotacaoCompraDetalheSolicitacao"));
     resize(980, 620);
 
-    Q_Empresa = newQuery(this, QStringLiteral("Q_Empresa"), QStringLiteral(
+    Q_Empresa = NovaConsulta(this, QStringLiteral("Q_Empresa"), QStringLiteral(
         "SELECT /*PRG# 7129*/ E.CODIGO_EMPRESA,\n"
         "       '(' || to_char(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL\n"
         "  FROM KORVA_FIS.EMPRESA E\n"
@@ -223,7 +217,7 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(TF_Cotaca
         " ORDER BY 2"));
 
     m_sqlFamiliaGrupo = sqlFamiliaGrupo();
-    Q_Familia_Grupo = newQuery(this, QStringLiteral("Q_Familia_Grupo"), m_sqlFamiliaGrupo);
+    Q_Familia_Grupo = NovaConsulta(this, QStringLiteral("Q_Familia_Grupo"), m_sqlFamiliaGrupo);
     Q_Familia_Grupo->BeforeOpen = [this](TDataSet *) { Q_Familia_GrupoBeforeOpen(); };
     Q_Familia_Grupo->AfterOpen = [](TDataSet *ds) { rotulaColunas(ds, kColunasFamiliaGrupo); };
     // The request list is a detail of the selected pair.
@@ -232,7 +226,7 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(TF_Cotaca
     DS_Familia_Grupo->SetName(QStringLiteral("DS_Familia_Grupo"));
     DS_Familia_Grupo->SetDataSet(Q_Familia_Grupo);
 
-    Q_Solicitacao_Pendente = newQuery(this, QStringLiteral("Q_Solicitacao_Pendente"), sqlSolicitacaoPendente());
+    Q_Solicitacao_Pendente = NovaConsulta(this, QStringLiteral("Q_Solicitacao_Pendente"), sqlSolicitacaoPendente());
     Q_Solicitacao_Pendente->SetCachedUpdates(true);
     Q_Solicitacao_Pendente->BeforeOpen = [this](TDataSet *) { Q_Solicitacao_PendenteBeforeOpen(); };
     Q_Solicitacao_Pendente->AfterOpen = [](TDataSet *ds) { rotulaColunas(ds, kColunasSolicitacao); };
@@ -255,7 +249,7 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(TF_Cotaca
 
     // Suppliers with a contract in force for the material, of the process's company, not
     // yet in the quotation.
-    Q_ContratoDisponivel = newQuery(this, QStringLiteral("Q_ContratoDisponivel"), QStringLiteral(
+    Q_ContratoDisponivel = NovaConsulta(this, QStringLiteral("Q_ContratoDisponivel"), QStringLiteral(
         "SELECT /*PRG# 7129*/ DISTINCT F.CODIGO_FORNECEDOR\n"
         "  FROM KORVA_MAT.CONTRATO_FORNECEDOR F\n"
         "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR_ITEM I ON I.ID_CONTRATO_FORNECEDOR = F.ID_CONTRATO_FORNECEDOR\n"
@@ -269,7 +263,7 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(TF_Cotaca
 
     // The request behind the earliest material of the process (the lowest quotation row;
     // a request without quotation rows yet comes after those, by its date and number).
-    Q_DadosPrimeiroItemIncluido = newQuery(this, QStringLiteral("Q_DadosPrimeiroItemIncluido"), QStringLiteral(
+    Q_DadosPrimeiroItemIncluido = NovaConsulta(this, QStringLiteral("Q_DadosPrimeiroItemIncluido"), QStringLiteral(
         "SELECT /*PRG# 7129*/ COALESCE(S.CODIGO_OBJETO_CUSTO_ORCAMENTO, 0) CODIGO_OBJETO_CUSTO_ORCAMENTO,\n"
         "       COALESCE(M.CODIGO_FAMILIA, 0) CODIGO_FAMILIA, COALESCE(M.CODIGO_GRUPO, 0) CODIGO_GRUPO, S.TIPO\n"
         "  FROM KORVA_MAT.SOLICITACAO_COMPRA S\n"
@@ -288,7 +282,7 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(TF_Cotaca
         " LIMIT 1"));
     Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("TIPO"))->SetDataType(ftInteger);
 
-    Q_GeraCotacao = newQuery(this, QStringLiteral("Q_GeraCotacao"), QStringLiteral(
+    Q_GeraCotacao = NovaConsulta(this, QStringLiteral("Q_GeraCotacao"), QStringLiteral(
         "call /*PRG# 7129*/ korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(:id_cotacao_compra,\n"
         "       :tipo, :chave)"));
 

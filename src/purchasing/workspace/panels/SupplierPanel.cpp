@@ -4,6 +4,7 @@
 // buttons), found again by name ("_" n appended to the template name).
 
 #include "SupplierPanel.h"
+#include "ModuleQuery.h"
 
 #include "DBControls.h"
 #include "ExceptionHandler.h"
@@ -169,12 +170,6 @@ using namespace korva::purchasing::paineis;
 
 namespace {
 
-// A statement of its own on the logical database.
-void prepara(TQuery &q, const QString &sql)
-{
-    q.SetDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL.SetText(sql);
-}
 
 QString tr(const char *text)
 {
@@ -702,7 +697,7 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
     } homologacoes{this};
     {
         TQuery h;
-        prepara(h, QStringLiteral(
+        PreparaConsulta(h, QStringLiteral(
             "select distinct on (v.codigo_fornecedor) v.codigo_fornecedor, v.id_homolog_fornecedor, v.descricao_situacao\n"
             "  from korva_mat.v_brc_homolog_forncedor v\n"
             " where v.codigo_fornecedor in (select cf.codigo_fornecedor\n"
@@ -717,7 +712,7 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
         // the server in one request; then every payment-condition list in another. The
         // datasets below open from these answers (same statements, same parameters).
         TQuery codigos;
-        prepara(codigos, QStringLiteral(
+        PreparaConsulta(codigos, QStringLiteral(
             "select cf.ordem, cf.codigo_fornecedor\n"
             "  from korva_mat.cotacao_compra_fornecedor cf\n"
             "  join korva_mat.cotacao_compra c on c.id_cotacao_compra = cf.id_cotacao_compra\n"
@@ -939,7 +934,7 @@ int TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_fornecedor, double c
     const double idCotacao = processo->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat();
 
     TQuery ordem;
-    prepara(ordem, QStringLiteral("select coalesce(max(ordem),0) + 1 ordem\n"
+    PreparaConsulta(ordem, QStringLiteral("select coalesce(max(ordem),0) + 1 ordem\n"
                                      "  from korva_mat.cotacao_compra_fornecedor\n"
                                      " where id_cotacao_compra = :id_cotacao_compra"));
     ordem.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(idCotacao);
@@ -957,7 +952,7 @@ int TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_fornecedor, double c
 
     // a supplier already in the quotation keeps its row and position
     TQuery existe;
-    prepara(existe, QStringLiteral("select id_cotacao_compra_fornecedor, ordem\n"
+    PreparaConsulta(existe, QStringLiteral("select id_cotacao_compra_fornecedor, ordem\n"
                                       "  from korva_mat.cotacao_compra_fornecedor\n"
                                       " where id_cotacao_compra = :id_cotacao_compra\n"
                                       "   and codigo_fornecedor = :codigo_fornecedor"));
@@ -1048,7 +1043,7 @@ void TF_CotacaoCompraDetalhe::ExcluiFornecedor(int n)
     q->CommitUpdates();
 
     TQuery reorganiza;
-    prepara(reorganiza, QStringLiteral("call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(:id_cotacao_compra)"));
+    PreparaConsulta(reorganiza, QStringLiteral("call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(:id_cotacao_compra)"));
     reorganiza.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(valorMainTable("id_cotacao_compra"));
     reorganiza.ExecSQL();
 
