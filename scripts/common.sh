@@ -9,6 +9,7 @@ KORVA_PACKAGES=(
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6svg6 libgl-dev
   libpq-dev postgresql-15 libxlsxwriter-dev
   fonts-dejavu-core
+  dpkg-dev file
 )
 
 korva_missing_packages() {
@@ -39,8 +40,12 @@ korva_ensure_packages() {
 korva_build() {
   local launcher=()
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # Paths inside the checkout are hashed relative to it, so another clone of the same
+  # sources (a CI run, a second work tree) reuses what this one compiled.
+  export CCACHE_BASEDIR=$KORVA_ROOT CCACHE_NOHASHDIR=1
   if [ ! -f "$KORVA_BUILD/CMakeCache.txt" ]; then
-    cmake -S "$KORVA_ROOT" -B "$KORVA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+    # shellcheck disable=SC2086
+    cmake -S "$KORVA_ROOT" -B "$KORVA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" ${KORVA_CMAKE_OPTIONS:-}
   fi
   cmake --build "$KORVA_BUILD" --parallel "$(nproc)"
 }

@@ -2,6 +2,7 @@
 
 #include "HostSession.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -86,7 +87,13 @@ QByteArray schemaStamp(const QString &dbDir)
 QString dbSourceDir()
 {
     const QString overridden = qEnvironmentVariable("KORVA_DB_DIR");
-    return overridden.isEmpty() ? QStringLiteral(KORVA_DEFAULT_DB_DIR) : overridden;
+    if (!overridden.isEmpty())
+        return overridden;
+    // An installed program uses the scripts installed with it.
+    const QString installed = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(KORVA_INSTALLED_DB_DIR));
+    if (QFileInfo(installed + QStringLiteral("/install.sh")).isFile())
+        return QDir::cleanPath(installed);
+    return QStringLiteral(KORVA_DEFAULT_DB_DIR);
 }
 
 // Single-quoted string of a postgresql.conf setting.

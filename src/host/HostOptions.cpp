@@ -16,6 +16,11 @@ bool parsePositive(const QString &text, int *value)
 
 } // namespace
 
+QString hostVersion()
+{
+    return QStringLiteral("korva-host " KORVA_VERSION "\n");
+}
+
 QString hostUsage()
 {
     return QStringLiteral(
@@ -32,6 +37,7 @@ QString hostUsage()
         "  --non-modal          open the window without blocking; the host runs until\n"
         "                       the last window closes\n"
         "  --help               show this text\n"
+        "  --version            show the program's version\n"
         "\n"
         "The database password, when one is needed, comes from PGPASSWORD or ~/.pgpass.\n");
 }
@@ -47,7 +53,8 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
     const QCommandLineOption company(QStringLiteral("company"), QString(), QStringLiteral("N"));
     const QCommandLineOption nonModal(QStringLiteral("non-modal"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({database, dataDir, user, language, company, nonModal, help});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({database, dataDir, user, language, company, nonModal, help, version});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -55,6 +62,8 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
     }
     if (parser.isSet(help))
         return ParseOutcome::Help;
+    if (parser.isSet(version))
+        return ParseOutcome::Version;
     if (!parser.positionalArguments().isEmpty()) {
         *error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
         return ParseOutcome::Error;

@@ -14,9 +14,11 @@ struct HostOptions
     bool modal = true; // false with --non-modal
 };
 
-enum class ParseOutcome { Run, Help, Error };
+enum class ParseOutcome { Run, Help, Version, Error };
 
 // Parses the arguments (the program name first). On Error, *error says what is wrong.
 ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options, QString *error);
 
 QString hostUsage();
+// "korva-host" and the program's version, one line.
+QString hostVersion();

@@ -100,6 +100,9 @@ int main(int argc, char *argv[])
     case ParseOutcome::Help:
         QTextStream(stdout) << hostUsage();
         return 0;
+    case ParseOutcome::Version:
+        QTextStream(stdout) << hostVersion();
+        return 0;
     case ParseOutcome::Error:
         QTextStream(stderr) << "korva-host: " << error << "\n\n" << hostUsage();
         return 2;

@@ -17,6 +17,7 @@ private slots:
     void badCommandLine_data();
     void badCommandLine();
     void help();
+    void version();
     void noDisplay_data();
     void noDisplay();
     void unreachableDatabase_data();
@@ -70,6 +71,19 @@ void TestHostOptions::help()
     QVERIFY(r.out.startsWith(QLatin1String("Usage: korva-host")));
     for (const char *option : {"--database", "--data-dir", "--user", "--language", "--company", "--non-modal"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
+}
+
+void TestHostOptions::version()
+{
+    // Answers without a display, a database or the module library.
+    QProcessEnvironment env = hostEnvironment(m_tmp.filePath(QStringLiteral("calls.log")));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const HostResult r = runHost({QStringLiteral("--version")}, env);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("korva-host " KORVA_VERSION "\n"));
+    QVERIFY(r.err.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_tmp.filePath(QStringLiteral("calls.log"))));
 }
 
 void TestHostOptions::noDisplay_data()
