@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test through CTest, windows offscreen.
 # The tests start their own private PostgreSQL cluster and stop it again.
+#
+#   ./test.sh [CTEST OPTIONS]              the normal build (build/)
+#   ./test.sh --sanitize [CTEST OPTIONS]   AddressSanitizer + UndefinedBehaviorSanitizer (build-sanitize/)
 set -euo pipefail
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  export KORVA_BUILD=${KORVA_BUILD_SANITIZE:-$(cd "$(dirname "$0")" && pwd)/build-sanitize}
+  export KORVA_CMAKE_OPTIONS="-DKORVA_SANITIZE=ON"
+  # Leaks of the system's own libraries (fonts, X, Qt's plug-in loader) are not ours.
+  export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/tests/support/lsan.supp:print_suppressions=0"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
 source "$(dirname "$0")/scripts/common.sh"
 korva_ensure_packages
 korva_build
