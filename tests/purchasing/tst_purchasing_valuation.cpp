@@ -1087,15 +1087,19 @@ void TstPurchasingValuation::negativeValuesRefused()
 void TstPurchasingValuation::quantityBackToRequested_data()
 {
     QTest::addColumn<QString>("unidade");
-    QTest::addColumn<double>("pedido");      // requested, in KG
+    QTest::addColumn<double>("pedido");      // requested, in KG (negative: that many sacks)
     QTest::addColumn<QString>("diferente");  // typed first (justified)
     QTest::addColumn<QString>("igual");      // typed back: converts to the request
     QTest::addColumn<bool>("rele");          // the matrix read again in between
-    QTest::newRow("same unit") << "KG" << 10.0 << "12" << "10" << false;
-    QTest::newRow("same unit, read again") << "KG" << 10.0 << "12" << "10" << true;
-    QTest::newRow("fraction of the request") << "KG" << 10.5 << "12,25" << "10,5" << false;
-    QTest::newRow("sacks of 50 KG") << "SC" << 100.0 << "3" << "2" << false;
-    QTest::newRow("sacks of 50 KG, read again") << "SC" << 100.0 << "3" << "2" << true;
+    QTest::addColumn<bool>("porFornecedor"); // one statement per supplier
+    QTest::newRow("same unit") << "KG" << 10.0 << "12" << "10" << false << false;
+    QTest::newRow("same unit, read again") << "KG" << 10.0 << "12" << "10" << true << false;
+    QTest::newRow("fraction of the request") << "KG" << 10.5 << "12,25" << "10,5" << false << false;
+    QTest::newRow("sacks of 50 KG") << "SC" << 100.0 << "3" << "2" << false << false;
+    QTest::newRow("sacks of 50 KG, read again") << "SC" << 100.0 << "3" << "2" << true << false;
+    // requested in sacks (2 SC = 100 KG) and quoted in sacks
+    QTest::newRow("requested in sacks") << "SC" << -2.0 << "3" << "2" << false << false;
+    QTest::newRow("requested in sacks, per supplier") << "SC" << -2.0 << "3" << "2" << false << true;
 }
 
 void TstPurchasingValuation::quantityBackToRequested()
@@ -1105,9 +1109,18 @@ void TstPurchasingValuation::quantityBackToRequested()
     QFETCH(QString, diferente);
     QFETCH(QString, igual);
     QFETCH(bool, rele);
+    QFETCH(bool, porFornecedor);
     PurchasingFixture f;
+    // a negative request: that many sacks requested (the request's own unit)
+    const bool emSacos = pedido < 0;
+    if (emSacos)
+        pedido = -pedido * 50;
     const double inicial = unidade == "SC" ? pedido / 50 : pedido;
-    QVERIFY(f.tdb.exec(processo(1, {{1001, pedido}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 5, 5 * inicial, unidade, inicial)));
+    QVERIFY(f.tdb.exec(processo(1, {{1001, emSacos ? pedido / 50 : pedido}}) + fornecedor(1, 1, 102)
+                       + item(1, 1, 1001, 5, 5 * inicial, unidade, inicial)));
+    if (emSacos)
+        QVERIFY(f.tdb.exec(QStringLiteral("update korva_mat.solicitacao_compra set codigo_unidade_medida = 'SC'"
+                                          " where numero_processo = %1").arg(Base + 1)));
     Bancada b{f, {}, 0};
     b.justifica = [&](TF_CotacaoCompraDetalheJustificativa *j) {
         j->Memo1->setPlainText(QStringLiteral("ENTREGA EM FARDOS FECHADOS"));
@@ -1117,6 +1130,8 @@ void TstPurchasingValuation::quantityBackToRequested()
                               .arg(idFornecedor(1, 1));
     const QString final = QString(igual).replace(',', '.');
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        if (porFornecedor)
+            DefineModoGravacao(w, ModoGravacao::PorFornecedor);
         digitaNaGrade(w, 1, "QUANTIDADE", diferente);
         w->AtualizaDadosMateriais();
         QCOMPARE(b.justificativas, 1);

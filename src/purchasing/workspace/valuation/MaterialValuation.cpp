@@ -144,6 +144,12 @@ ValorizacaoMaterial::ValorizacaoMaterial(TF_CotacaoCompraDetalhe *w) : QObject(w
         "                           THEN :quantidade\n"
         "                           ELSE (:quantidade * KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material,:unidade_medida)) END ,2)"
         "  quantidade_convertida from dual "));
+    // Both sides in the material's own unit, compared by the server: the requests may use
+    // another unit (sacks) than the material (KG).
+    Q_QuantidadeConvertida->SQL.SetText(QStringLiteral(
+        "SELECT /*PRG#7131*/ CASE WHEN C.quantidade_convertida = ROUND(korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(\n"
+        "                        :ano_processo, :numero_processo, :codigo_material, NULL::varchar), 2) THEN 1 ELSE 0 END confere\n"
+        "  FROM (") + Q_QuantidadeConvertida->SQL.Text().trimmed() + QStringLiteral(") C"));
     Q_LimpaJustificativa = novaConsulta(this, QStringLiteral("Q_LimpaJustificativa"), QStringLiteral(
         "UPDATE korva_mat.cotacao_compra_material \n"
         "   SET justificativa_quantidade = NULL,\n"
@@ -194,6 +200,11 @@ ValorizacaoMaterial::ValorizacaoMaterial(TF_CotacaoCompraDetalhe *w) : QObject(w
         "               (P.item ->> 'quantidade')::numeric quantidade\n"
         "          from jsonb_array_elements(:itens::jsonb) P(item)) X\n"
         " order by X.posicao"));
+    Q_QuantidadesConvertidas->SQL.SetText(QStringLiteral(
+        "select /*PRG#7131*/ C.posicao,\n"
+        "       CASE WHEN C.quantidade_convertida = ROUND(korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(\n"
+        "                 :ano_processo, :numero_processo, :codigo_material, NULL::varchar), 2) THEN 1 ELSE 0 END confere\n"
+        "  from (") + Q_QuantidadesConvertidas->SQL.Text().trimmed() + QStringLiteral(") C\n order by C.posicao"));
     Q_ContratosVigentes = novaConsulta(this, QStringLiteral("Q_ContratosVigentes"), QStringLiteral(
         "SELECT /*PRG#7131*/ DISTINCT F.CODIGO_FORNECEDOR\n"
         "  FROM KORVA_MAT.COTACAO_COMPRA_MATERIAL CM\n"
@@ -262,7 +273,7 @@ void ValorizacaoMaterial::LeVerificacoesEmConjunto(int n)
 {
     TQuery *m = m_w->Q_Material;
     const QVariant material = m->FieldByName(QStringLiteral("codigo_material"))->Value();
-    m_convertidas.clear();
+    m_confere.clear();
     m_comContrato.clear();
     QJsonArray quantidades;
     QJsonArray fornecedores;
@@ -288,11 +299,14 @@ void ValorizacaoMaterial::LeVerificacoesEmConjunto(int n)
     if (!quantidades.isEmpty()) {
         Q_QuantidadesConvertidas->Close();
         ligaNumero(Q_QuantidadesConvertidas, "codigo_material", material);
+        ligaNumero(Q_QuantidadesConvertidas, "ano_processo", m_w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
+        ligaNumero(Q_QuantidadesConvertidas, "numero_processo",
+                   m_w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
         ligaTexto(Q_QuantidadesConvertidas, "itens",
                   QString::fromUtf8(QJsonDocument(quantidades).toJson(QJsonDocument::Compact)));
         Q_QuantidadesConvertidas->Open();
         for (Q_QuantidadesConvertidas->First(); !Q_QuantidadesConvertidas->Eof(); Q_QuantidadesConvertidas->Next())
-            m_convertidas.insert(Q_QuantidadesConvertidas->Fields(0)->AsInteger(), Q_QuantidadesConvertidas->Fields(1)->Value());
+            m_confere.insert(Q_QuantidadesConvertidas->Fields(0)->AsInteger(), Q_QuantidadesConvertidas->Fields(1)->AsInteger() == 1);
         Q_QuantidadesConvertidas->Close();
     }
     if (!fornecedores.isEmpty()) {
@@ -467,19 +481,24 @@ void ValorizacaoMaterial::ValidaQuantidadeItem(int n)
     if (!alterado(quantidade) || !temLinha(fornecedor))
         return;
     const QVariant antes = quantidade->OldValue();
-    QVariant convertida;
+    bool confere = false;
     if (m_verificacoesLidas) {
-        convertida = m_convertidas.value(n);
+        confere = m_confere.value(n, false);
     } else {
         Q_QuantidadeConvertida->Close();
         ligaNumero(Q_QuantidadeConvertida, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
         ligaTexto(Q_QuantidadeConvertida, "unidade_medida", campo(m, "unidade_compra", n)->Value());
         ligaNumero(Q_QuantidadeConvertida, "quantidade", quantidade->Value());
+        ligaNumero(Q_QuantidadeConvertida, "ano_processo", m_w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
+        ligaNumero(Q_QuantidadeConvertida, "numero_processo",
+                   m_w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
         Q_QuantidadeConvertida->Open();
-        convertida = Q_QuantidadeConvertida->Fields(0)->Value();
+        confere = Q_QuantidadeConvertida->Fields(0)->AsInteger() == 1;
         Q_QuantidadeConvertida->Close();
     }
-    if (!mesmoValor(m->FieldByName(QStringLiteral("quantidade_solicitacao"))->Value(), convertida)) {
+    // The offered quantity in the material's unit against the requested quantity in the
+    // same unit (both to 2 decimals), compared as numbers by the server.
+    if (!confere) {
         std::unique_ptr<TF_CotacaoCompraDetalheJustificativa> d(new TF_CotacaoCompraDetalheJustificativa(m_w));
         d->QueryFornecedor = fornecedor;
         d->vencedor = false;

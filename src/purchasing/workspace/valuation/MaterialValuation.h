@@ -99,7 +99,7 @@ private:
     // EmConjunto: the converted quantities and the suppliers holding a valid contract
     // for the positions changed in this edit, read in one request each.
     void LeVerificacoesEmConjunto(int n);
-    QHash<int, QVariant> m_convertidas;    // position -> converted quantity
+    QHash<int, bool> m_confere;            // position -> offered quantity matches the request
     QSet<int> m_comContrato;               // positions whose price comes from a contract
     bool m_verificacoesLidas = false;
     TF_CotacaoCompraDetalhe *m_w;
