@@ -190,6 +190,11 @@ private slots:
     void anexa_data();
     void anexa();
     void removeAnexo();
+    void anexoRecusadoEGravado_data();
+    void anexoRecusadoEGravado();
+    void removeAnexoPeloTeclado();
+    void valoresNegativosDoFornecedor_data();
+    void valoresNegativosDoFornecedor();
     void abreAnexo_data();
     void abreAnexo();
     void nomeArquivo_data();
@@ -802,7 +807,9 @@ void TstPurchasingConditions::anexa()
             QVERIFY(f.messages.first().startsWith("Erro ao Anexar o Arquivo. Por favor verifique."));
             QVERIFY(f.messages.first().contains("anexo recusado"));
             QCOMPARE(q->State(), dsEdit);
-            QCOMPARE(q->FieldByName("nome_anexo")->AsString(), QStringLiteral("Nenhum"));
+            // the name stays beside the content it belongs to
+            QCOMPARE(q->FieldByName("nome_anexo")->AsString(), QStringLiteral("anterior.doc"));
+            QCOMPARE(comp<TDBText>(w, "txtAnexo", 1)->Caption(), QStringLiteral("anterior.doc"));
             QCOMPARE(valor(f, "nome_anexo"), QStringLiteral("anterior.doc"));
             QCOMPARE(valor(f, "encode(anexo, 'hex')"), QStringLiteral("616263"));
             f.messages.clear();
@@ -837,7 +844,10 @@ void TstPurchasingConditions::removeAnexo()
         QCOMPARE(valor(f, "anexo"), QStringLiteral("<null>"));
         QCOMPARE(valor(f, "nome_anexo"), QStringLiteral("<null>"));
         q->Post();
-        QCOMPARE(valor(f, "nome_anexo"), QStringLiteral("Nenhum"));
+        // "Nenhum" is only what the panel shows: no name is stored without a document
+        QCOMPARE(valor(f, "nome_anexo"), QStringLiteral("<null>"));
+        QCOMPARE(valor(f, "anexo"), QStringLiteral("<null>"));
+        QCOMPARE(comp<TDBText>(w, "txtAnexo", 1)->Caption(), QStringLiteral("Nenhum"));
     });
     QVERIFY(ws.executou);
     // no question was asked
@@ -967,6 +977,138 @@ void TstPurchasingConditions::cliqueRazao()
     });
     QVERIFY(ws.executou);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+// A document the server refuses, then the supplier saved: name and content stay those of
+// the previous document (or none), chosen and saved with the keyboard.
+void TstPurchasingConditions::anexoRecusadoEGravado_data()
+{
+    QTest::addColumn<bool>("anterior");
+    QTest::newRow("a document before") << true;
+    QTest::newRow("no document before") << false;
+}
+
+void TstPurchasingConditions::anexoRecusadoEGravado()
+{
+    QFETCH(bool, anterior);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(f)
+                       + (anterior ? fornecedor(1, 101, 100, "nome_anexo, anexo", "'anterior.doc', 'abc'::bytea")
+                                   : fornecedor(1, 101, 100))
+                       + "create function public.recusa_anexo() returns trigger language plpgsql as $$"
+                         " begin raise exception 'anexo recusado'; end $$;"
+                         "create trigger recusa_anexo before update of anexo on korva_mat.cotacao_compra_fornecedor"
+                         " for each row execute function public.recusa_anexo();"));
+    QTemporaryDir raiz;
+    QVERIFY(raiz.isValid());
+    const QString caminho = QDir(raiz.path()).filePath("novo.pdf");
+    {
+        QFile arq(caminho);
+        QVERIFY(arq.open(QIODevice::WriteOnly));
+        arq.write("%PDF novo");
+    }
+    const QString nomeAntes = anterior ? QStringLiteral("anterior.doc") : QStringLiteral("<null>");
+    const QString conteudoAntes = anterior ? QStringLiteral("616263") : QStringLiteral("<null>");
+    Workspace ws;
+    ws.dialogo = [&](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        auto *nome = fd ? fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!nome)
+            return int(QDialog::Rejected);
+        nome->clear();
+        QTest::keyClicks(nome, caminho);
+        return int(QDialog::Accepted);
+    };
+    ws.run([&](TF_CotacaoCompraDetalhe *w) {
+        TQuery *q = w->QueryFornecedor(1);
+        auto *mais = comp<QAbstractButton>(w, "btnAdicDocumento", 1);
+        mais->setFocus();
+        QTest::keyClick(mais, Qt::Key_Space);
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages.first().startsWith("Erro ao Anexar o Arquivo. Por favor verifique."));
+        QCOMPARE(q->State(), dsEdit);
+        QCOMPARE(comp<TDBText>(w, "txtAnexo", 1)->Caption(), anterior ? QStringLiteral("anterior.doc") : QStringLiteral("Nenhum"));
+        // the next save writes the row with its name
+        auto *desconto = comp<TDBEdit>(w, "edtDesconto", 1);
+        foca(desconto);
+        desconto->Editor()->selectAll();
+        QTest::keyClicks(desconto->Editor(), "2");
+        foca(comp<TDBEdit>(w, "edtPrazoEntrega", 1));
+        q->Post();
+        QCOMPARE(valor(f, "desconto"), QStringLiteral("2"));
+        QCOMPARE(valor(f, "nome_anexo"), nomeAntes);
+        QCOMPARE(valor(f, "encode(anexo, 'hex')"), conteudoAntes);
+    });
+    QVERIFY(ws.executou);
+}
+
+// "-" pressed with the keyboard, then the supplier saved: neither name nor content stored.
+void TstPurchasingConditions::removeAnexoPeloTeclado()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100, "nome_anexo, anexo", "'proposta.pdf', 'abc'::bytea")));
+    Workspace ws;
+    ws.run([&](TF_CotacaoCompraDetalhe *w) {
+        TQuery *q = w->QueryFornecedor(1);
+        auto *menos = comp<QAbstractButton>(w, "btnExcDocumento", 1);
+        menos->setFocus();
+        QTest::keyClick(menos, Qt::Key_Space);
+        QCOMPARE(comp<TDBText>(w, "txtAnexo", 1)->Caption(), QStringLiteral("Nenhum"));
+        QVERIFY(q->FieldByName("nome_anexo")->IsNull());
+        q->Post();
+        QCOMPARE(valor(f, "coalesce(nome_anexo, '<nenhum>') || '/' || coalesce(encode(anexo, 'hex'), '<nenhum>')"),
+                 QStringLiteral("<nenhum>/<nenhum>"));
+        // the matrix was read again: the panel still says there is no document
+        QCOMPARE(comp<TDBText>(w, "txtAnexo", 1)->Caption(), QStringLiteral("Nenhum"));
+    });
+    QVERIFY(ws.executou);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+// A negative discount, surcharge or freight typed into the panel is refused when the
+// supplier is saved; nothing is written.
+void TstPurchasingConditions::valoresNegativosDoFornecedor_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("rotulo");
+    QTest::newRow("discount") << "edtDesconto" << "Desconto";
+    QTest::newRow("surcharge") << "edtAcrescimo" << "Acréscimo";
+    QTest::newRow("freight") << "edtValorFrete" << "Valor Frete";
+}
+
+void TstPurchasingConditions::valoresNegativosDoFornecedor()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, rotulo);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(f)
+                       + fornecedor(1, 101, 1000, "tipo_frete, valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo",
+                                    "'F', 30, 10, 'P', 50, 'V'")));
+    const QString antes = valor(f, "concat_ws('/', valor_frete, desconto, acrescimo, valor_total)");
+    const QString nome = f.tdb.scalar("select coalesce(nome_fantasia, razao_social) from korva_mat.fornecedor"
+                                      " where codigo_fornecedor = 101");
+    Workspace ws;
+    ws.run([&](TF_CotacaoCompraDetalhe *w) {
+        TQuery *q = w->QueryFornecedor(1);
+        auto *e = comp<TDBEdit>(w, editor, 1);
+        QVERIFY(e && e->isEnabled());
+        foca(e);
+        e->Editor()->selectAll();
+        QTest::keyClicks(e->Editor(), "-5");
+        foca(comp<TDBEdit>(w, "edtPrazoEntrega", 1));
+        QCOMPARE(q->State(), dsEdit);
+        bool abandonado = false;
+        try {
+            q->Post();
+        } catch (const EAbort &) {
+            abandonado = true;
+        }
+        QVERIFY(abandonado);
+        QCOMPARE(q->State(), dsEdit);
+    });
+    QVERIFY(ws.executou);
+    QCOMPARE(f.messages, QStringList{QStringLiteral("Valores negativos não são permitidos: %1 do fornecedor %2.").arg(rotulo, nome)});
+    QCOMPARE(valor(f, "concat_ws('/', valor_frete, desconto, acrescimo, valor_total)"), antes);
 }
 
 QTEST_MAIN(TstPurchasingConditions)

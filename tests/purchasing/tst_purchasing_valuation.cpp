@@ -3,9 +3,11 @@
 
 #include "PurchasingFixture.h"
 #include "MaterialValuation.h"
+#include "DecimalExato.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraDetalheJustificativa.h"
+#include "WorkspaceGrid.h"
 
 #include <TDataSet.h>
 #include <TField.h>
@@ -14,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -111,6 +114,9 @@ struct Bancada
 };
 
 TField *campo(TF_CotacaoCompraDetalhe *w, const QString &nome) { return w->Q_Material->FieldByName(nome); }
+
+// A double with every digit it holds (compares exactly, unlike QCOMPARE on doubles).
+QString exato(double v) { return QString::number(v, 'g', 17); }
 double valor(TF_CotacaoCompraDetalhe *w, const QString &nome) { return campo(w, nome)->AsFloat(); }
 
 // Types values into the current row's columns ("valor_unitario_1" = 5 ...) and posts it.
@@ -120,6 +126,47 @@ void digita(TF_CotacaoCompraDetalhe *w, const QVariantMap &valores)
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         campo(w, it.key())->SetValue(it.value());
     w->AtualizaDadosMateriais();
+}
+
+// Types text into a cell of supplier n's grid on the current matrix row, as the buyer does:
+// the cell's editor is opened, the text typed over its content and Enter pressed.
+void digitaNaGrade(TF_CotacaoCompraDetalhe *w, int n, const QString &coluna, const QString &texto)
+{
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    auto *v = qobject_cast<korva::purchasing::TcxGridDBTableView *>(
+        w->BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
+    QVERIFY(v);
+    v->setFocus();
+    auto *c = v->ColumnByName(QStringLiteral("cxGridFor_%1%2_%1").arg(n).arg(coluna));
+    QVERIFY2(c, qPrintable(coluna));
+    v->SetFocusedColumn(c);
+    v->edit(v->currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// The stored value of a column of supplier k/posicao's item of a material, as text.
+QString gravado(PurchasingFixture &f, int k, int posicao, int material, const QString &coluna)
+{
+    return f.tdb.scalar(QStringLiteral("select %1::text from korva_mat.cotacao_compra_material"
+                                       " where id_cotacao_compra_fornecedor = %2 and codigo_material = %3")
+                            .arg(coluna).arg(idFornecedor(k, posicao)).arg(material));
+}
+
+// Sum of the ideal values of every matrix row, read row by row.
+double somaMenorValor(TF_CotacaoCompraDetalhe *w)
+{
+    TQuery *m = w->Q_Material;
+    const int i = m->FieldByName("menor_valor")->Index();
+    double soma = 0;
+    for (int r = 0; r < m->RowCount(); ++r)
+        soma += m->RowValue(r, i).toDouble();
+    return std::round(soma * 100) / 100;
 }
 
 } // namespace
@@ -152,6 +199,16 @@ private slots:
     void buyerRoleWritesInSets();
     void clearedCellsStoredAsZero_data();
     void clearedCellsStoredAsZero();
+    void roundingHalfAwayFromZero_data();
+    void roundingHalfAwayFromZero();
+    void storedAtDisplayScale_data();
+    void storedAtDisplayScale();
+    void headerTotalOfManyItems();
+    void idealFooterFollowsEveryRow();
+    void negativeValuesRefused_data();
+    void negativeValuesRefused();
+    void quantityBackToRequested_data();
+    void quantityBackToRequested();
 };
 
 void TstPurchasingValuation::itemTotal_data()
@@ -222,7 +279,7 @@ void TstPurchasingValuation::idealValue_data()
     QTest::newRow("100, 110, 80") << QList<double>{100, 110, 80} << 80.0 << QList<double>{25, 37.5, 0};
     QTest::newRow("zero never the ideal") << QList<double>{0, 100, 110} << 100.0 << QList<double>{nulo, 0, 10};
     QTest::newRow("only one quotes") << QList<double>{0, 0, 70} << 70.0 << QList<double>{nulo, nulo, 0};
-    QTest::newRow("ties") << QList<double>{90, 90, 120} << 90.0 << QList<double>{0, 0, 100.0 / 3};
+    QTest::newRow("ties") << QList<double>{90, 90, 120} << 90.0 << QList<double>{0, 0, 33.33};
 }
 
 void TstPurchasingValuation::idealValue()
@@ -401,7 +458,8 @@ void TstPurchasingValuation::quantityCheck()
         digita(w, {{"quantidade_compra_1", oferta}, {"prazo_entrega_1", 9}});
         QCOMPARE(w->Q_Material->State(), dsBrowse);
         QCOMPARE(valor(w, "quantidade_compra_1"), gravada);
-        QCOMPARE(valor(w, "valor_total_1"), gravada * 2);
+        // the item total in cents (2.001 x 2 = 4.002 is stored as 4.00)
+        QCOMPARE(valor(w, "valor_total_1"), std::round(gravada * 2 * 100) / 100);
     });
     QCOMPARE(b.justificativas, dialogos);
     const QString where = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
@@ -508,6 +566,11 @@ void TstPurchasingValuation::currencies()
         : f.tdb.scalar(QStringLiteral("select korva_fin.valor_indice(%1, date_trunc('day', korva.sysdate()))::float8")
                            .arg(moeda2)).toDouble();
     QVERIFY(fator > 0);
+    // the converted total in cents, as the server rounds it when the matrix is read
+    const double convertido = moeda2 == 1
+        ? 17.0
+        : f.tdb.scalar(QStringLiteral("select round(korva_fin.valor_indice(%1, date_trunc('day', korva.sysdate())) * 17, 2)::float8")
+                           .arg(moeda2)).toDouble();
     Bancada b{f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         QCOMPARE(w->Q_Material->ParamByName("converter")->AsString(), QString(moeda2 == 1 ? "N" : "S"));
@@ -515,8 +578,11 @@ void TstPurchasingValuation::currencies()
         QCOMPARE(valor(w, "valor_total_1"), 500.0);
         QCOMPARE(valor(w, "valor_total_2"), 17.0);
         QCOMPARE(valor(w, "valor_total_convertido_1"), 500.0);
-        QCOMPARE(valor(w, "valor_total_convertido_2"), fator * 17.0);
-        QCOMPARE(valor(w, "menor_valor"), std::min(500.0, fator * 17.0));
+        QCOMPARE(exato(valor(w, "valor_total_convertido_2")), exato(convertido));
+        QCOMPARE(valor(w, "menor_valor"), std::min(500.0, convertido));
+        // read again, the server shows the same converted total
+        w->B_LocalizaClick();
+        QCOMPARE(exato(valor(w, "valor_total_convertido_2")), exato(convertido));
     });
     // the items keep the supplier's own currency
     QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_material"
@@ -759,6 +825,331 @@ void TstPurchasingValuation::clearedCellsStoredAsZero()
                  "  from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
                  .arg(idFornecedor(1, 1))),
              QStringList{"0|0|0|0"});
+}
+
+// The rounding of the valuation: from the decimal a double stands for, half away from zero.
+void TstPurchasingValuation::roundingHalfAwayFromZero_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("casas");
+    QTest::addColumn<double>("arredondado");
+    QTest::newRow("3 x 0.1") << 3 * 0.1 << 2 << 0.3;
+    QTest::newRow("noise above") << 94.16400000000002 << 2 << 94.16;
+    QTest::newRow("noise below") << 94.16399999999999 << 2 << 94.16;
+    QTest::newRow("half up") << 1.005 << 2 << 1.01;
+    QTest::newRow("half, binary below") << 2.675 << 2 << 2.68;
+    QTest::newRow("half negative") << -1.005 << 2 << -1.01;
+    QTest::newRow("five decimals") << 1.234565 << 5 << 1.23457;
+    QTest::newRow("large") << 123456789012.345 << 2 << 123456789012.35;
+    QTest::newRow("already at scale") << 17.5 << 2 << 17.5;
+}
+
+void TstPurchasingValuation::roundingHalfAwayFromZero()
+{
+    QFETCH(double, valor);
+    QFETCH(int, casas);
+    QFETCH(double, arredondado);
+    QCOMPARE(exato(korva::purchasing::ArredondaValor(valor, casas)), exato(arredondado));
+}
+
+// Computed amounts are stored at the scale they are shown with (cents for totals, five
+// decimals for unit prices), rounded half away from zero, and the row holds what is stored.
+void TstPurchasingValuation::storedAtDisplayScale_data()
+{
+    QTest::addColumn<double>("q");
+    QTest::addColumn<double>("u");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<double>("ipi");
+    QTest::addColumn<double>("icms");
+    QTest::addColumn<double>("desconto");
+    QTest::addColumn<bool>("teclado");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("totalGravado");
+    QTest::addColumn<QString>("unitarioGravado");
+    QTest::newRow("3 x 0.1") << 3.0 << 0.1 << "$" << 0.0 << 0.0 << 0.0 << false << 0.3 << "0.3" << "0.1";
+    QTest::newRow("31.388 x 3 typed") << 3.0 << 31.388 << "$" << 0.0 << 0.0 << 0.0 << true << 94.16 << "94.16" << "31.388";
+    QTest::newRow("half a cent: away from zero") << 3.0 << 0.335 << "$" << 0.0 << 0.0 << 0.0 << false << 1.01 << "1.01"
+                                                 << "0.335";
+    QTest::newRow("percent taxes on a 4-decimal price")
+        << 7.0 << 1.2345 << "%" << 5.0 << 12.0 << 0.0 << false << 10.11 << "10.11" << "1.2345";
+    QTest::newRow("price beyond 5 decimals typed")
+        << 10.0 << 1.234567 << "$" << 0.0 << 0.0 << 0.0 << true << 12.35 << "12.35" << "1.23457";
+    QTest::newRow("discount with cents typed") << 3.0 << 0.7 << "$" << 0.0 << 0.0 << 0.1 << true << 2.0 << "2" << "0.7";
+}
+
+void TstPurchasingValuation::storedAtDisplayScale()
+{
+    QFETCH(double, q);
+    QFETCH(double, u);
+    QFETCH(QString, tipo);
+    QFETCH(double, ipi);
+    QFETCH(double, icms);
+    QFETCH(double, desconto);
+    QFETCH(bool, teclado);
+    QFETCH(double, total);
+    QFETCH(QString, totalGravado);
+    QFETCH(QString, unitarioGravado);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, q}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 1, 10)));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        auto texto = [](double v) { return QString::number(v, 'g', 15).replace('.', ','); };
+        if (teclado) {
+            w->Q_Material->Edit();
+            campo(w, "tipo_imposto_1")->SetValue(tipo);
+            digitaNaGrade(w, 1, "QUANTIDADE", texto(q));
+            digitaNaGrade(w, 1, "VALOR_UNITARIO", texto(u));
+            if (desconto != 0)
+                digitaNaGrade(w, 1, "DESCONTO", texto(desconto));
+            QCOMPARE(w->Q_Material->State(), dsEdit);
+            QCOMPARE(valor(w, "valor_unitario_1"), u);
+            w->AtualizaDadosMateriais();
+        } else {
+            digita(w, {{"tipo_imposto_1", tipo}, {"quantidade_compra_1", q}, {"valor_unitario_1", u},
+                       {"valor_imposto_1", ipi}, {"percentual_icms_1", icms}, {"valor_desconto_1", desconto}});
+        }
+        QCOMPARE(w->Q_Material->State(), dsBrowse);
+        QCOMPARE(exato(valor(w, "valor_total_1")), exato(total));
+        QCOMPARE(exato(valor(w, "valor_total_convertido_1")), exato(total));
+        QCOMPARE(exato(valor(w, "menor_valor")), exato(total));
+        QCOMPARE(gravado(f, 1, 1, 1001, "valor_total"), totalGravado);
+        QCOMPARE(gravado(f, 1, 1, 1001, "valor_unitario"), unitarioGravado);
+        // the row holds what the server holds
+        QCOMPARE(exato(valor(w, "valor_unitario_1")), exato(unitarioGravado.toDouble()));
+        QCOMPARE(exato(w->QueryFornecedor(1)->FieldByName("valor_total")->AsFloat()), exato(total));
+    });
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::text from korva_mat.cotacao_compra_fornecedor"
+                                         " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 1))),
+             totalGravado);
+}
+
+// Prices with four decimals on many items: every item total is stored in cents and the
+// supplier's total is the exact sum of them (freight, 10% discount) in cents.
+void TstPurchasingValuation::headerTotalOfManyItems()
+{
+    PurchasingFixture f;
+    const QList<int> materiais{1001, 1002, 1003, 1004, 1006, 1007, 1008};
+    const QList<double> precos{1.2345, 2.3456, 3.4567, 4.5678, 5.6789, 6.7891, 7.8912};
+    QList<QPair<int, double>> pedidos;
+    QString itens;
+    for (int m : materiais) {
+        pedidos << qMakePair(m, 3.0);
+        itens += item(1, 1, m, 1, 3, "KG", 3);
+    }
+    QVERIFY(f.tdb.exec(processo(1, pedidos) + fornecedor(1, 1, 102) + itens
+                       + QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = 10, tipo_desconto = 'P',"
+                                        " tipo_frete = 'F', valor_frete = 3.1 where id_cotacao_compra_fornecedor = %1;")
+                             .arg(idFornecedor(1, 1))));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        for (int i = 0; i < materiais.size(); ++i) {
+            QVERIFY(w->Q_Material->Locate("codigo_material", double(materiais[i])));
+            digita(w, {{"valor_unitario_1", precos[i]}});
+            QCOMPARE(w->Q_Material->State(), dsBrowse);
+        }
+        // 3.70 + 7.04 + 10.37 + 13.70 + 17.04 + 20.37 + 23.67 = 95.89; 3.10 + 95.89 - 9.589
+        QCOMPARE(exato(w->QueryFornecedor(1)->FieldByName("valor_total")->AsFloat()), exato(89.4));
+    });
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+    const QString de = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+                           .arg(idFornecedor(1, 1));
+    QCOMPARE(f.tdb.scalar("select string_agg(valor_total::text, ' ' order by codigo_material)" + de),
+             QStringLiteral("3.7 7.04 10.37 13.7 17.04 20.37 23.67"));
+    QCOMPARE(f.tdb.scalar("select sum(valor_total)::text" + de), QStringLiteral("95.89"));
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::text from korva_mat.cotacao_compra_fornecedor"
+                                         " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 1))),
+             QStringLiteral("89.4"));
+}
+
+// The footer "Valor Ideal" is the sum of every row's ideal value after each posted row,
+// whichever rows were edited before, and equals what the server sums when the matrix is
+// read again.
+void TstPurchasingValuation::idealFooterFollowsEveryRow()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {1003, 10}, {1008, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102)
+                       + item(1, 1, 1001, 5, 50) + item(1, 2, 1001, 6, 60) + item(1, 1, 1003, 3, 30)
+                       + item(1, 2, 1003, 4, 40) + item(1, 1, 1008, 2, 20) + item(1, 2, 1008, 2.5, 25)));
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        auto rodape = [w](double esperado) {
+            QCOMPARE(w->lblTotalMenorValor->text(), campo(w, "total_menor_valor")->FormatValue(esperado));
+            QCOMPARE(exato(somaMenorValor(w)), exato(esperado));
+            QCOMPARE(exato(valor(w, "total_menor_valor")), exato(esperado));
+        };
+        rodape(100);
+        // the ideal value of 1001 goes from supplier 1 to supplier 2 (typed)
+        QVERIFY(w->Q_Material->Locate("codigo_material", 1001.0));
+        digitaNaGrade(w, 1, "VALOR_UNITARIO", QStringLiteral("7,123"));
+        w->AtualizaDadosMateriais();
+        QCOMPARE(w->Q_Material->State(), dsBrowse);
+        QCOMPARE(valor(w, "menor_valor"), 60.0);
+        rodape(110);
+        // another row: its own old footer value must not come back
+        QVERIFY(w->Q_Material->Locate("codigo_material", 1003.0));
+        digita(w, {{"valor_unitario_2", 2.6666}});
+        QCOMPARE(valor(w, "menor_valor"), 26.67);
+        rodape(106.67);
+        // read again from the server: the same footer
+        w->B_LocalizaClick();
+        QCOMPARE(w->lblTotalMenorValor->text(), campo(w, "total_menor_valor")->FormatValue(106.67));
+        QCOMPARE(exato(valor(w, "total_menor_valor")), exato(106.67));
+        // every total of a row to 0: its ideal value stays, the footer still adds up the rows
+        QVERIFY(w->Q_Material->Locate("codigo_material", 1008.0));
+        digita(w, {{"valor_unitario_1", 0.0}, {"valor_unitario_2", 0.0}});
+        QCOMPARE(valor(w, "menor_valor"), 20.0);
+        rodape(106.67);
+        // back to the first row
+        QVERIFY(w->Q_Material->Locate("codigo_material", 1001.0));
+        digita(w, {{"valor_unitario_1", 4.0}});
+        QCOMPARE(valor(w, "menor_valor"), 40.0);
+        rodape(86.67);
+        // a row given up shows the saved rows again
+        w->Q_Material->Edit();
+        campo(w, "valor_unitario_1")->SetAsFloat(1);
+        w->RecalculaTotalItem();
+        rodape(56.67);
+        w->Q_Material->Cancel();
+        QCOMPARE(w->lblTotalMenorValor->text(), campo(w, "total_menor_valor")->FormatValue(86.67));
+    });
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+// Negative quantities, prices, taxes, discounts and surcharges, and an item total below
+// zero, are refused: the post is abandoned, the row stays as typed, nothing is written and
+// no negative value becomes the ideal value.
+void TstPurchasingValuation::negativeValuesRefused_data()
+{
+    QTest::addColumn<QVariantMap>("valores");
+    QTest::addColumn<bool>("teclado");   // price and discount typed into the grid
+    QTest::addColumn<QString>("mensagem");
+    const QString negativo = QStringLiteral("Valores negativos não são permitidos: %1 do fornecedor %2.");
+    const QString total = QStringLiteral("O valor total do item do fornecedor %2 ficaria negativo. Verifique o desconto informado.");
+    QTest::newRow("quantity") << QVariantMap{{"quantidade_compra_1", -10.0}} << false << negativo.arg("Quantidade");
+    QTest::newRow("unit price") << QVariantMap{{"valor_unitario_1", -8.38}} << false << negativo.arg("Valor Unitário");
+    QTest::newRow("IPI") << QVariantMap{{"tipo_imposto_1", "%"}, {"valor_imposto_1", -1.0}} << false << negativo.arg("IPI");
+    QTest::newRow("ICMS") << QVariantMap{{"percentual_icms_1", -12.0}} << false << negativo.arg("ICMS");
+    QTest::newRow("ICMS ST") << QVariantMap{{"valor_icms_st_1", -0.5}} << false << negativo.arg("ICMS ST");
+    QTest::newRow("discount") << QVariantMap{{"valor_desconto_1", -2.0}} << false << negativo.arg("Desconto");
+    QTest::newRow("surcharge") << QVariantMap{{"valor_acrescimo_1", -3.0}} << false << negativo.arg("Acréscimo");
+    QTest::newRow("zero price with a discount")
+        << QVariantMap{{"valor_unitario_1", 0.0}, {"valor_desconto_1", 5.0}} << false << total;
+    QTest::newRow("discount a cent above price x quantity, typed")
+        << QVariantMap{{"valor_unitario_1", 1.0}, {"valor_desconto_1", 10.01}} << true << total;
+}
+
+void TstPurchasingValuation::negativeValuesRefused()
+{
+    QFETCH(QVariantMap, valores);
+    QFETCH(bool, teclado);
+    QFETCH(QString, mensagem);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 102) + fornecedor(1, 2, 104)
+                       + item(1, 1, 1001, 5, 50) + item(1, 2, 1001, 6, 60)));
+    const QString nome = f.tdb.scalar("select coalesce(nome_fantasia, razao_social) from korva_mat.fornecedor"
+                                      " where codigo_fornecedor = 102");
+    const QString antes = f.tdb.scalar("select string_agg(concat_ws('/', quantidade_compra, valor_unitario, valor_imposto,"
+                                       " percentual_icms, valor_icms_st, valor_desconto, valor_acrescimo, valor_total), ' '"
+                                       " order by id_cotacao_compra_fornecedor) from korva_mat.cotacao_compra_material");
+    Bancada b{f, {}, 0};
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        w->Q_Material->Edit();
+        if (teclado) {
+            digitaNaGrade(w, 1, "VALOR_UNITARIO", valores.value("valor_unitario_1").toString().replace('.', ','));
+            digitaNaGrade(w, 1, "DESCONTO", valores.value("valor_desconto_1").toString().replace('.', ','));
+        } else {
+            for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+                campo(w, it.key())->SetValue(it.value());
+        }
+        bool abandonado = false;
+        try {
+            w->AtualizaDadosMateriais();
+        } catch (const EAbort &) {
+            abandonado = true;
+        }
+        QVERIFY(abandonado);
+        QCOMPARE(w->Q_Material->State(), dsEdit);
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            QCOMPARE(campo(w, it.key())->Value().toString(), it.value().toString());
+        QCOMPARE(valor(w, "menor_valor"), 50.0);
+        w->Q_Material->Cancel();
+    });
+    QCOMPARE(f.messages, QStringList{mensagem.arg(nome)});
+    QCOMPARE(f.tdb.scalar("select string_agg(concat_ws('/', quantidade_compra, valor_unitario, valor_imposto,"
+                          " percentual_icms, valor_icms_st, valor_desconto, valor_acrescimo, valor_total), ' '"
+                          " order by id_cotacao_compra_fornecedor) from korva_mat.cotacao_compra_material"),
+             antes);
+}
+
+// The offered quantity changed (justified) and then put back to the requested quantity:
+// nothing is asked the second time and the stored justification is cleared.
+void TstPurchasingValuation::quantityBackToRequested_data()
+{
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<double>("pedido");      // requested, in KG (negative: that many sacks)
+    QTest::addColumn<QString>("diferente");  // typed first (justified)
+    QTest::addColumn<QString>("igual");      // typed back: converts to the request
+    QTest::addColumn<bool>("rele");          // the matrix read again in between
+    QTest::addColumn<bool>("porFornecedor"); // one statement per supplier
+    QTest::newRow("same unit") << "KG" << 10.0 << "12" << "10" << false << false;
+    QTest::newRow("same unit, read again") << "KG" << 10.0 << "12" << "10" << true << false;
+    QTest::newRow("fraction of the request") << "KG" << 10.5 << "12,25" << "10,5" << false << false;
+    QTest::newRow("sacks of 50 KG") << "SC" << 100.0 << "3" << "2" << false << false;
+    QTest::newRow("sacks of 50 KG, read again") << "SC" << 100.0 << "3" << "2" << true << false;
+    // requested in sacks (2 SC = 100 KG) and quoted in sacks
+    QTest::newRow("requested in sacks") << "SC" << -2.0 << "3" << "2" << false << false;
+    QTest::newRow("requested in sacks, per supplier") << "SC" << -2.0 << "3" << "2" << false << true;
+}
+
+void TstPurchasingValuation::quantityBackToRequested()
+{
+    QFETCH(QString, unidade);
+    QFETCH(double, pedido);
+    QFETCH(QString, diferente);
+    QFETCH(QString, igual);
+    QFETCH(bool, rele);
+    QFETCH(bool, porFornecedor);
+    PurchasingFixture f;
+    // a negative request: that many sacks requested (the request's own unit)
+    const bool emSacos = pedido < 0;
+    if (emSacos)
+        pedido = -pedido * 50;
+    const double inicial = unidade == "SC" ? pedido / 50 : pedido;
+    QVERIFY(f.tdb.exec(processo(1, {{1001, emSacos ? pedido / 50 : pedido}}) + fornecedor(1, 1, 102)
+                       + item(1, 1, 1001, 5, 5 * inicial, unidade, inicial)));
+    if (emSacos)
+        QVERIFY(f.tdb.exec(QStringLiteral("update korva_mat.solicitacao_compra set codigo_unidade_medida = 'SC'"
+                                          " where numero_processo = %1").arg(Base + 1)));
+    Bancada b{f, {}, 0};
+    b.justifica = [&](TF_CotacaoCompraDetalheJustificativa *j) {
+        j->Memo1->setPlainText(QStringLiteral("ENTREGA EM FARDOS FECHADOS"));
+        j->B_OK->click();
+    };
+    const QString where = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+                              .arg(idFornecedor(1, 1));
+    const QString final = QString(igual).replace(',', '.');
+    b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
+        if (porFornecedor)
+            DefineModoGravacao(w, ModoGravacao::PorFornecedor);
+        digitaNaGrade(w, 1, "QUANTIDADE", diferente);
+        w->AtualizaDadosMateriais();
+        QCOMPARE(b.justificativas, 1);
+        QCOMPARE(w->Q_Material->State(), dsBrowse);
+        QCOMPARE(f.tdb.scalar("select justificativa_quantidade" + where), QStringLiteral("ENTREGA EM FARDOS FECHADOS"));
+        if (rele)
+            w->B_LocalizaClick();
+        QVERIFY(w->Q_Material->Locate("codigo_material", 1001.0));
+        digitaNaGrade(w, 1, "QUANTIDADE", igual);
+        w->AtualizaDadosMateriais();
+        QCOMPARE(w->Q_Material->State(), dsBrowse);
+        QCOMPARE(b.justificativas, 1);
+        QCOMPARE(f.tdb.scalar("select concat_ws('/', quantidade_compra, coalesce(justificativa_quantidade, 'null'),"
+                              " coalesce(data_justificativa_qtd::text, 'null'), coalesce(usuario_justificativa_qtd, 'null'))"
+                              + where),
+                 final + QStringLiteral("/null/null/null"));
+    });
+    QCOMPARE(b.justificativas, 1);
 }
 
 QTEST_MAIN(TstPurchasingValuation)

@@ -4,12 +4,14 @@
 #include "C_PesquisaGlobal2.h"
 #include "DBControls.h"
 #include "DbExceptions.h"
+#include "DecimalExato.h"
 #include "ExceptionHandler.h"
 #include "FocusEvents.h"
 #include "GlobalRoutines.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "TDataSet.h"
+#include "TDataSource.h"
 #include "TDatabase.h"
 #include "TField.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -59,6 +61,8 @@ const char *const kErroAbrir =
     QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Não foi possível abrir o documento %1.");
 const char *const kHintCadastroPrazo =
     QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Cadastrar Condições de Pagamento");
+const char *const kNegativo =
+    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Valores negativos não são permitidos: %1 do fornecedor %2.");
 const char *const kHintObservacao = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Alterar Observações");
 
 AbridorDocumento g_abridor;
@@ -329,8 +333,41 @@ void refusaComVencedor(TF_CotacaoCompraDetalhe *w)
     }
 }
 
+// Discount, surcharge and freight of the supplier: never negative, kept at the cent.
+void validaValoresFornecedor(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
+{
+    static const struct
+    {
+        const char *campo;
+        const char *rotulo;
+    } campos[] = {
+        {"desconto", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Desconto")},
+        {"acrescimo", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Acréscimo")},
+        {"valor_frete", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Valor Frete")},
+    };
+    for (const auto &c : campos) {
+        TField *f = ds->FieldByName(QString::fromLatin1(c.campo));
+        if (f->AsFloat() < 0) {
+            ShowMessageBox(MsgKind::Error,
+                           tr(kNegativo).arg(tr(c.rotulo), ds->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString()),
+                           MsgButtons::Ok, w);
+            Abort();
+        }
+    }
+    for (const auto &c : campos) {
+        TField *f = ds->FieldByName(QString::fromLatin1(c.campo));
+        if (f->IsNull())
+            continue;
+        const double arredondado = ArredondaValor(f->AsFloat(), CasasValor);
+        if (arredondado != f->AsFloat())
+            f->SetAsFloat(arredondado);
+    }
+}
+
 void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
 {
+    validaValoresFornecedor(w, ds);
+
     // One currency among all suppliers once this row is saved: no conversion.
     auto conv = consulta(QStringLiteral(
         "select /*PRG#7131*/ case count(distinct codigo_moeda) when 1 then 'N' else 'S' end converter \n"
@@ -483,13 +520,12 @@ void anexa(TF_CotacaoCompraDetalhe *w, QObject *control)
     }
     gravaFornecedor(q);
     q->Edit();
+    // The name and the content change together: the name is set only once the server has
+    // stored the content; a failure leaves both as they were.
     TField *nome = q->FieldByName(QStringLiteral("nome_anexo"));
     const QString arquivo = info.fileName().trimmed();
-    if (arquivo.isEmpty()) {
-        nome->SetAsString(tr(kNenhum));
+    if (arquivo.isEmpty())
         return;
-    }
-    nome->SetAsString(arquivo);
     try {
         QFile f(caminho);
         if (!f.open(QIODevice::ReadOnly))
@@ -510,8 +546,9 @@ void anexa(TF_CotacaoCompraDetalhe *w, QObject *control)
     } catch (const std::exception &) {
         ShowMessageBox(MsgKind::Error, tr(kErroAnexar) + ExceptionMessage(std::current_exception()),
                        MsgButtons::Ok, w);
-        nome->SetAsString(tr(kNenhum));
+        return;
     }
+    nome->SetAsString(arquivo);
 }
 
 void removeDocumento(TF_CotacaoCompraDetalhe *w, QObject *control)
@@ -529,7 +566,17 @@ void removeDocumento(TF_CotacaoCompraDetalhe *w, QObject *control)
     bindFloat(upd.get(), QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
               q->FieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))->Value());
     upd->ExecSQL();
-    q->FieldByName(QStringLiteral("nome_anexo"))->SetAsString(tr(kNenhum));
+    // No document, no name: the panel shows "Nenhum" for it (mostraSemAnexo).
+    q->FieldByName(QStringLiteral("nome_anexo"))->Clear();
+}
+
+// The document's name on the panel reads "Nenhum" while the supplier has none. Runs after
+// the control has shown the field (connected after it).
+void mostraSemAnexo(TDBText *texto)
+{
+    TField *f = texto->Field();
+    if (f && temLinha(f->DataSet()) && f->AsString().trimmed().isEmpty())
+        texto->Label()->setText(tr(kNenhum));
 }
 
 // The private folders the opened documents were written to; removed with the workspace.
@@ -788,8 +835,17 @@ void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, int n)
     aoClicar(w, c("btnExcDocumento"), removeDocumento);
     if (auto *anexo = qobject_cast<QWidget *>(c("txtAnexo"))) {
         f->observa(anexo, anexo, FiltroCondicoes::CliqueAnexo);
-        if (auto *dbText = qobject_cast<TDBText *>(anexo))
+        if (auto *dbText = qobject_cast<TDBText *>(anexo)) {
             f->observa(dbText->Label(), anexo, FiltroCondicoes::CliqueAnexo);
+            if (TDataSource *ds = dbText->DataSource()) {
+                auto mostra = [dbText] { mostraSemAnexo(dbText); };
+                QObject::connect(ds, &TDataSource::dataChanged, dbText, mostra);
+                QObject::connect(ds, &TDataSource::recordsReset, dbText, mostra);
+                QObject::connect(ds, &TDataSource::dataSetChanged, dbText, mostra);
+                QObject::connect(ds, &TDataSource::fieldsChanged, dbText, mostra);
+                mostra();
+            }
+        }
     }
     if (auto *razao = c("txtRazaoFornecedor"))
         f->observa(razao, razao, FiltroCondicoes::CliqueRazao);

@@ -1,6 +1,7 @@
 #include "MaterialValuation.h"
 
 #include "DbExceptions.h"
+#include "DecimalExato.h"
 #include "MaterialQuery.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -34,6 +35,27 @@ TQuery *novaConsulta(QObject *owner, const QString &name, const QString &sql)
 TField *campo(TDataSet *ds, const char *familia, int n)
 {
     return ds->FieldByName(MaterialQuery::Coluna(QString::fromLatin1(familia), n));
+}
+
+// Decimals a family of the matrix is stored with (-1: as typed).
+int casasDaFamilia(const char *familia)
+{
+    const QLatin1String f(familia);
+    if (f == QLatin1String("valor_unitario"))
+        return CasasValorUnitario;
+    for (const char *c : {"valor_imposto", "percentual_icms", "valor_total", "valor_acrescimo", "valor_desconto",
+                          "valor_icms_st", "valor_total_convertido"})
+        if (f == QLatin1String(c))
+            return CasasValor;
+    return -1;
+}
+
+// A field's value as an exact decimal at its family's scale (null counts as 0).
+DecimalExato exato(TField *f, const char *familia)
+{
+    const DecimalExato d = DecimalExato::DeDouble(f->AsFloat());
+    const int casas = casasDaFamilia(familia);
+    return casas < 0 ? d : d.Arredondado(casas);
 }
 
 // Same value (numbers compared as numbers, nulls equal only to nulls).
@@ -75,6 +97,18 @@ QJsonValue jsonNumero(TField *f)
     return f->IsNull() ? QJsonValue() : QJsonValue(f->AsFloat());
 }
 
+// What is written for a field of the matrix: its value at its family's scale.
+QVariant gravado(TField *f, const char *familia)
+{
+    return f->IsNull() ? QVariant() : QVariant(exato(f, familia).ParaDouble());
+}
+
+QJsonValue jsonGravado(TField *f, const char *familia)
+{
+    const QVariant v = gravado(f, familia);
+    return v.isNull() ? QJsonValue() : QJsonValue(v.toDouble());
+}
+
 QJsonValue jsonTexto(TField *f)
 {
     return f->IsNull() ? QJsonValue() : QJsonValue(f->AsString());
@@ -110,6 +144,12 @@ ValorizacaoMaterial::ValorizacaoMaterial(TF_CotacaoCompraDetalhe *w) : QObject(w
         "                           THEN :quantidade\n"
         "                           ELSE (:quantidade * KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material,:unidade_medida)) END ,2)"
         "  quantidade_convertida from dual "));
+    // Both sides in the material's own unit, compared by the server: the requests may use
+    // another unit (sacks) than the material (KG).
+    Q_QuantidadeConvertida->SQL.SetText(QStringLiteral(
+        "SELECT /*PRG#7131*/ CASE WHEN C.quantidade_convertida = ROUND(korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(\n"
+        "                        :ano_processo, :numero_processo, :codigo_material, NULL::varchar), 2) THEN 1 ELSE 0 END confere\n"
+        "  FROM (") + Q_QuantidadeConvertida->SQL.Text().trimmed() + QStringLiteral(") C"));
     Q_LimpaJustificativa = novaConsulta(this, QStringLiteral("Q_LimpaJustificativa"), QStringLiteral(
         "UPDATE korva_mat.cotacao_compra_material \n"
         "   SET justificativa_quantidade = NULL,\n"
@@ -160,6 +200,11 @@ ValorizacaoMaterial::ValorizacaoMaterial(TF_CotacaoCompraDetalhe *w) : QObject(w
         "               (P.item ->> 'quantidade')::numeric quantidade\n"
         "          from jsonb_array_elements(:itens::jsonb) P(item)) X\n"
         " order by X.posicao"));
+    Q_QuantidadesConvertidas->SQL.SetText(QStringLiteral(
+        "select /*PRG#7131*/ C.posicao,\n"
+        "       CASE WHEN C.quantidade_convertida = ROUND(korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(\n"
+        "                 :ano_processo, :numero_processo, :codigo_material, NULL::varchar), 2) THEN 1 ELSE 0 END confere\n"
+        "  from (") + Q_QuantidadesConvertidas->SQL.Text().trimmed() + QStringLiteral(") C\n order by C.posicao"));
     Q_ContratosVigentes = novaConsulta(this, QStringLiteral("Q_ContratosVigentes"), QStringLiteral(
         "SELECT /*PRG#7131*/ DISTINCT F.CODIGO_FORNECEDOR\n"
         "  FROM KORVA_MAT.COTACAO_COMPRA_MATERIAL CM\n"
@@ -202,6 +247,8 @@ void ValorizacaoMaterial::BeforePost()
             m_fornecedoresNoPost = n;
         for (int i = 1; i <= n; ++i)
             ValidaTiposEUnidades(i);
+        for (int i = 1; i <= n; ++i)
+            ValidaValoresNegativos(i);
         ValidaMaterialBRC();
         if (m_w->Q_Material->State() == dsEdit) {
             m_verificacoesLidas = false;
@@ -226,7 +273,7 @@ void ValorizacaoMaterial::LeVerificacoesEmConjunto(int n)
 {
     TQuery *m = m_w->Q_Material;
     const QVariant material = m->FieldByName(QStringLiteral("codigo_material"))->Value();
-    m_convertidas.clear();
+    m_confere.clear();
     m_comContrato.clear();
     QJsonArray quantidades;
     QJsonArray fornecedores;
@@ -252,11 +299,14 @@ void ValorizacaoMaterial::LeVerificacoesEmConjunto(int n)
     if (!quantidades.isEmpty()) {
         Q_QuantidadesConvertidas->Close();
         ligaNumero(Q_QuantidadesConvertidas, "codigo_material", material);
+        ligaNumero(Q_QuantidadesConvertidas, "ano_processo", m_w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
+        ligaNumero(Q_QuantidadesConvertidas, "numero_processo",
+                   m_w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
         ligaTexto(Q_QuantidadesConvertidas, "itens",
                   QString::fromUtf8(QJsonDocument(quantidades).toJson(QJsonDocument::Compact)));
         Q_QuantidadesConvertidas->Open();
         for (Q_QuantidadesConvertidas->First(); !Q_QuantidadesConvertidas->Eof(); Q_QuantidadesConvertidas->Next())
-            m_convertidas.insert(Q_QuantidadesConvertidas->Fields(0)->AsInteger(), Q_QuantidadesConvertidas->Fields(1)->Value());
+            m_confere.insert(Q_QuantidadesConvertidas->Fields(0)->AsInteger(), Q_QuantidadesConvertidas->Fields(1)->AsInteger() == 1);
         Q_QuantidadesConvertidas->Close();
     }
     if (!fornecedores.isEmpty()) {
@@ -303,6 +353,103 @@ void ValorizacaoMaterial::ValidaTiposEUnidades(int n)
     Abort();
 }
 
+void ValorizacaoMaterial::ArredondaDigitados(int n)
+{
+    TQuery *m = m_w->Q_Material;
+    for (const char *familia : {"valor_unitario", "valor_imposto", "percentual_icms", "valor_icms_st", "valor_desconto",
+                                "valor_acrescimo"}) {
+        TField *f = campo(m, familia, n);
+        if (f->IsNull() || f->ReadOnly())
+            continue;
+        const double arredondado = exato(f, familia).ParaDouble();
+        if (arredondado != f->AsFloat())
+            f->SetAsFloat(arredondado);
+    }
+}
+
+DecimalExato ValorizacaoMaterial::TotalItem(int n) const
+{
+    TQuery *m = m_w->Q_Material;
+    auto valor = [m, n](const char *familia) { return exato(campo(m, familia, n), familia); };
+    const DecimalExato q = valor("quantidade_compra");
+    const DecimalExato u = valor("valor_unitario");
+    const DecimalExato ipi = valor("valor_imposto");
+    const DecimalExato icms = valor("percentual_icms");
+    const DecimalExato bruto = q * u;
+    const DecimalExato t = campo(m, "tipo_imposto", n)->AsString() == QLatin1String("%")
+        ? bruto * (icms + ipi) * DecimalExato::DeTexto(QStringLiteral("0.01"))
+        : ipi + icms;
+    return (bruto + t + valor("valor_icms_st") - valor("valor_desconto") + valor("valor_acrescimo")).Arredondado(CasasValor);
+}
+
+void ValorizacaoMaterial::ValidaValoresNegativos(int n)
+{
+    TQuery *m = m_w->Q_Material;
+    TQuery *fornecedor = m_w->QueryFornecedor(n);
+    if (!temLinha(fornecedor))
+        return;
+    // Values that cannot be typed into (a closed supplier) are not the buyer's to correct.
+    if (campo(m, "valor_unitario", n)->ReadOnly())
+        return;
+    const QString nome = fornecedor->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString();
+    static const struct
+    {
+        const char *familia;
+        const char *rotulo;
+    } campos[] = {
+        {"quantidade_compra", QT_TR_NOOP("Quantidade")},
+        {"valor_unitario", QT_TR_NOOP("Valor Unitário")},
+        {"valor_imposto", QT_TR_NOOP("IPI")},
+        {"percentual_icms", QT_TR_NOOP("ICMS")},
+        {"valor_icms_st", QT_TR_NOOP("ICMS ST")},
+        {"valor_desconto", QT_TR_NOOP("Desconto")},
+        {"valor_acrescimo", QT_TR_NOOP("Acréscimo")},
+    };
+    for (const auto &c : campos) {
+        if (campo(m, c.familia, n)->AsFloat() < 0) {
+            ShowError(tr("Valores negativos não são permitidos: %1 do fornecedor %2.").arg(tr(c.rotulo), nome), m_w);
+            Abort();
+        }
+    }
+    if (TotalItem(n).Sinal() < 0) {
+        ShowError(tr("O valor total do item do fornecedor %1 ficaria negativo. Verifique o desconto informado.").arg(nome),
+                  m_w);
+        Abort();
+    }
+}
+
+DecimalExato ValorizacaoMaterial::SomaMenorValor() const
+{
+    TQuery *m = m_w->Q_Material;
+    DecimalExato soma;
+    if (!m->Active())
+        return soma;
+    const int indice = m->FieldByName(QStringLiteral("menor_valor"))->Index();
+    for (int linha = 0; linha < m->RowCount(); ++linha) {
+        const QVariant v = m->RowValue(linha, indice);
+        if (!v.isNull())
+            soma = soma + DecimalExato::DeDouble(v.toDouble());
+    }
+    return soma.Arredondado(CasasValor);
+}
+
+void ValorizacaoMaterial::AtualizaTotalMenorValor()
+{
+    TQuery *m = m_w->Q_Material;
+    if (!m->Active() || m->IsEmpty()) {
+        if (m_w->lblTotalMenorValor)
+            m_w->lblTotalMenorValor->setText(QString());
+        return;
+    }
+    // The sum over every row: a row edited earlier has changed its own ideal value only.
+    const double soma = SomaMenorValor().ParaDouble();
+    TField *total = m->FieldByName(QStringLiteral("total_menor_valor"));
+    if ((m->State() == dsEdit || m->State() == dsInsert) && total->AsFloat() != soma)
+        total->SetAsFloat(soma);
+    if (m_w->lblTotalMenorValor)
+        m_w->lblTotalMenorValor->setText(total->FormatValue(soma));
+}
+
 void ValorizacaoMaterial::ValidaMaterialBRC()
 {
     TQuery *p = m_w->Q_Parametros;
@@ -334,19 +481,24 @@ void ValorizacaoMaterial::ValidaQuantidadeItem(int n)
     if (!alterado(quantidade) || !temLinha(fornecedor))
         return;
     const QVariant antes = quantidade->OldValue();
-    QVariant convertida;
+    bool confere = false;
     if (m_verificacoesLidas) {
-        convertida = m_convertidas.value(n);
+        confere = m_confere.value(n, false);
     } else {
         Q_QuantidadeConvertida->Close();
         ligaNumero(Q_QuantidadeConvertida, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
         ligaTexto(Q_QuantidadeConvertida, "unidade_medida", campo(m, "unidade_compra", n)->Value());
         ligaNumero(Q_QuantidadeConvertida, "quantidade", quantidade->Value());
+        ligaNumero(Q_QuantidadeConvertida, "ano_processo", m_w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
+        ligaNumero(Q_QuantidadeConvertida, "numero_processo",
+                   m_w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
         Q_QuantidadeConvertida->Open();
-        convertida = Q_QuantidadeConvertida->Fields(0)->Value();
+        confere = Q_QuantidadeConvertida->Fields(0)->AsInteger() == 1;
         Q_QuantidadeConvertida->Close();
     }
-    if (!mesmoValor(m->FieldByName(QStringLiteral("quantidade_solicitacao"))->Value(), convertida)) {
+    // The offered quantity in the material's unit against the requested quantity in the
+    // same unit (both to 2 decimals), compared as numbers by the server.
+    if (!confere) {
         std::unique_ptr<TF_CotacaoCompraDetalheJustificativa> d(new TF_CotacaoCompraDetalheJustificativa(m_w));
         d->QueryFornecedor = fornecedor;
         d->vencedor = false;
@@ -485,17 +637,21 @@ double ValorizacaoMaterial::SomaItensFornecedor(TDataSet *fornecedor)
 
 void ValorizacaoMaterial::AplicaTotalFornecedor(TDataSet *fornecedor, double itens)
 {
-    auto valor = [fornecedor](const char *nome) { return fornecedor->FieldByName(QString::fromLatin1(nome))->AsFloat(); };
+    auto valor = [fornecedor](const char *nome) {
+        return DecimalExato::DeDouble(fornecedor->FieldByName(QString::fromLatin1(nome))->AsFloat()).Arredondado(CasasValor);
+    };
     auto tipo = [fornecedor](const char *nome) { return fornecedor->FieldByName(QString::fromLatin1(nome))->AsString(); };
-    const double desconto = valor("desconto");
-    double d = 0;
-    if (desconto != 0)
-        d = tipo("descricao_tipo_desconto") != QLatin1String("%") ? desconto : desconto / 100 * itens;
-    const double acrescimo = valor("acrescimo");
-    double a = 0;
-    if (acrescimo != 0)
-        a = tipo("descricao_tipo_acrescimo") != QLatin1String("%") ? acrescimo : acrescimo / 100 * itens;
-    fornecedor->FieldByName(QStringLiteral("valor_total"))->SetAsFloat(valor("valor_frete") + itens + a - d);
+    const DecimalExato somaItens = DecimalExato::DeDouble(itens);
+    const DecimalExato desconto = valor("desconto");
+    DecimalExato d;
+    if (!desconto.Zero())
+        d = tipo("descricao_tipo_desconto") != QLatin1String("%") ? desconto : desconto * somaItens * DecimalExato::DeTexto(QStringLiteral("0.01"));
+    const DecimalExato acrescimo = valor("acrescimo");
+    DecimalExato a;
+    if (!acrescimo.Zero())
+        a = tipo("descricao_tipo_acrescimo") != QLatin1String("%") ? acrescimo : acrescimo * somaItens * DecimalExato::DeTexto(QStringLiteral("0.01"));
+    const DecimalExato total = (valor("valor_frete") + somaItens + a - d).Arredondado(CasasValor);
+    fornecedor->FieldByName(QStringLiteral("valor_total"))->SetAsFloat(total.ParaDouble());
 }
 
 void ValorizacaoMaterial::GravaItens(TDataSet *material, int n)
@@ -508,19 +664,19 @@ void ValorizacaoMaterial::GravaItens(TDataSet *material, int n)
             if (!temLinha(f))
                 continue;
             TQuery *q = Q_AtualizaItem;
-            ligaNumero(q, "quantidade", campo(material, "quantidade", i)->Value());
-            ligaNumero(q, "quantidade_compra", campo(material, "quantidade_compra", i)->Value());
-            ligaNumero(q, "valor_unitario", campo(material, "valor_unitario", i)->Value());
+            ligaNumero(q, "quantidade", gravado(campo(material, "quantidade", i), "quantidade"));
+            ligaNumero(q, "quantidade_compra", gravado(campo(material, "quantidade_compra", i), "quantidade_compra"));
+            ligaNumero(q, "valor_unitario", gravado(campo(material, "valor_unitario", i), "valor_unitario"));
             ligaTexto(q, "codigo_unidade_medida", unidade);
-            ligaNumero(q, "valor_imposto", campo(material, "valor_imposto", i)->Value());
-            ligaNumero(q, "percentual_icms", campo(material, "percentual_icms", i)->Value());
+            ligaNumero(q, "valor_imposto", gravado(campo(material, "valor_imposto", i), "valor_imposto"));
+            ligaNumero(q, "percentual_icms", gravado(campo(material, "percentual_icms", i), "percentual_icms"));
             ligaTexto(q, "tipo_imposto", campo(material, "tipo_imposto", i)->Value());
-            ligaNumero(q, "valor_total", campo(material, "valor_total", i)->Value());
-            ligaNumero(q, "prazo_entrega", campo(material, "prazo_entrega", i)->Value());
+            ligaNumero(q, "valor_total", gravado(campo(material, "valor_total", i), "valor_total"));
+            ligaNumero(q, "prazo_entrega", gravado(campo(material, "prazo_entrega", i), "prazo_entrega"));
             ligaTexto(q, "marca", campo(material, "marca", i)->Value());
-            ligaNumero(q, "valor_acrescimo", campo(material, "valor_acrescimo", i)->Value());
-            ligaNumero(q, "valor_desconto", campo(material, "valor_desconto", i)->Value());
-            ligaNumero(q, "valor_icms_st", campo(material, "valor_icms_st", i)->Value());
+            ligaNumero(q, "valor_acrescimo", gravado(campo(material, "valor_acrescimo", i), "valor_acrescimo"));
+            ligaNumero(q, "valor_desconto", gravado(campo(material, "valor_desconto", i), "valor_desconto"));
+            ligaNumero(q, "valor_icms_st", gravado(campo(material, "valor_icms_st", i), "valor_icms_st"));
             ligaNumero(q, "id_cotacao_compra_fornecedor", f->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
             ligaNumero(q, "codigo_material", codigoMaterial);
             q->ExecSQL();
@@ -541,7 +697,7 @@ void ValorizacaoMaterial::GravaItens(TDataSet *material, int n)
         for (const char *familia : {"quantidade", "quantidade_compra", "valor_unitario", "valor_imposto",
                                     "percentual_icms", "valor_total", "prazo_entrega", "valor_acrescimo",
                                     "valor_desconto", "valor_icms_st"})
-            o.insert(QString::fromLatin1(familia), jsonNumero(campo(material, familia, i)));
+            o.insert(QString::fromLatin1(familia), jsonGravado(campo(material, familia, i), familia));
         o.insert(QStringLiteral("tipo_imposto"), jsonTexto(campo(material, "tipo_imposto", i)));
         o.insert(QStringLiteral("marca"), jsonTexto(campo(material, "marca", i)));
         itens.append(o);
@@ -569,19 +725,21 @@ void ConectaValorizacaoMaterial(TF_CotacaoCompraDetalhe *w)
     auto *v = new ValorizacaoMaterial(w);
     w->Q_Material->BeforePost = [v](TDataSet *) { v->BeforePost(); };
     w->Q_Material->AfterPost = [w](TDataSet *ds) { w->Q_MaterialAfterPost(ds); };
+    // A row given up goes back to its saved values, and so does the footer.
+    w->Q_Material->AfterCancel = [v](TDataSet *) { v->AtualizaTotalMenorValor(); };
 }
 
 QVariant PercentualMenorValor(double total, double menorValor)
 {
-    const double c = total;
-    const double m = menorValor;
-    if (c == 0)
+    const DecimalExato c = DecimalExato::DeDouble(total);
+    const DecimalExato m = DecimalExato::DeDouble(menorValor);
+    if (c.Zero() || m.Zero())
         return QVariant();
     if (m == c)
         return 0.0;
-    if (m < c)
-        return (c - m) * 100 / m;
-    return (100 - c * 100 / m) * (-1);
+    // (c - m) * 100 / m above the ideal value; (100 - c * 100 / m) * (-1), the same
+    // number, below it.
+    return DecimalExato::Divide((c - m) * DecimalExato(100), m, CasasValor).ParaDouble();
 }
 
 void DefineModoGravacao(TF_CotacaoCompraDetalhe *w, ModoGravacao modo)
@@ -603,6 +761,8 @@ void TF_CotacaoCompraDetalhe::AtualizaDadosMateriais()
 
 void TF_CotacaoCompraDetalhe::RecalculaTotalItem()
 {
+    using korva::purchasing::CasasValor;
+    using korva::purchasing::DecimalExato;
     if (Q_Material->State() != dsEdit)
         return;
     ValorizacaoMaterial *v = ValorizacaoMaterial::De(this);
@@ -612,40 +772,33 @@ void TF_CotacaoCompraDetalhe::RecalculaTotalItem()
     auto campo = [m](const char *familia, int i) {
         return m->FieldByName(MaterialQuery::Coluna(QString::fromLatin1(familia), i));
     };
+    // Typed amounts are kept at the scale the grid shows (and the server stores).
+    for (int i = 1; i <= n; ++i)
+        v->ArredondaDigitados(i);
+    QVector<DecimalExato> convertidos;
     for (int i = 1; i <= n; ++i) {
-        const double q = campo("quantidade_compra", i)->AsFloat();
-        const double u = campo("valor_unitario", i)->AsFloat();
-        const double ipi = campo("valor_imposto", i)->AsFloat();
-        const double icms = campo("percentual_icms", i)->AsFloat();
-        const double t = campo("tipo_imposto", i)->AsString() == QLatin1String("%") ? q * u * ((icms + ipi) / 100)
-                                                                                    : ipi + icms;
-        const double total = ((((q * u) + t) + campo("valor_icms_st", i)->AsFloat()) - campo("valor_desconto", i)->AsFloat())
-            + campo("valor_acrescimo", i)->AsFloat();
-        campo("valor_total", i)->SetAsFloat(total);
-        campo("valor_total_convertido", i)->SetAsFloat(fatores[i - 1] * campo("valor_total", i)->AsFloat());
+        const DecimalExato total = v->TotalItem(i);
+        campo("valor_total", i)->SetAsFloat(total.ParaDouble());
+        const DecimalExato convertido =
+            (DecimalExato::DeDouble(fatores[i - 1]) * DecimalExato::DeDouble(campo("valor_total", i)->AsFloat()))
+                .Arredondado(CasasValor);
+        campo("valor_total_convertido", i)->SetAsFloat(convertido.ParaDouble());
+        convertidos << convertido;
     }
-    // The ideal value: the lowest converted total among the suppliers that quote.
+    // The ideal value: the lowest positive converted total among the suppliers that quote.
     QVector<double> cotados;
-    for (int i = 1; i <= n; ++i) {
-        const double c = campo("valor_total_convertido", i)->AsFloat();
-        if (c != 0)
-            cotados << c;
-    }
+    for (const DecimalExato &c : std::as_const(convertidos))
+        if (c.Sinal() > 0)
+            cotados << c.ParaDouble();
     TField *menor = m->FieldByName(QStringLiteral("menor_valor"));
-    if (!cotados.isEmpty()) {
-        const double antigo = menor->AsFloat();
-        const double novo = v->MenorValor(cotados);
-        menor->SetAsFloat(novo);
-        TField *total = m->FieldByName(QStringLiteral("total_menor_valor"));
-        total->SetAsFloat(total->AsFloat() - antigo + novo);
-    }
+    if (!cotados.isEmpty())
+        menor->SetAsFloat(v->MenorValor(cotados));
     const double mv = menor->AsFloat();
     for (int i = 1; i <= n; ++i) {
         const double c = campo("valor_total_convertido", i)->AsFloat();
         campo("percentual_menor_valor", i)->SetValue(korva::purchasing::PercentualMenorValor(c, mv));
     }
-    if (lblTotalMenorValor)
-        lblTotalMenorValor->setText(m->FieldByName(QStringLiteral("total_menor_valor"))->DisplayText());
+    v->AtualizaTotalMenorValor();
 }
 
 void TF_CotacaoCompraDetalhe::ValorTotalFornecedor(TDataSet *DataSet)

@@ -19,6 +19,8 @@
 //                  factors in one statement, the ideal value computed here from the same
 //                  numbers, the item updates and the items sums in one server routine.
 
+#include "DecimalExato.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -47,6 +49,9 @@ public:
     // The checks of the save path; each shows its message and abandons the post
     // (Abort) or puts a value back, as its rule says.
     void ValidaTiposEUnidades(int n);
+    // Negative quantities, prices, taxes, discounts or surcharges of a supplier that can
+    // be typed into, or an item total below zero: message and Abort.
+    void ValidaValoresNegativos(int n);
     void ValidaMaterialBRC();
     void ValidaQuantidadeItem(int n);
     void ValidaValorItem(int n);
@@ -58,7 +63,16 @@ public:
     double MenorValor(const QVector<double> &totais);
     // Writes the current row's supplier values and refreshes every supplier's header total.
     void GravaItens(TDataSet *material, int n);
-    // Header total of a supplier dataset in edit state from its items' sum.
+    // Puts the typed amounts of position n at the scale they are shown and stored with.
+    void ArredondaDigitados(int n);
+    // Item total of position n from the row's values, exact, rounded to the cent.
+    DecimalExato TotalItem(int n) const;
+    // Sum of the ideal values of every matrix row (the row being edited included).
+    DecimalExato SomaMenorValor() const;
+    // total_menor_valor of the row being edited and the footer label from that sum.
+    void AtualizaTotalMenorValor();
+    // Header total of a supplier dataset in edit state from its items' sum (rounded to
+    // the cent).
     static void AplicaTotalFornecedor(TDataSet *fornecedor, double itens);
     double SomaItensFornecedor(TDataSet *fornecedor);
 
@@ -85,7 +99,7 @@ private:
     // EmConjunto: the converted quantities and the suppliers holding a valid contract
     // for the positions changed in this edit, read in one request each.
     void LeVerificacoesEmConjunto(int n);
-    QHash<int, QVariant> m_convertidas;    // position -> converted quantity
+    QHash<int, bool> m_confere;            // position -> offered quantity matches the request
     QSet<int> m_comContrato;               // positions whose price comes from a contract
     bool m_verificacoesLidas = false;
     TF_CotacaoCompraDetalhe *m_w;
