@@ -151,6 +151,103 @@ private slots:
         QCOMPARE(boxes.asked, QStringList{"conexão perdida"});
         QCOMPARE(boxes.kinds, QList<MsgKind>{MsgKind::Error});
     }
+
+    // Real refusals of the server, raised through the data layer and handed to the module's
+    // handler: the window shows the server's translation, which needs the whole report
+    // (the detail names the repeated value and the missing parent), and the technical text
+    // keeps every part of it.
+    void realServerErrorsReachTheWindow_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("technicalParts");
+        QTest::addColumn<bool>("killSession");
+        QTest::newRow("unique violation")
+            << "insert into public.fw_item (id, nome) values (1, 'Outro')"
+            << "Registro já cadastrado (Item de teste).\nValor repetido: 1."
+            << QStringList{"ERROR:  duplicate key value", "DETAIL:  Key (id)=(1) already exists.", "SQLSTATE:  23505"}
+            << false;
+        QTest::newRow("foreign key, child without parent")
+            << "insert into public.fw_item_nota (id, nota) values (9, 'x')"
+            << "Código informado não cadastrado (Item de teste) ao gravar: Nota do item."
+            << QStringList{"DETAIL:  Key (id)=(9) is not present in table \"fw_item\".", "SQLSTATE:  23503"}
+            << false;
+        QTest::newRow("foreign key, parent with children")
+            << "delete from public.fw_item where id = 1"
+            << "Este registro (Item de teste) não pode ser excluído ou alterado porque está sendo usado em: Nota do item."
+            << QStringList{"DETAIL:  Key (id)=(1) is still referenced from table \"fw_item_nota\".", "SQLSTATE:  23503"}
+            << false;
+        QTest::newRow("check constraint")
+            << "update public.fw_item set id = -1"
+            << "Valor inválido: o código do item deve ser positivo."
+            << QStringList{"violates check constraint \"fw_item_id_positivo\"", "DETAIL:  Failing row contains", "SQLSTATE:  23514"}
+            << false;
+        QTest::newRow("not null")
+            << "insert into public.fw_item (id, nome) values (2, null)"
+            << "Campo obrigatório não informado: nome (Item de teste)."
+            << QStringList{"null value in column \"nome\"", "SQLSTATE:  23502"}
+            << false;
+        QTest::newRow("a routine's own exception")
+            << "select public.fw_bloqueia(7)"
+            << "Item 7 bloqueado para compra."
+            << QStringList{"ERROR:  Item 7 bloqueado para compra.", "HINT:  Desbloqueie o item.", "CONTEXT:  PL/pgSQL function fw_bloqueia(numeric) line 1 at RAISE", "SQLSTATE:  P0001"}
+            << false;
+        QTest::newRow("unknown error: the generic sentence")
+            << "select * from public.fw_tabela_inexistente"
+            << "Ocorreu um erro no banco de dados. Informe o suporte com o texto abaixo.\n"
+               "relation \"public.fw_tabela_inexistente\" does not exist"
+            << QStringList{"SQLSTATE:  42P01"}
+            << false;
+        QTest::newRow("lost connection")
+            << "select 1"
+            << "A conexão com o banco de dados foi perdida. Feche o programa e entre novamente."
+            << QStringList{"terminating connection"}
+            << true;
+    }
+    void realServerErrorsReachTheWindow()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, technicalParts);
+        QFETCH(bool, killSession);
+        TestDatabase tdb;
+        QVERIFY(CreateItemTables(tdb));
+        QVERIFY(tdb.exec("comment on table public.fw_item_nota is 'Nota do item';"
+                         "alter table public.fw_item add constraint fw_item_id_positivo check (id > 0);"
+                         "insert into korva.erro_descricao (nome_objeto, descricao)"
+                         " values ('fw_item_id_positivo', 'o código do item deve ser positivo');"
+                         "insert into public.fw_item values (1, 'Porca', null);"
+                         "insert into public.fw_item_nota values (1, 'nota');"
+                         "create function public.fw_bloqueia(p numeric) returns numeric language plpgsql as $$"
+                         " begin raise exception 'Item % bloqueado para compra.', p using hint = 'Desbloqueie o item.'; end $$;"));
+        FwConnection c(tdb);
+        if (killSession)
+            QVERIFY(tdb.exec(QString("select pg_terminate_backend(%1)").arg(PQbackendPID(c.db->Handle()))));
+        TF_Erro erro;
+        F_Erro = &erro;
+        InstallErrorHandler();
+        QuestionRecorder boxes;
+        QStringList shownTexts;
+        ModalHookGuard hook([&](QDialog *d) {
+            if (d == &erro)
+                shownTexts << erro.Memo1->toPlainText();
+            return int(QDialog::Accepted);
+        });
+        RunGuarded([&] {
+            TQuery q;
+            q.SetDatabase(c.db.get());
+            q.SQL.Add(failing);
+            q.ExecSQL();
+        });
+        F_Erro = nullptr;
+        SetExceptionHandler({});
+        QVERIFY2(boxes.asked.isEmpty(), qPrintable(boxes.asked.join('|')));
+        QCOMPARE(shownTexts, QStringList{shown});
+        for (const QString &part : technicalParts)
+            QVERIFY2(erro.sMensagemTecnica.contains(part), qPrintable(erro.sMensagemTecnica));
+        // The copied text carries the same whole report.
+        QVERIFY(erro.TechnicalText().endsWith(erro.sMensagemTecnica));
+    }
 };
 
 QTEST_MAIN(TstFrameworkErro)
