@@ -85,7 +85,7 @@ void KorvaModuleStartup()
     // Errors of grids and data-bound controls (a refused post, a bad number typed) reach
     // the user like every other exception: the error dialog once DBSync installed it,
     // the plain error box before.
-    SetDataErrorHandler([](std::exception_ptr error) { HandleException(error); });
+    RouteDataErrors();
     DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
     FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     FormatSettings().DateSeparator = QLatin1Char('/');

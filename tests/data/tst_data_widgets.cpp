@@ -176,9 +176,9 @@ private slots:
         QTest::addColumn<QString>("stored");     // the field's text afterwards
         QTest::newRow("postal code without literals") << "obs" << "00000-000;0;_" << "" << "01310100" << "01310-100" << "01310100";
         QTest::newRow("postal code with literals") << "obs" << "00000-000;1;_" << "" << "01310100" << "01310-100" << "01310-100";
-        QTest::newRow("letters refused where digits go") << "obs" << "00000-000;0;_" << "" << "12a45678" << "12456-78_" << "1245678";
+        QTest::newRow("letters refused where digits go") << "obs" << "99999-999;0;_" << "" << "12a45678" << "12456-78_" << "1245678";
         QTest::newRow("upper case letters") << "nome" << ">LL-0000;1;_" << "" << "ab1234" << "AB-1234" << "AB-1234";
-        QTest::newRow("date") << "quando" << "!99/99/9999;1;_" << "" << "15032025" << "15/03/2025" << "15/03/2025 00:00:00";
+        QTest::newRow("date") << "quando" << "!99/99/9999;1;_" << "" << "15032025" << "15/03/2025" << "15/03/2025";
         QTest::newRow("the edit's own mask wins") << "obs" << "00000-000;1;_" << "(99) 9999-9999;0;_" << "1132224444"
                                                   << "(11) 3222-4444" << "1132224444";
     }
@@ -209,11 +209,14 @@ private slots:
         QTest::keyClick(edit.Editor(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit.Editor(), Qt::Key_Delete);
         QTest::keyClick(edit.Editor(), Qt::Key_Home);
+        QCOMPARE(edit.ActiveEditMask(), editMask.isEmpty() ? fieldMask : editMask);
         QTest::keyClicks(edit.Editor(), typed);
         QCOMPARE(edit.Editor()->displayText(), shown);
         QCOMPARE(q.State(), dsEdit);
         QTest::keyClick(edit.Editor(), Qt::Key_Return);
         QCOMPARE(q.FieldByName(field)->AsString(), stored);
+        if (field == QLatin1String("quando"))
+            QCOMPARE(q.FieldByName(field)->AsDateTime(), QDateTime(QDate(2025, 3, 15), QTime(0, 0)));
         // Shown again from the field (another record and back): the same masked text.
         q.Post();
         q.Next();

@@ -576,8 +576,11 @@ private slots:
             QWidget *focusedBefore = QApplication::focusWidget();
             if (clickButton)
                 ed->B_Grava->click();
-            else
+            else {
+                // The button's mnemonic clicks it a moment later, as a mouse click would.
                 QTest::keyClick(focusedBefore, Qt::Key_G, Qt::AltModifier);
+                QTest::qWaitFor([&] { return !d->isVisible(); });
+            }
             focusKept = !d->isVisible() || QApplication::focusWidget() != nullptr;
             return d->result();
         });
