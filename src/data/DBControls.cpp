@@ -192,7 +192,31 @@ void TDBEdit::SetText(const QString &text)
 
 bool TDBEdit::UpdateData()
 {
-    return writePending(m_dirty, [this](TField *f) { f->SetText(m_edit->text()); });
+    return writePending(m_dirty, [this](TField *f) { f->SetText(valueText()); });
+}
+
+QString TDBEdit::ActiveEditMask() const
+{
+    if (!EditMask.isEmpty())
+        return EditMask;
+    TField *f = Field();
+    return f ? f->EditMask() : QString();
+}
+
+void TDBEdit::applyMask()
+{
+    const QString mask = ActiveEditMask();
+    if (mask == m_appliedMask)
+        return;
+    m_appliedMask = mask;
+    m_edit->setInputMask(TEditMask(mask).inputMask);
+}
+
+QString TDBEdit::valueText() const
+{
+    if (m_appliedMask.isEmpty())
+        return m_edit->text();
+    return TEditMask(m_appliedMask).storedText(m_edit->displayText());
 }
 
 void TDBEdit::LoadFromField()
@@ -202,7 +226,105 @@ void TDBEdit::LoadFromField()
     TField *f = Field();
     if (MaxLength > 0)
         m_edit->setMaxLength(MaxLength);
-    m_edit->setText(!f ? QString() : (m_edit->hasFocus() ? f->Text() : f->DisplayText()));
+    applyMask();
+    // A masked edit shows the value as typed over the mask (the edit text, not the
+    // display format).
+    const bool editText = m_edit->hasFocus() || !m_appliedMask.isEmpty();
+    m_edit->setText(!f ? QString() : (editText ? f->Text() : f->DisplayText()));
+}
+
+// ---- TEditMask -------------------------------------------------------------------------
+
+TEditMask::TEditMask(const QString &mask)
+{
+    if (mask.isEmpty())
+        return;
+    // "mask;save literals;blank": the last two parts are optional. A ';' inside the mask
+    // itself is written "\;".
+    QString body = mask;
+    QStringList tail;
+    for (int part = 0; part < 2; ++part) {
+        const qsizetype sep = body.lastIndexOf(QLatin1Char(';'));
+        if (sep < 0 || (sep > 0 && body.at(sep - 1) == QLatin1Char('\\')))
+            break;
+        const QString rest = body.mid(sep + 1);
+        // Only "0"/"1" (save literals) or one character (blank) end the mask.
+        if (rest.size() > 1)
+            break;
+        tail.prepend(rest);
+        body = body.left(sep);
+    }
+    if (!tail.isEmpty())
+        saveLiterals = tail.value(0) != QLatin1String("0");
+    if (tail.size() > 1 && !tail.value(1).isEmpty())
+        blank = tail.value(1).at(0);
+
+    // Characters the line edit's mask treats as special: escaped when meant literally.
+    static const QString qtSpecial = QStringLiteral("AaNnXx90Dd#HhBb><!{}[]\\;");
+    QString out;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body.at(i);
+        auto addLiteral = [&](QChar l) {
+            if (qtSpecial.contains(l))
+                out += QLatin1Char('\\');
+            out += l;
+            literal << true;
+        };
+        auto addInput = [&](char q) {
+            out += QLatin1Char(q);
+            literal << false;
+        };
+        switch (c.unicode()) {
+        case '0': addInput('9'); break;   // digit required
+        case '9': addInput('0'); break;   // digit optional
+        case '#': addInput('#'); break;   // digit or sign, optional
+        case 'L': addInput('A'); break;   // letter required
+        case 'l': addInput('a'); break;   // letter optional
+        case 'A': addInput('N'); break;   // letter or digit required
+        case 'a': addInput('n'); break;   // letter or digit optional
+        case 'C': addInput('X'); break;   // any character required
+        case 'c': addInput('x'); break;   // any character optional
+        case '!':                          // leading blanks: nothing to do in this edit
+            break;
+        case '>':
+            if (i + 1 < body.size() && body.at(i + 1) == QLatin1Char('<')) {
+                out += QLatin1Char('!');   // case as typed
+                ++i;
+            } else {
+                out += QLatin1Char('>');
+            }
+            break;
+        case '<': out += QLatin1Char('<'); break;
+        case '_': addLiteral(QLatin1Char(' ')); break;
+        case '\\':
+            if (i + 1 < body.size())
+                addLiteral(body.at(++i));
+            break;
+        default: addLiteral(c); break;
+        }
+    }
+    if (literal.isEmpty())
+        return;   // no mask at all
+    inputMask = out + QLatin1Char(';') + blank;
+}
+
+QString TEditMask::storedText(const QString &displayText) const
+{
+    if (inputMask.isEmpty())
+        return displayText;
+    QString out;
+    bool typed = false;
+    for (qsizetype i = 0; i < displayText.size() && i < literal.size(); ++i) {
+        const QChar c = displayText.at(i);
+        if (literal.at(i)) {
+            if (saveLiterals)
+                out += c;
+        } else if (c != blank) {
+            out += c;
+            typed = true;
+        }
+    }
+    return typed ? out.trimmed() : QString();
 }
 
 void TDBEdit::applyReadOnly()

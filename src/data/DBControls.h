@@ -71,6 +71,10 @@ public:
     void SetText(const QString &text);   // as if typed
     bool UpdateData() override;
     int MaxLength = 0;
+    // Input mask of the edit (same form as TField::EditMask); empty: the field's.
+    QString EditMask;
+    // The mask in effect (EditMask, else the field's).
+    QString ActiveEditMask() const;
 
 protected:
     void LoadFromField() override;
@@ -79,8 +83,27 @@ protected:
 
 private:
     bool startTyping();
+    void applyMask();
+    // What the field receives: the typed text under the mask rules.
+    QString valueText() const;
     QLineEdit *m_edit;
     bool m_dirty = false;
+    QString m_appliedMask;
+};
+
+// A mask in the form "mask;save literals;blank" ("!99/99/9999;1;_") turned into the
+// line edit's input mask, and the text a masked edit stores.
+struct TEditMask
+{
+    explicit TEditMask(const QString &mask);
+    QString inputMask;        // for QLineEdit::setInputMask ("" when there is no mask)
+    bool saveLiterals = true;
+    QChar blank = QLatin1Char('_');
+    // Per shown position: true for a literal.
+    QList<bool> literal;
+    // The stored text of what the edit shows (displayText): blanks dropped, literals kept
+    // when saveLiterals; empty when nothing was typed.
+    QString storedText(const QString &displayText) const;
 };
 
 class TDBMemo : public TDBControl

@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QFlags>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 enum TFieldType {
@@ -31,11 +33,15 @@ enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 enum TUpdateKind { ukModify, ukInsert, ukDelete };
 
 // A position in a dataset that survives scrolling, inserts and deletes of other rows.
-// A default-constructed bookmark is invalid.
+// When the dataset names its key fields (TDataSet::KeyFields), the bookmark also keeps
+// the record's key values and still finds the record after the statement was closed and
+// opened again. A default-constructed bookmark is invalid.
 struct TBookmark
 {
     quint64 id = 0;
     const void *owner = nullptr;
+    QString keyFields;          // ';'-separated, empty when the dataset names none
+    QList<QVariant> keyValues;  // one per key field
     bool isNull() const { return id == 0; }
     bool operator==(const TBookmark &) const = default;
 };

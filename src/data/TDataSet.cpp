@@ -1069,32 +1069,67 @@ TBookmark TDataSet::GetBookmark() const
 {
     if (m_cur < 0 || m_cur >= RowCount())
         return {};
-    return TBookmark{m_records[size_t(m_cur)]->id, this};
+    TBookmark b{m_records[size_t(m_cur)]->id, this, {}, {}};
+    if (!KeyFields.trimmed().isEmpty()) {
+        b.keyFields = KeyFields;
+        for (const QString &name : KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            b.keyValues << FieldByName(name.trimmed())->Value();
+    }
+    return b;
+}
+
+int TDataSet::bookmarkRow(const TBookmark &bookmark) const
+{
+    if (bookmark.isNull() || !Active())
+        return -1;
+    if (bookmark.owner == this)
+        for (int i = 0; i < int(m_records.size()); ++i)
+            if (m_records[size_t(i)]->id == bookmark.id)
+                return i;
+    // The record is no longer held (the statement was run again): find it by its keys.
+    if (bookmark.owner != this || bookmark.keyFields.isEmpty())
+        return -1;
+    const QStringList names = bookmark.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.size() != bookmark.keyValues.size())
+        return -1;
+    QList<int> fields;
+    for (const QString &name : names) {
+        const TField *f = FindField(name.trimmed());
+        if (!f)
+            return -1;
+        fields << f->Index();
+    }
+    for (int row = 0; row < int(m_records.size()); ++row) {
+        if (m_insertPending && row == m_cur)
+            continue;
+        bool same = true;
+        for (int k = 0; k < fields.size() && same; ++k) {
+            const QVariant v = recordValue(*m_records[size_t(row)], fields[k]);
+            const QVariant &key = bookmark.keyValues[k];
+            if (v.isNull() || key.isNull())
+                same = v.isNull() && key.isNull();
+            else
+                same = v == key || v.toString() == key.toString();
+        }
+        if (same)
+            return row;
+    }
+    return -1;
 }
 
 bool TDataSet::BookmarkValid(const TBookmark &bookmark) const
 {
-    if (bookmark.isNull() || bookmark.owner != this || !Active())
-        return false;
-    for (const auto &r : m_records)
-        if (r->id == bookmark.id)
-            return true;
-    return false;
+    return bookmarkRow(bookmark) >= 0;
 }
 
 void TDataSet::GotoBookmark(const TBookmark &bookmark)
 {
     checkActive();
     CheckBrowseMode();
-    if (bookmark.owner == this) {
-        for (int i = 0; i < int(m_records.size()); ++i) {
-            if (m_records[size_t(i)]->id == bookmark.id) {
-                moveTo(i, false, false);
-                return;
-            }
-        }
-    }
-    throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
+    const int row = bookmarkRow(bookmark);
+    if (row < 0)
+        throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
+    moveTo(row, false, false);
 }
 
 int TDataSet::findRow(const QString &keyFields, const QVariant &keyValues, TLocateOptions options)

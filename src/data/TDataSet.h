@@ -143,6 +143,9 @@ public:
     void RevertRecord();
 
     // Bookmarks and searching.
+    // Fields (';'-separated) that identify a record; a bookmark keeps their values and is
+    // resolved by them when its record is no longer held (the query was reopened).
+    QString KeyFields;
     TBookmark GetBookmark() const;
     void GotoBookmark(const TBookmark &bookmark);  // EDatabaseError when it is not valid
     bool BookmarkValid(const TBookmark &bookmark) const;
@@ -236,6 +239,7 @@ private:
     void writeRecord(TUpdateKind kind, const QVector<QVariant> &newValues,
                      const QVector<QVariant> &oldValues);
     void commitRecord(Record &r);
+    int bookmarkRow(const TBookmark &bookmark) const;
     int findRow(const QString &keyFields, const QVariant &keyValues, TLocateOptions options);
     void fire(const TDataSetNotifyEvent &ev) { if (ev) ev(this); }
     void setState(TDataSetState state);

@@ -57,25 +57,40 @@ QByteArray doubleText(double d)
     return QByteArray(buf, int(res.ptr - buf));
 }
 
-QString serverMessage(const PGresult *res, PGconn *conn)
+TServerReport serverReport(const PGresult *res, PGconn *conn)
 {
-    const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    if (primary)
-        return QString::fromUtf8(primary);
-    const char *msg = res ? PQresultErrorMessage(res) : nullptr;
-    if (msg && *msg)
-        return QString::fromUtf8(msg).trimmed();
-    return conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("Unknown database error");
+    auto field = [res](int code) {
+        const char *v = res ? PQresultErrorField(res, code) : nullptr;
+        return v ? QString::fromUtf8(v).trimmed() : QString();
+    };
+    TServerReport r;
+    r.severity = field(PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (r.severity.isEmpty())
+        r.severity = field(PG_DIAG_SEVERITY);
+    r.sqlState = field(PG_DIAG_SQLSTATE);
+    r.primary = field(PG_DIAG_MESSAGE_PRIMARY);
+    r.detail = field(PG_DIAG_MESSAGE_DETAIL);
+    r.hint = field(PG_DIAG_MESSAGE_HINT);
+    r.context = field(PG_DIAG_CONTEXT);
+    r.constraint = field(PG_DIAG_CONSTRAINT_NAME);
+    const bool broken = conn && PQstatus(conn) != CONNECTION_OK;
+    if (r.primary.isEmpty() || broken) {
+        // No fields (libpq's own failure) or the connection went down: keep libpq's words.
+        QString text;
+        if (r.primary.isEmpty() && res)
+            text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+        if (text.isEmpty() && conn)
+            text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        if (text.isEmpty() && r.primary.isEmpty())
+            text = QStringLiteral("Unknown database error");
+        r.connectionText = text;
+    }
+    return r;
 }
 
 [[noreturn]] void throwEngineError(const PGresult *res, PGconn *conn)
 {
-    auto field = [res](int code) {
-        const char *v = res ? PQresultErrorField(res, code) : nullptr;
-        return v ? QString::fromUtf8(v) : QString();
-    };
-    throw EDBEngineError(serverMessage(res, conn), field(PG_DIAG_SQLSTATE),
-                         field(PG_DIAG_CONSTRAINT_NAME), field(PG_DIAG_MESSAGE_DETAIL));
+    throw EDBEngineError(serverReport(res, conn));
 }
 
 } // namespace
@@ -149,8 +164,20 @@ void TDatabase::Open()
 {
     if (m_conn)
         return;
-    const QByteArray conninfo = BuildConnInfo(false).toUtf8();
-    PGconn *conn = PQconnectdb(conninfo.constData());
+    PGconn *conn = nullptr;
+    if (!m_inherited.empty()) {
+        std::vector<const char *> keywords, values;
+        for (const auto &kv : m_inherited) {
+            keywords.push_back(kv.first.constData());
+            values.push_back(kv.second.constData());
+        }
+        keywords.push_back(nullptr);
+        values.push_back(nullptr);
+        conn = PQconnectdbParams(keywords.data(), values.data(), 0);
+    } else {
+        const QByteArray conninfo = BuildConnInfo(false).toUtf8();
+        conn = PQconnectdb(conninfo.constData());
+    }
     ++m_roundTrips;
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed()
@@ -216,6 +243,41 @@ void TDatabase::DetachHandle()
     CloseDataSets();
     releaseConnection();
     emit connectionChanged();
+}
+
+bool TDatabase::ConnectionBroken() const
+{
+    return m_conn && PQstatus(m_conn) != CONNECTION_OK;
+}
+
+std::unique_ptr<TDatabase> TDatabase::CloneConnection(const QString &name, QObject *parent) const
+{
+    requireConnected();
+    PQconninfoOption *options = PQconninfo(m_conn);
+    if (!options)
+        throw EDatabaseError(QStringLiteral("Database '%1': the connection parameters cannot be read").arg(m_name));
+    std::vector<std::pair<QByteArray, QByteArray>> inherited;
+    for (PQconninfoOption *o = options; o->keyword; ++o) {
+        if (!o->val || !*o->val)
+            continue;
+        inherited.emplace_back(QByteArray(o->keyword), QByteArray(o->val));
+    }
+    // The option array holds the password too: wipe it before it goes back to libpq.
+    for (PQconninfoOption *o = options; o->keyword; ++o)
+        if (o->val && qstrcmp(o->keyword, "password") == 0)
+            std::fill(o->val, o->val + qstrlen(o->val), '\0');
+    PQconninfoFree(options);
+
+    auto clone = std::make_unique<TDatabase>(parent);
+    clone->SetDatabaseName(name);
+    for (const QString &line : Params) {
+        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed().toUpper();
+        if (key != QLatin1String("PASSWORD") && key != QLatin1String("CONNINFO"))
+            clone->Params << line;
+    }
+    clone->m_inherited = std::move(inherited);
+    clone->Open();
+    return clone;
 }
 
 void TDatabase::requireConnected() const
@@ -377,9 +439,9 @@ std::vector<PGresult *> TDatabase::ExecPipelined(const std::vector<TStatement> &
         }
     }
     if (!sent || PQpipelineSync(m_conn) != 1) {
-        const QString message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        const TServerReport report = serverReport(nullptr, m_conn);
         leave();
-        throw EDBEngineError(message, QString(), QString(), QString());
+        throw EDBEngineError(report);
     }
     ++m_roundTrips;
     results.reserve(statements.size());
@@ -389,9 +451,9 @@ std::vector<PGresult *> TDatabase::ExecPipelined(const std::vector<TStatement> &
             // the connection broke: what is missing fails like a lost connection
             for (PGresult *r : results)
                 PQclear(r);
-            const QString message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+            const TServerReport report = serverReport(nullptr, m_conn);
             leave();
-            throw EDBEngineError(message, QString(), QString(), QString());
+            throw EDBEngineError(report);
         }
         results.push_back(res);
         while (PGresult *extra = PQgetResult(m_conn)) // end of this statement's results

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -63,6 +64,8 @@ public:
     void Open();
     void Close();                 // closes the datasets, then the owned connection
     bool Connected() const { return m_conn != nullptr; }
+    // True when the object holds a connection that the server or the network ended.
+    bool ConnectionBroken() const;
     void SetConnected(bool value) { value ? Open() : Close(); }
 
     // Borrows the host's connection registered under the handle. Refuses (EDatabaseError)
@@ -108,6 +111,15 @@ public:
     // Raises the server's error of a failed result (and frees it); returns it otherwise.
     PGresult *CheckResult(PGresult *res);
 
+    // A second connection of its own to the same server, database and login as this
+    // object's (borrowed or self-opened), named name; the caller owns it and it closes
+    // with it. The parameters come from the open connection itself, so a password the
+    // host used travels from connection to connection only: it is never written into
+    // Params, a table or a message. The other Params lines (DEFAULT COMPANY...) are
+    // copied; AfterConnect is not (set it on the result and reopen when needed).
+    // EDatabaseError when this object is not connected or the server refuses.
+    std::unique_ptr<TDatabase> CloneConnection(const QString &name, QObject *parent = nullptr) const;
+
     // libpq conninfo built from Params, with the password replaced by "***" when masked.
     QString BuildConnInfo(bool maskPassword) const;
 
@@ -129,6 +141,9 @@ private:
     int32_t m_handle = 0;
     quint64 m_roundTrips = 0;
     std::vector<TDataSet *> m_dataSets;
+    // Connection keywords taken from another open connection (CloneConnection); used by
+    // Open instead of Params when present.
+    std::vector<std::pair<QByteArray, QByteArray>> m_inherited;
 };
 
 // Converts parameters to their server form; throws EDatabaseError naming a parameter

@@ -60,6 +60,13 @@ void TField::SetDisplayFormat(const QString &format)
         m_dataSet->fieldLayoutChanged();
 }
 
+void TField::SetEditMask(const QString &mask)
+{
+    m_editMask = mask;
+    if (m_index >= 0)
+        m_dataSet->fieldLayoutChanged();
+}
+
 void TField::SetDisplayLabel(const QString &label)
 {
     m_displayLabel = label;

@@ -67,6 +67,12 @@ public:
     void SetDisplayFormat(const QString &format);
     QString EditFormat() const { return m_editFormat; }
     void SetEditFormat(const QString &format) { m_editFormat = format; }
+    // Input mask for editing, in the form "mask;save literals;blank", e.g. "!99/99/9999;1;_"
+    // (0 required digit, 9 optional digit, # digit or sign, L/l letter, A/a letter or
+    // digit, C/c any character, > upper case, < lower case, \ next character literal;
+    // other characters are literals). Save literals 0: the stored text leaves them out.
+    QString EditMask() const { return m_editMask; }
+    void SetEditMask(const QString &mask);
     QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
     void SetDisplayLabel(const QString &label);
     int DisplayWidth() const { return m_displayWidth; }
@@ -105,6 +111,7 @@ private:
     int m_index = -1;
     QString m_displayFormat;
     QString m_editFormat;
+    QString m_editMask;
     QString m_displayLabel;
     int m_displayWidth = 0;
     bool m_readOnly = false;

@@ -1,5 +1,6 @@
 #include "C_DetailGrid.h"
 #include "ExceptionHandler.h"
+#include "FocusEvents.h"
 #include "MessageService.h"
 #include "ModalService.h"
 
@@ -11,7 +12,10 @@
 #include <TDatabase.h>
 #include <TField.h>
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
@@ -43,6 +47,15 @@ TDBControl *dataControlOf(QWidget *w, QWidget *window)
     for (QWidget *p = w; p && p != window; p = p->parentWidget())
         if (auto *c = qobject_cast<TDBControl *>(p))
             return c;
+    return nullptr;
+}
+
+// The grid (item view) that holds w, itself or one of its cell editors.
+QAbstractItemView *itemViewOf(QWidget *w, QWidget *window)
+{
+    for (QWidget *p = w; p && p != window; p = p->parentWidget())
+        if (auto *v = qobject_cast<QAbstractItemView *>(p))
+            return v;
     return nullptr;
 }
 
@@ -371,27 +384,51 @@ void TF_DetailGridBase::ExecutaOnExit()
     if (!focused)
         return;
     TDBControl *dataEdit = dataControlOf(focused, this);
-    if (!m_family5 && !dataEdit)
+    QAbstractItemView *grid = itemViewOf(focused, this);
+    // A cell editor of a grid lives on the grid's viewport.
+    const bool cellEditor = grid && focused->parentWidget() == grid->viewport();
+    const bool exitHandlers = korva::HasExitHandlers(focused);
+    // Family 2 leaves other controls alone unless something waits for their exit (a grid
+    // with a cell being edited, an exit handler).
+    if (!m_family5 && !dataEdit && !exitHandlers && !cellEditor)
         return;
     QWidget *control = dataEdit ? static_cast<QWidget *>(dataEdit) : focused;
     m_onExitSuspended = control;
     struct Resume
     {
         TF_DetailGridBase *self;
-        QWidget *focused;
+        QPointer<QWidget> focused;
+        QPointer<QAbstractItemView> grid;
         ~Resume()
         {
             self->m_onExitSuspended = nullptr;
-            if (focused && focused->isEnabled() && focused->isVisible())
-                focused->setFocus();
+            // A cell editor is gone once its edit ended: the grid takes the focus back.
+            QWidget *back = focused;
+            if (grid && (!back || back->parentWidget() == grid->viewport()))
+                back = grid;
+            if (back && back->isEnabled() && back->isVisible())
+                back->setFocus();
         }
-    } resume{this, focused};
-    focused->clearFocus();
+    } resume{this, focused, grid};
+    // A cell editor hands its text to the grid's model when it loses the focus; do it
+    // here so the value is in the record whatever the editor does on focus out.
+    if (cellEditor) {
+        if (QAbstractItemDelegate *delegate = grid->itemDelegate()) {
+            emit delegate->commitData(focused);
+            emit delegate->closeEditor(focused, QAbstractItemDelegate::NoHint);
+        }
+    }
+    if (QWidget *f = QApplication::focusWidget(); f && (f == focused || control->isAncestorOf(f)))
+        f->clearFocus();
+    // The focus went nowhere: exit handlers bound to focus moves did not run.
+    korva::RunExitHandlers(resume.focused ? resume.focused.data() : control);
     if (dataEdit) {
         dataEdit->UpdateData();
         auto it = m_onExit.find(dataEdit);
         if (it != m_onExit.end() && it.value())
             it.value()(dataEdit);
+    } else if (auto it = m_onExit.find(control); it != m_onExit.end() && it.value()) {
+        it.value()(control);
     }
 }
 

@@ -23,6 +23,11 @@ ExceptionHandlerFn GetExceptionHandler()
     return handler();
 }
 
+void RouteDataErrors()
+{
+    SetDataErrorHandler([](std::exception_ptr error) { HandleException(error); });
+}
+
 bool IsSilentAbort(std::exception_ptr error)
 {
     if (!error)

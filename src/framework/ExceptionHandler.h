@@ -21,6 +21,11 @@ ExceptionHandlerFn GetExceptionHandler();
 // Never throws.
 void HandleException(std::exception_ptr error);
 
+// Sends the errors the data layer raises inside Qt's event handling (a grid posting a row,
+// a data-bound control writing its field) to HandleException, so that they reach the user
+// like every other exception. The module does this at start-up.
+void RouteDataErrors();
+
 // Text of an exception (what() for std::exception, a fixed text otherwise).
 QString ExceptionMessage(std::exception_ptr error);
 // True when the exception is the silent abort of the data layer.

@@ -1,7 +1,10 @@
 #include "FocusEvents.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QList>
 #include <QWidget>
+#include <memory>
 
 namespace korva {
 namespace {
@@ -18,6 +21,30 @@ bool sameWindow(const QWidget *old, const QWidget *now)
     return old && now && old->window() == now->window();
 }
 
+using Handler = std::shared_ptr<std::function<void()>>;
+
+// Exit handlers by control, in the order they were registered, for RunExitHandlers.
+QHash<QWidget *, QList<Handler>> &exitHandlers()
+{
+    static QHash<QWidget *, QList<Handler>> handlers;
+    return handlers;
+}
+
+QList<std::pair<QWidget *, Handler>> handlersHolding(QWidget *focused)
+{
+    QList<std::pair<QWidget *, Handler>> out;
+    // Innermost control first, as a real focus move out of nested controls would see them.
+    for (QWidget *w = focused; w; w = w->parentWidget()) {
+        const auto it = exitHandlers().constFind(w);
+        if (it != exitHandlers().constEnd())
+            for (const Handler &h : it.value())
+                out.append({w, h});
+        if (w->isWindow())
+            break;
+    }
+    return out;
+}
+
 } // namespace
 
 void OnEnter(QWidget *control, std::function<void()> handler)
@@ -31,11 +58,30 @@ void OnEnter(QWidget *control, std::function<void()> handler)
 
 void OnExit(QWidget *control, std::function<void()> handler)
 {
+    auto shared = std::make_shared<std::function<void()>>(std::move(handler));
+    if (!exitHandlers().contains(control))
+        QObject::connect(control, &QObject::destroyed, qApp, [control] { exitHandlers().remove(control); });
+    exitHandlers()[control].append(shared);
     QObject::connect(qApp, &QApplication::focusChanged, control,
-                     [control, handler = std::move(handler)](QWidget *old, QWidget *now) {
+                     [control, shared](QWidget *old, QWidget *now) {
                          if (sameWindow(old, now) && inside(control, old) && !inside(control, now))
-                             handler();
+                             (*shared)();
                      });
+}
+
+int RunExitHandlers(QWidget *focused)
+{
+    if (!focused)
+        return 0;
+    const auto list = handlersHolding(focused);
+    for (const auto &entry : list)
+        (*entry.second)();
+    return int(list.size());
+}
+
+bool HasExitHandlers(QWidget *focused)
+{
+    return focused && !handlersHolding(focused).isEmpty();
 }
 
 } // namespace korva

@@ -11,4 +11,9 @@ class QWidget;
 namespace korva {
 void OnEnter(QWidget *control, std::function<void()> handler);
 void OnExit(QWidget *control, std::function<void()> handler);
+// Runs, once each, the exit handlers of every control that holds focused, as if the focus
+// had just left them (used when the focus goes nowhere, before a save). Returns how many ran.
+int RunExitHandlers(QWidget *focused);
+// True when a control that holds focused has an exit handler.
+bool HasExitHandlers(QWidget *focused);
 }

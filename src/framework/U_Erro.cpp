@@ -122,7 +122,9 @@ TDatabase *TF_Erro::database() const
 
 void TF_Erro::Translate(QObject *Sender, std::exception_ptr E)
 {
-    Translate(Sender, ExceptionMessage(E));
+    // A server error travels with its whole report (detail, hint, context): the
+    // translation reads the detail words and the user copies everything.
+    Translate(Sender, ::TechnicalText(E));
 }
 
 void TF_Erro::Translate(QObject *, const QString &message)
@@ -132,14 +134,31 @@ void TF_Erro::Translate(QObject *, const QString &message)
         return;
     }
     sMensagemTecnica = message;
+    TDatabase *db = database();
+    QString shown;
+    try {
+        shown = translation(db, message);
+    } catch (...) {
+        if (!db->ConnectionBroken())
+            throw;
+        // The module's connection is gone (often the very error being shown): ask the
+        // server on a short-lived connection of its own. When that fails too, the failure
+        // goes on and the technical text is shown without the window.
+        std::unique_ptr<TDatabase> spare = db->CloneConnection(QStringLiteral("F_Erro_Traducao"));
+        shown = translation(spare.get(), message);
+    }
+    Memo1->setPlainText(shown);
+    ShowModal(this);
+}
+
+QString TF_Erro::translation(TDatabase *db, const QString &message)
+{
     TQuery q;
-    q.SetDatabase(database());
+    q.SetDatabase(db);
     q.SQL.Add(QStringLiteral("select korva_pkg_erro.mensagem_erro(:1) mensagem from dual"));
     q.ParamByName("1")->SetAsString(message);
     q.Open();
-    Memo1->setPlainText(q.FieldByName("mensagem")->AsString());
-    q.Close();
-    ShowModal(this);
+    return q.FieldByName("mensagem")->AsString();
 }
 
 void TF_Erro::AccountingPath()

@@ -35,8 +35,10 @@ public:
     QAction *Copiarinformaestcnicas1 = nullptr;
     QAction *Fechar1 = nullptr;
 
-    // The module's exception handler. A failure inside (the translation query cannot run)
-    // is not caught here.
+    // The module's exception handler. A server error is shown and kept with its whole
+    // report (TechnicalText). When the module's connection was lost, the translation runs
+    // on a short-lived second connection; any other failure inside (the translation query
+    // cannot run) is not caught here.
     void Translate(QObject *Sender, std::exception_ptr E);
     void Translate(QObject *Sender, const QString &message);
 
@@ -55,6 +57,7 @@ protected:
 
 private:
     void AccountingPath();
+    static QString translation(TDatabase *db, const QString &message);
     TDatabase *database() const;
 };
 

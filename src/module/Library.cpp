@@ -5,6 +5,7 @@
 // when the application object is already there, otherwise from the first export call.
 #include "ModuleEntry.h"
 
+#include "DbExceptions.h"
 #include "DbFormat.h"
 #include "GlobalRoutines.h"
 #include "MessageService.h"
@@ -81,6 +82,10 @@ void KorvaModuleStartup()
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
     F_PesquisaGlobal5Report = g_pesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
     F_Erro = new TF_Erro;
+    // Errors of grids and data-bound controls (a refused post, a bad number typed) reach
+    // the user like every other exception: the error dialog once DBSync installed it,
+    // the plain error box before.
+    RouteDataErrors();
     DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
     FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     FormatSettings().DateSeparator = QLatin1Char('/');
@@ -171,6 +176,7 @@ void LibExit()
     release(F_PesquisaGlobal2);
     release(F_PesquisaGlobal5);
     SetExceptionHandler({});
+    SetDataErrorHandler({});
     {
         TF_Erro *erro = F_Erro;
         F_Erro = nullptr;

@@ -7,7 +7,9 @@
 #include "TDatabase.h"
 #include "TField.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <memory>
 
 class TestDataDatabase : public QObject
 {
@@ -174,6 +176,96 @@ private slots:
             QVERIFY(!e.Message().contains("SEGREDO123"));
         }
         QVERIFY(!db.Connected());
+    }
+
+    // A second connection of its own from a borrowed one: the host logged in with a
+    // password the module never sees in its parameters; the new connection still logs in
+    // (the test cluster asks this login for its password), and nothing of the password
+    // shows in the parameters or in a failure's message.
+    void secondConnectionFromBorrowedOne_data()
+    {
+        QTest::addColumn<bool>("borrowed");
+        QTest::newRow("borrowed from the host") << true;
+        QTest::newRow("opened by itself") << false;
+    }
+    void secondConnectionFromBorrowedOne()
+    {
+        QFETCH(bool, borrowed);
+        const QString user = "korva_tst_senha";
+        const QString password = "Sx" + QString::number(QRandomGenerator::global()->generate64(), 36) + "'q\\ 9";
+        QString quoted = password;
+        quoted.replace("'", "''");
+        QVERIFY(m_tdb->exec(QString("do $$ begin if not exists (select 1 from pg_roles where rolname = '%1') then"
+                                    " create role %1 login; end if; end $$;"
+                                    "alter role %1 password '%2';").arg(user, quoted)));
+        // The login really needs its password here.
+        PGconn *without = m_tdb->connect(user);
+        QCOMPARE(PQstatus(without), CONNECTION_BAD);
+        PQfinish(without);
+
+        QString escaped = password;
+        escaped.replace("\\", "\\\\").replace("'", "\\'");
+        const QString withPassword = m_tdb->conninfo(user) + " password='" + escaped + "'";
+        PGconn *host = nullptr;
+        int32_t handle = 0;
+        TDatabase db;
+        db.SetDatabaseName("Data_Base");
+        if (borrowed) {
+            host = PQconnectdb(withPassword.toUtf8().constData());
+            QCOMPARE(PQstatus(host), CONNECTION_OK);
+            handle = RegisterDbHandle(host);
+            db.AttachHandle(handle);
+            db.Params = QStringList{"USER NAME=" + user, "DEFAULT COMPANY=3"};   // as handed over
+        } else {
+            db.Params = QStringList{"CONNINFO=" + withPassword, "DEFAULT COMPANY=3"};
+            db.Open();
+        }
+        {
+            std::unique_ptr<TDatabase> second = db.CloneConnection("dbAnexo");
+            QVERIFY(second->Connected());
+            QVERIFY(!second->Borrowed());
+            QVERIFY(second->Handle() != db.Handle());
+            QCOMPARE(second->DatabaseName(), QString("dbAnexo"));
+            QCOMPARE(TDatabase::FindDatabase("data_base"), &db);
+            QStringList expectedParams{"DEFAULT COMPANY=3"};
+            if (borrowed)
+                expectedParams.prepend("USER NAME=" + user);
+            QCOMPARE(second->Params, expectedParams);
+            QVERIFY(!second->BuildConnInfo(false).contains(password));
+            TQuery q;
+            q.SetDatabase(second.get());
+            q.SQL.Add("select session_user::text as u, current_database()::text as d, pg_backend_pid() as p");
+            q.Open();
+            QCOMPARE(q.FieldByName("u")->AsString(), user);
+            QCOMPARE(q.FieldByName("d")->AsString(), m_tdb->name());
+            QVERIFY(q.FieldByName("p")->AsInteger() != PQbackendPID(db.Handle()));
+            // Its own session: a transaction there is not the module's.
+            second->StartTransaction();
+            QVERIFY(!db.InTransaction());
+            second->Rollback();
+            // Reopened, it logs in again with what it took over.
+            second->Close();
+            second->Open();
+            QVERIFY(second->Connected());
+        }
+        // The password changed since: the refusal names no password.
+        QVERIFY(m_tdb->exec(QString("alter role %1 password 'outra_senha_%2'").arg(user).arg(QRandomGenerator::global()->generate())));
+        try {
+            db.CloneConnection("dbAnexo");
+            QFAIL("the server should refuse the old password");
+        } catch (const EDatabaseError &e) {
+            QVERIFY(!e.Message().contains(password));
+            QVERIFY(e.Message().contains("password authentication failed"));
+        }
+        QCOMPARE(PQstatus(db.Handle()), CONNECTION_OK);   // the first one is untouched
+        db.Close();
+        if (host) {
+            QCOMPARE(PQstatus(host), CONNECTION_OK);
+            UnregisterDbHandle(handle);
+            PQfinish(host);
+        }
+        // Not connected: nothing to take the parameters from.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, db.CloneConnection("dbAnexo"));
     }
 
     void findDatabaseIgnoresCase()

@@ -455,6 +455,65 @@ private slots:
         QVERIFY(!q.BookmarkValid(b));
     }
 
+    // A bookmark taken on a dataset that names its key fields finds its record again after
+    // the statement ran anew (closed and opened, possibly rebuilt), as a window that keeps
+    // its position across a rebuild of its query needs.
+    void bookmarksSurviveReopenByKey_data()
+    {
+        QTest::addColumn<QString>("keyFields");
+        QTest::addColumn<QString>("serverChange");  // run between close and open
+        QTest::addColumn<QString>("newOrder");      // empty: same statement
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("recNo");
+        QTest::newRow("same statement") << "id" << "" << "" << true << 2;
+        QTest::newRow("rows added before, order reversed")
+            << "id" << "insert into public.item values (0, 'Anel', 1, null), (5, 'Bucha', 2, null)"
+            << "order by id desc" << true << 3;
+        QTest::newRow("two key fields") << "id; nome" << "" << "order by valor nulls first" << true << 1;
+        QTest::newRow("record gone") << "id" << "delete from public.item where id = 2" << "" << false << 0;
+        QTest::newRow("key changed on the server") << "id;nome" << "update public.item set nome = 'Porca M8' where id = 2"
+                                                   << "" << false << 0;
+        QTest::newRow("no key fields: only while open") << "" << "" << "" << false << 0;
+    }
+    void bookmarksSurviveReopenByKey()
+    {
+        QFETCH(QString, keyFields);
+        QFETCH(QString, serverChange);
+        QFETCH(QString, newOrder);
+        QFETCH(bool, found);
+        QFETCH(int, recNo);
+        TQuery q;
+        q.KeyFields = keyFields;
+        openItems(q);
+        q.Next();
+        QCOMPARE(q.FieldByName("nome")->AsString(), QString("Porca"));
+        const TBookmark b = q.GetBookmark();
+        q.Close();
+        QVERIFY(!q.BookmarkValid(b));
+        if (!serverChange.isEmpty())
+            QVERIFY(m_tdb->exec(serverChange));
+        if (!newOrder.isEmpty())
+            q.SQL.Assign({"select id, nome, valor, quando from public.item", newOrder});
+        q.Open();
+        q.Last();
+        QCOMPARE(q.BookmarkValid(b), found);
+        if (found) {
+            q.GotoBookmark(b);
+            QCOMPARE(q.FieldByName("nome")->AsString(), QString("Porca"));
+            QCOMPARE(q.RecNo(), recNo);
+            // a new bookmark of the same record is resolved the ordinary way
+            QVERIFY(q.BookmarkValid(q.GetBookmark()));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.GotoBookmark(b));
+            QCOMPARE(q.RecNo(), q.RecordCount());   // the cursor stays where it was
+        }
+        // Another dataset never resolves it, even with the same statement and keys.
+        TQuery other;
+        other.KeyFields = keyFields;
+        openItems(other);
+        QVERIFY(!other.BookmarkValid(b));
+    }
+
     void locate_data()
     {
         QTest::addColumn<QString>("fields");

@@ -164,6 +164,67 @@ private slots:
         q.Cancel();
     }
 
+    // Typing over an edit mask: literals are skipped, characters the mask refuses are
+    // dropped, and the field gets the text with or without the literals as the mask says.
+    void editFollowsTheMask_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("fieldMask");
+        QTest::addColumn<QString>("editMask");   // the edit's own, over the field's
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");     // the field's text afterwards
+        QTest::newRow("postal code without literals") << "obs" << "00000-000;0;_" << "" << "01310100" << "01310-100" << "01310100";
+        QTest::newRow("postal code with literals") << "obs" << "00000-000;1;_" << "" << "01310100" << "01310-100" << "01310-100";
+        QTest::newRow("letters refused where digits go") << "obs" << "99999-999;0;_" << "" << "12a45678" << "12456-78_" << "1245678";
+        QTest::newRow("upper case letters") << "nome" << ">LL-0000;1;_" << "" << "ab1234" << "AB-1234" << "AB-1234";
+        QTest::newRow("date") << "quando" << "!99/99/9999;1;_" << "" << "15032025" << "15/03/2025" << "15/03/2025";
+        QTest::newRow("the edit's own mask wins") << "obs" << "00000-000;1;_" << "(99) 9999-9999;0;_" << "1132224444"
+                                                  << "(11) 3222-4444" << "1132224444";
+    }
+    void editFollowsTheMask()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, fieldMask);
+        QFETCH(QString, editMask);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        TQuery q;
+        openItems(q);
+        q.Next();   // Porca: obs and quando are null
+        q.FieldByName(field)->SetEditMask(fieldMask);
+        TDataSource ds;
+        ds.SetDataSet(&q);
+        TDBEdit edit;
+        edit.EditMask = editMask;
+        edit.SetDataSource(&ds);
+        edit.SetDataField(field);
+        QTest::qWait(0);
+        edit.show();
+        edit.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&edit));
+        edit.Editor()->setFocus();
+        QTRY_VERIFY(edit.Editor()->hasFocus());
+        QTest::keyClick(edit.Editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit.Editor(), Qt::Key_Delete);
+        QTest::keyClick(edit.Editor(), Qt::Key_Home);
+        QCOMPARE(edit.ActiveEditMask(), editMask.isEmpty() ? fieldMask : editMask);
+        QTest::keyClicks(edit.Editor(), typed);
+        QCOMPARE(edit.Editor()->displayText(), shown);
+        QCOMPARE(q.State(), dsEdit);
+        QTest::keyClick(edit.Editor(), Qt::Key_Return);
+        QCOMPARE(q.FieldByName(field)->AsString(), stored);
+        if (field == QLatin1String("quando"))
+            QCOMPARE(q.FieldByName(field)->AsDateTime(), QDateTime(QDate(2025, 3, 15), QTime(0, 0)));
+        // Shown again from the field (another record and back): the same masked text.
+        q.Post();
+        q.Next();
+        q.Prior();
+        QCOMPARE(edit.Editor()->displayText(), shown);
+        q.CancelUpdates();
+    }
+
     void editWritesTheField()
     {
         TQuery q;

@@ -2,6 +2,7 @@
 // with OnCommit, the close question, and database errors in handlers.
 
 #include "C_DetailGrid.h"
+#include "FocusEvents.h"
 #include "FwTestSupport.h"
 #include "U_Erro.h"
 
@@ -510,6 +511,86 @@ private slots:
         QVERIFY(errors.messages.isEmpty());
         QVERIFY(questions.asked.isEmpty());
         QCOMPARE(tdb.rows("select nome, obs from public.fw_item"), QStringList{"porca|PORCA"});
+    }
+
+    // The buyer types and saves with the keyboard without leaving the control: what was
+    // typed is saved, and every exit handler of the control runs once first, also those
+    // that only follow focus moves (the focus goes nowhere while saving).
+    void gravaByKeyEndsThePendingEdit_data()
+    {
+        QTest::addColumn<bool>("family5");
+        QTest::addColumn<QString>("where");   // "edit": a data edit; "grid": a cell of a grid
+        QTest::addColumn<bool>("clickButton"); // click "&Grava" instead of Alt+G
+        for (bool f5 : {false, true}) {
+            const char *fam = f5 ? "family 5" : "family 2";
+            QTest::addRow("%s data edit, Alt+G", fam) << f5 << "edit" << false;
+            QTest::addRow("%s grid cell, Alt+G", fam) << f5 << "grid" << false;
+            QTest::addRow("%s grid cell, click", fam) << f5 << "grid" << true;
+        }
+    }
+    void gravaByKeyEndsThePendingEdit()
+    {
+        QFETCH(bool, family5);
+        QFETCH(QString, where);
+        QFETCH(bool, clickButton);
+        TestDatabase tdb;
+        QVERIFY(CreateItemTables(tdb));
+        FwConnection c(tdb);
+        ItemList list(c.db.get());
+        list.q->Open();
+        std::unique_ptr<TF_DetailGridBase> ed(makeEditor(family5, list.q.get()));
+        auto *obs = ed->findChildren<TDBEdit *>().value(1);
+        auto *grid = ed->findChild<QTableView *>();
+        QVERIFY(obs && grid);
+        QWidget *watched = where == QLatin1String("grid") ? static_cast<QWidget *>(grid) : obs;
+        int exits = 0;
+        QString obsAtExit;
+        korva::OnExit(watched, [&] {
+            ++exits;
+            obsAtExit = list.q->FieldByName("obs")->AsString();
+            // computes another field, as the workspace's exit handlers do
+            list.q->FieldByName("nome")->SetAsString("nome de " + obsAtExit);
+        });
+        QuestionRecorder questions;
+        ErrorRecorder errors;
+        bool focusKept = false;
+        ModalHookGuard hook([&](QDialog *d) {
+            d->show();
+            d->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            list.q->FieldByName("id")->SetAsFloat(4);
+            if (where == QLatin1String("grid")) {
+                auto *model = qobject_cast<TDataSetModel *>(grid->model());
+                grid->setFocus();
+                grid->setCurrentIndex(model->index(list.q->CurrentRow(), model->ColumnOf("obs")));
+                grid->edit(grid->currentIndex());
+                QWidget *editor = QApplication::focusWidget();
+                [&] { QVERIFY(editor && editor->parentWidget() == grid->viewport()); }();
+                if (auto *line = qobject_cast<QLineEdit *>(editor))
+                    line->selectAll();
+                QTest::keyClicks(editor, "arruela");
+            } else {
+                obs->Editor()->setFocus();
+                QTest::keyClicks(obs->Editor(), "arruela");
+            }
+            QWidget *focusedBefore = QApplication::focusWidget();
+            if (clickButton)
+                ed->B_Grava->click();
+            else {
+                // The button's mnemonic clicks it a moment later, as a mouse click would.
+                QTest::keyClick(focusedBefore, Qt::Key_G, Qt::AltModifier);
+                QTest::qWaitFor([&] { return !d->isVisible(); });
+            }
+            focusKept = !d->isVisible() || QApplication::focusWidget() != nullptr;
+            return d->result();
+        });
+        ed->NovoRegistro(list.q.get());
+        QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join('|')));
+        QVERIFY(questions.asked.isEmpty());
+        QVERIFY(focusKept);
+        QCOMPARE(exits, 1);
+        QCOMPARE(obsAtExit, QString("arruela"));
+        QCOMPARE(tdb.rows("select id, nome, obs from public.fw_item"), QStringList{"4|nome de arruela|arruela"});
     }
 };
 

@@ -20,7 +20,10 @@
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 
+#include "DbExceptions.h"
+
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 
@@ -54,6 +57,7 @@ private slots:
     void clockNonModal();
     void clockReadFailure();
     void secondDbSyncClosesDataSets();
+    void dataErrorsReachTheErrorWindow();
     void libExitKeepsBorrowedConnection();
 
 private:
@@ -320,6 +324,39 @@ void TestModuleEntry::secondDbSyncClosesDataSets()
     DBSync(0, m_handle, 0);
     QVERIFY(!q.Active());
     QCOMPARE(DataModule_Library->Database1->Handle(), m_conn);
+}
+
+// Start-up routes what the data layer raises inside Qt's event handling (a grid posting a
+// row the server refuses, a data edit writing a bad number) to the module's handler: the
+// error dialog once DBSync installed it. Without it the text went to the warning log only.
+void TestModuleEntry::dataErrorsReachTheErrorWindow()
+{
+    handOver({{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("1")}});
+    DBSync(0, m_handle, 0);
+    QStringList errorWindow;
+    SetModalHook([&](QDialog *d) {
+        if (d == F_Erro)
+            errorWindow << F_Erro->Memo1->toPlainText();
+        return int(QDialog::Accepted);
+    });
+    QString technical;
+    try {
+        DataModule_Library->Database1->Execute(QStringLiteral("select 1/0"));
+    } catch (...) {
+        ReportDataError(std::current_exception());
+    }
+    technical = F_Erro->sMensagemTecnica;
+    SetModalHook([this](QDialog *d) {
+        m_shown << d->windowTitle();
+        if (F_CotacaoCompra != d)
+            m_shown << QStringLiteral("F_CotacaoCompra is not the shown list");
+        return 0;
+    });
+    QCOMPARE(errorWindow.size(), 1);
+    QVERIFY2(errorWindow.first().startsWith(QStringLiteral("Ocorreu um erro no banco de dados.")), qPrintable(errorWindow.first()));
+    QVERIFY2(technical.contains(QStringLiteral("division by zero")) && technical.contains(QStringLiteral("SQLSTATE:  22012")),
+             qPrintable(technical));
+    QVERIFY(m_warnings.isEmpty());
 }
 
 void TestModuleEntry::libExitKeepsBorrowedConnection()

@@ -39,6 +39,9 @@ case "$cmd" in
     chmod 700 "$dir"
     as_server "$BIN/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 -N >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
+    # One test login must give its password (the rest of the cluster trusts): the tests of
+    # connections opened from a borrowed one's parameters use it. Lines are read in order.
+    as_server sed -i '1i local all korva_tst_senha scram-sha-256' "$dir/data/pg_hba.conf"
     cat >>"$dir/data/postgresql.conf" <<CONF
 listen_addresses = ''
 unix_socket_directories = '$dir'
