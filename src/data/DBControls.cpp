@@ -6,7 +6,9 @@
 #include "TDataSource.h"
 #include "TField.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -541,12 +543,69 @@ void TDBLookupComboBox::applyReadOnly()
 
 // ---- TDBDateEdit -----------------------------------------------------------------------
 
-TDBDateEdit::TDBDateEdit(QWidget *parent) : TDBControl(parent), m_edit(new QDateEdit(this))
+// ---- TDateEdit -------------------------------------------------------------------------
+
+TDateEdit::TDateEdit(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setCalendarPopup(true);
+    followLanguage();
+}
+
+bool TDateEdit::ShowsNoDate() const
+{
+    return !specialValueText().isEmpty() && date() == minimumDate();
+}
+
+void TDateEdit::focusInEvent(QFocusEvent *e)
+{
+    QDateEdit::focusInEvent(e);
+    // Reached by the keyboard, typing starts at the day; a click keeps the clicked part.
+    if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason)
+        setSelectedSection(QDateTimeEdit::DaySection);
+}
+
+void TDateEdit::keyPressEvent(QKeyEvent *e)
+{
+    const QString text = e->text();
+    const bool digit = text.size() == 1 && text.at(0).isDigit();
+    if (digit && ShowsNoDate() && !isReadOnly()) {
+        // The empty box has no parts to type into: start from today, at the day.
+        setDate(QDate::currentDate());
+        setSelectedSection(QDateTimeEdit::DaySection);
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+void TDateEdit::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        followLanguage();
+    QDateEdit::changeEvent(e);
+}
+
+void TDateEdit::showEvent(QShowEvent *e)
+{
+    followLanguage();
+    QDateEdit::showEvent(e);
+}
+
+void TDateEdit::followLanguage()
+{
+    const QString name = qApp ? qApp->property(UiLocaleProperty).toString() : QString();
+    const QLocale locale(name.isEmpty() ? QStringLiteral("pt_BR") : name);
+    // Only the calendar: the box itself keeps the fixed format dd/MM/yyyy.
+    if (QCalendarWidget *calendar = calendarWidget())
+        if (calendar->locale() != locale)
+            calendar->setLocale(locale);
+}
+
+// ---- TDBDateEdit -----------------------------------------------------------------------
+
+TDBDateEdit::TDBDateEdit(QWidget *parent) : TDBControl(parent), m_edit(new TDateEdit(this))
 {
     tightLayout(this)->addWidget(m_edit);
     setFocusProxy(m_edit);
-    m_edit->setCalendarPopup(true);
-    m_edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     // The minimum date stands for "no date".
     m_edit->setMinimumDate(QDate(1752, 9, 14));
     m_edit->setSpecialValueText(QStringLiteral(" "));
