@@ -29,7 +29,7 @@ fi
 # Names and descriptions are ordered with the database's collation: a Brazilian reader
 # expects the linguistic ICU collation pt-BR (accents and case), not byte order.
 provider=$("$psql_bin" "$conninfo" -XtAq -v ON_ERROR_STOP=1 \
-  -c "select datlocprovider || coalesce(daticulocale, '') from pg_database where datname = current_database()")
+  -c "select datlocprovider::text || coalesce(daticulocale, '') from pg_database where datname = current_database()")
 case "$provider" in
   ipt-BR|ipt_BR|ipt-br) ;;
   *)

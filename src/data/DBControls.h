@@ -5,6 +5,8 @@
 // pressed and when the dataset posts; choices (check box, radio group, lookup, date) at
 // once. A control whose field is read-only, or whose source cannot edit, does not change.
 
+#include "TDataSource.h"
+
 #include <QDateEdit>
 #include <QPointer>
 #include <QStringList>
@@ -213,8 +215,16 @@ protected:
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
+    void focusOutEvent(QFocusEvent *e) override;
+
 private:
     void followLanguage();
+    // A date typed from the start of the box is collected here, then set when complete
+    // (the box's own part-by-part editing would correct "31" in a 30-day month before
+    // the month is typed).
+    void stopTyping();
+    bool m_typing = false;
+    QString m_typed;
 };
 
 class TDBDateEdit : public TDBControl

@@ -524,7 +524,7 @@ void TestDbDemo::namesSortAsReadersExpect_data()
     QTest::newRow("payment conditions among the digits and letters")
         << QStringLiteral("select string_agg(x, '|' order by x) from (select descricao x from korva_mat.forma_pagamento"
                           " union all values ('BOLETO')) c")
-        << QStringLiteral("28 DIAS|30 DIAS|45 DIAS|60 DIAS|90 DIAS|ANTECIPADO|À VISTA|BOLETO");
+        << QStringLiteral("28 DIAS|30 DIAS|45 DIAS|60 DIAS|90 DIAS|À VISTA|ANTECIPADO|BOLETO");
     QTest::newRow("suppliers")
         << QStringLiteral("select string_agg(razao_social, '|' order by razao_social) from korva_mat.fornecedor"
                           " where codigo_fornecedor in (104, 106, 110, 101)")

@@ -338,7 +338,8 @@ namespace {
 const char *const CollationProbe =
     "select (select datlocprovider::text || coalesce(daticulocale, '') from pg_database"
     "         where datname = current_database())"
-    "    || ' ' || (select string_agg(x, ',' order by x) from (values ('PAPEL'), ('ÁLCOOL'), ('Abacate')) v(x))";
+    "    || ' ' || (select string_agg(n::text, ',' order by x)"
+    "                  from (values (1, 'PAPEL'), (2, 'ÁLCOOL'), (3, 'Abacate')) v(n, x))";
 } // namespace
 
 // A cluster made by an earlier version (byte-order locale, no database yet) still works:
@@ -371,7 +372,7 @@ void TestHostEmbedded::clusterOfAnEarlierVersion()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(!r.err.contains(QLatin1String("creating the embedded database")), qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("loading the schema")), qPrintable(r.err));
-    QVERIFY2(recordedCalls(log).contains(QStringLiteral("sql ipt-BR Abacate,ÁLCOOL,PAPEL")),
+    QVERIFY2(recordedCalls(log).contains(QStringLiteral("sql ipt-BR 3,2,1")),
              qPrintable(recordedCalls(log).join('\n')));
 }
 

@@ -431,7 +431,7 @@ void TstPurchasingList::periodTypedWithKeys_data()
     QTest::newRow("with slashes") << "02/03/2000" << "31/12/2000" << QDate(2000, 3, 2) << QDate(2000, 12, 31)
                                   << QStringList{"2=1"};
     QTest::newRow("both processes") << "01/01/2000" << "30062000" << QDate(2000, 1, 1) << QDate(2000, 6, 30)
-                                    << QStringList{"1=1", "2=1"};
+                                    << QStringList{"2=1", "1=1"};
 }
 
 void TstPurchasingList::periodTypedWithKeys()
@@ -459,8 +459,8 @@ void TstPurchasingList::periodTypedWithKeys()
     QCOMPARE(l.list.edDataFinal->date(), ate);
     QCOMPARE(l.list.edDataInicial->text(), de.toString(QStringLiteral("dd/MM/yyyy")));
     l.list.B_Localiza->click();
-    QCOMPARE(l.q()->ParamByName(QStringLiteral("data_inicial"))->AsDateTime().date(), de);
-    QCOMPARE(l.q()->ParamByName(QStringLiteral("data_final"))->AsDateTime().date(), ate);
+    QCOMPARE(l.list.Q_Maintable->ParamByName(QStringLiteral("data_inicial"))->AsDateTime().date(), de);
+    QCOMPARE(l.list.Q_Maintable->ParamByName(QStringLiteral("data_final"))->AsDateTime().date(), ate);
     QCOMPARE(l.rows(), listados);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
 }
