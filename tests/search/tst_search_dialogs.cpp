@@ -146,6 +146,47 @@ private slots:
         QCOMPARE(col, QString("nome"));
     }
 
+    // Each column is as wide as its title and its texts (the description is not cut to
+    // the default width), in each language of the titles; the last one fills the grid.
+    void columnsFitTitlesAndTexts_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("short title") << "Descrição";
+        QTest::newRow("long title") << "Descrição completa do material ou serviço";
+    }
+    void columnsFitTitlesAndTexts()
+    {
+        QFETCH(QString, titulo);
+        SearchFixture fx;
+        TF_PesquisaGlobal2 dlg;
+        QList<int> larguras, necessarias;
+        int ultima = -1, visivel = -1;
+        SearchFixture::drive([&](QDialog *) {
+            QApplication::processEvents();
+            QHeaderView *h = dlg.DBGrid1->horizontalHeader();
+            const QFontMetrics fm(h->font());
+            const QFontMetrics cells(dlg.DBGrid1->font());
+            for (int c = 0; c < dlg.DBGrid1->model()->columnCount(); ++c) {
+                int need = fm.horizontalAdvance(dlg.DBGrid1->model()->headerData(c, Qt::Horizontal).toString());
+                for (int r = 0; r < dlg.DBGrid1->model()->rowCount(); ++r)
+                    need = qMax(need, cells.horizontalAdvance(dlg.DBGrid1->model()->index(r, c).data().toString()));
+                larguras << h->sectionSize(c);
+                necessarias << qMin(need, 480);
+            }
+            ultima = h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1);
+            visivel = dlg.DBGrid1->viewport()->width();
+        });
+        dlg.Open(QStringLiteral("select codigo, nome || ' ' || coalesce(cidade, '') || ' - CADASTRO DE PESSOAS DA REGIAO NORDESTE'"
+                                " as \"%1\" from pessoa").arg(titulo),
+                 1, 2, 1, pgWordSearch);
+        QCOMPARE(larguras.size(), 2);
+        for (int c = 0; c < larguras.size(); ++c)
+            QVERIFY2(larguras.at(c) >= necessarias.at(c),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(c).arg(larguras.at(c)).arg(necessarias.at(c))));
+        QVERIFY2(ultima >= visivel, qPrintable(QStringLiteral("%1 < %2").arg(ultima).arg(visivel)));
+        QVERIFY(fx.messages.isEmpty());
+    }
+
     void searchAndTitleClickKeepEachOther()
     {
         SearchFixture fx;
