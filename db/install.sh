@@ -2,6 +2,7 @@
 # Loads the server schema into an empty PostgreSQL database, in one transaction.
 #   db/install.sh CONNINFO          schema only
 #   db/install.sh --demo CONNINFO   schema and demo data
+# The database should be created with the ICU collation pt-BR (see below).
 # The files of db/schema (and db/demo) are loaded in name order. A database that
 # already holds the schema is refused and left as it was.
 set -euo pipefail
@@ -24,6 +25,19 @@ if [ "$present" != "0" ]; then
   echo "Use an empty database (createdb NAME) to install again." >&2
   exit 1
 fi
+
+# Names and descriptions are ordered with the database's collation: a Brazilian reader
+# expects the linguistic ICU collation pt-BR (accents and case), not byte order.
+provider=$("$psql_bin" "$conninfo" -XtAq -v ON_ERROR_STOP=1 \
+  -c "select datlocprovider::text || coalesce(daticulocale, '') from pg_database where datname = current_database()")
+case "$provider" in
+  ipt-BR|ipt_BR|ipt-br) ;;
+  *)
+    echo "install.sh: warning: this database does not sort text with the ICU collation pt-BR;" >&2
+    echo "  names with accents will be listed out of order. Create it with" >&2
+    echo "  createdb -T template0 -E UTF8 --locale-provider=icu --icu-locale=pt-BR NAME" >&2
+    ;;
+esac
 
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT

@@ -316,12 +316,24 @@
         <translation>Closed</translation>
     </message>
     <message>
-        <source>Total: %1</source>
-        <translation>Total: %1</translation>
-    </message>
-    <message>
         <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
         <translation>Error communicating with the server about the WEB process!</translation>
+    </message>
+    <message>
+        <source>Recebimento em Atraso</source>
+        <translation>Receipt Overdue</translation>
+    </message>
+    <message>
+        <source>Recebimento Parcial</source>
+        <translation>Partly Received</translation>
+    </message>
+    <message>
+        <source>Recebimento Integral</source>
+        <translation>Fully Received</translation>
+    </message>
+    <message>
+        <source>Descrição Local Entrega</source>
+        <translation>Delivery Location Description</translation>
     </message>
 </context>
 <context>
@@ -1203,6 +1215,14 @@
     <message>
         <source>Listagem </source>
         <translation>Listing </translation>
+    </message>
+    <message>
+        <source>Total: %1 (filtrados)</source>
+        <translation>Total: %1 (filtered)</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>Total: %1</translation>
     </message>
 </context>
 <context>

@@ -316,12 +316,24 @@
         <translation>Finalizadas</translation>
     </message>
     <message>
-        <source>Total: %1</source>
-        <translation>Total: %1</translation>
-    </message>
-    <message>
         <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
         <translation>¡Error al comunicarse con el servidor del proceso WEB!</translation>
+    </message>
+    <message>
+        <source>Recebimento em Atraso</source>
+        <translation>Recepción con retraso</translation>
+    </message>
+    <message>
+        <source>Recebimento Parcial</source>
+        <translation>Recepción parcial</translation>
+    </message>
+    <message>
+        <source>Recebimento Integral</source>
+        <translation>Recepción completa</translation>
+    </message>
+    <message>
+        <source>Descrição Local Entrega</source>
+        <translation>Descripción del lugar de entrega</translation>
     </message>
 </context>
 <context>
@@ -1203,6 +1215,14 @@
     <message>
         <source>Listagem </source>
         <translation>Listado </translation>
+    </message>
+    <message>
+        <source>Total: %1 (filtrados)</source>
+        <translation>Total: %1 (filtrados)</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>Total: %1</translation>
     </message>
 </context>
 <context>

@@ -360,9 +360,11 @@ begin
   perform pg_temp.demo_processo(0, 'Reposição de material de escritório', 'vazio',
     array[4001, 4002], array['CX', 'CX'], array[5, 3],
     null, null, null, null, 1, 1, 1);
-  perform pg_temp.demo_processo(1, 'Materiais de limpeza e higiene - sanitização mensal', 'convite',
-    array[4004, 4005, 4006], array['GL', 'GL', 'FD'], array[12, 20, 30],
-    array[111, 110], array[1, 1], array[2, 5], array[5, 7], 1, 1, 1);
+  -- Company 1 follows the BRC rules: a process holds either tracked materials only (and
+  -- suppliers homologated for their types) or untracked ones only.
+  perform pg_temp.demo_processo(1, 'Produtos químicos de limpeza - sanitização mensal', 'convite',
+    array[4004, 4005], array['GL', 'GL'], array[12, 20],
+    array[111], array[1], array[2], array[5], 1, 1, 1);
   perform pg_temp.demo_processo(2, 'EPI para a linha de biscoitos', 'digitacao',
     array[5001, 5002, 5004], array['CX', 'PCT', 'CX'], array[20, 30, 5],
     array[112, 111, 110], array[1, 1, 1], array[2, 2, 5], array[7, 10, 5]);

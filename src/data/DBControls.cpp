@@ -6,7 +6,9 @@
 #include "TDataSource.h"
 #include "TField.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -663,12 +665,150 @@ void TDBLookupComboBox::applyReadOnly()
 
 // ---- TDBDateEdit -----------------------------------------------------------------------
 
-TDBDateEdit::TDBDateEdit(QWidget *parent) : TDBControl(parent), m_edit(new QDateEdit(this))
+// ---- TDateEdit -------------------------------------------------------------------------
+
+TDateEdit::TDateEdit(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setCalendarPopup(true);
+    followLanguage();
+}
+
+bool TDateEdit::ShowsNoDate() const
+{
+    return !specialValueText().isEmpty() && date() == minimumDate();
+}
+
+void TDateEdit::focusInEvent(QFocusEvent *e)
+{
+    QDateEdit::focusInEvent(e);
+    // Reached by the keyboard, typing starts at the day; a click keeps the clicked part.
+    if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason)
+        setSelectedSection(QDateTimeEdit::DaySection);
+}
+
+namespace {
+// The date in a typed text: "15032026", "15/03/2026", "5/3/2026"; invalid until the
+// year has its four digits.
+QDate typedDate(const QString &typed)
+{
+    QStringList parts;
+    if (typed.contains(QLatin1Char('/')))
+        parts = typed.split(QLatin1Char('/'));
+    else
+        parts = {typed.left(2), typed.mid(2, 2), typed.mid(4)};
+    if (parts.size() != 3 || parts.at(2).size() != 4 || parts.at(0).isEmpty() || parts.at(1).isEmpty())
+        return {};
+    return QDate(parts.at(2).toInt(), parts.at(1).toInt(), parts.at(0).toInt());
+}
+
+// What the box shows while a date is being typed: the parts so far, with their slashes.
+QString typedText(const QString &typed)
+{
+    if (typed.contains(QLatin1Char('/')))
+        return typed;
+    QString t = typed.left(2);
+    if (typed.size() >= 2)
+        t += QLatin1Char('/') + typed.mid(2, 2);
+    if (typed.size() >= 4)
+        t += QLatin1Char('/') + typed.mid(4);
+    return t;
+}
+} // namespace
+
+void TDateEdit::keyPressEvent(QKeyEvent *e)
+{
+    const QString text = e->text();
+    const bool digit = text.size() == 1 && text.at(0).isDigit();
+    const bool slash = text == QLatin1String("/");
+    if ((digit || slash) && !isReadOnly()) {
+        QLineEdit *line = lineEdit();
+        const int pos = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        // Typing from the start of the box (or into an empty box) types a whole date.
+        if (!m_typing && digit && (pos == 0 || ShowsNoDate())) {
+            m_typing = true;
+            m_typed.clear();
+        }
+        if (m_typing) {
+            const QStringList parts = m_typed.split(QLatin1Char('/'));
+            const bool withSlashes = m_typed.contains(QLatin1Char('/'));
+            bool takes;
+            if (slash)
+                takes = !m_typed.isEmpty() && !m_typed.endsWith(QLatin1Char('/'))
+                    && (withSlashes ? parts.size() < 3 : m_typed.size() <= 2);
+            else if (withSlashes)
+                takes = parts.last().size() < (parts.size() == 3 ? 4 : 2);
+            else
+                takes = m_typed.size() < 8;
+            if (takes) {
+                // "1503" then "/": the slash follows the month, as in 15/03/.
+                if (slash && !withSlashes && m_typed.size() > 2)
+                    m_typed = m_typed.left(2) + QLatin1Char('/') + m_typed.mid(2);
+                m_typed += text;
+            }
+            const QDate d = typedDate(m_typed);
+            if (d.isValid() && d >= minimumDate() && d <= maximumDate()) {
+                m_typing = false;
+                setDate(d);
+                line->setText(textFromDateTime(dateTime()));
+            } else {
+                line->setText(typedText(m_typed));
+                line->setCursorPosition(line->text().size());
+            }
+            e->accept();
+            return;
+        }
+    } else if (m_typing) {
+        stopTyping();
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+void TDateEdit::focusOutEvent(QFocusEvent *e)
+{
+    stopTyping();
+    QDateEdit::focusOutEvent(e);
+}
+
+void TDateEdit::stopTyping()
+{
+    if (!m_typing)
+        return;
+    // An unfinished date is dropped: the box shows its date again.
+    m_typing = false;
+    m_typed.clear();
+    lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+void TDateEdit::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        followLanguage();
+    QDateEdit::changeEvent(e);
+}
+
+void TDateEdit::showEvent(QShowEvent *e)
+{
+    followLanguage();
+    QDateEdit::showEvent(e);
+}
+
+void TDateEdit::followLanguage()
+{
+    const QString name = qApp ? qApp->property(UiLocaleProperty).toString() : QString();
+    const QLocale locale(name.isEmpty() ? QStringLiteral("pt_BR") : name);
+    // Only the calendar: the box itself keeps the fixed format dd/MM/yyyy.
+    if (QCalendarWidget *calendar = calendarWidget())
+        if (calendar->locale() != locale)
+            calendar->setLocale(locale);
+}
+
+// ---- TDBDateEdit -----------------------------------------------------------------------
+
+TDBDateEdit::TDBDateEdit(QWidget *parent) : TDBControl(parent), m_edit(new TDateEdit(this))
 {
     tightLayout(this)->addWidget(m_edit);
     setFocusProxy(m_edit);
-    m_edit->setCalendarPopup(true);
-    m_edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     // The minimum date stands for "no date".
     m_edit->setMinimumDate(QDate(1752, 9, 14));
     m_edit->setSpecialValueText(QStringLiteral(" "));

@@ -5,6 +5,9 @@
 // pressed and when the dataset posts; choices (check box, radio group, lookup, date) at
 // once. A control whose field is read-only, or whose source cannot edit, does not change.
 
+#include "TDataSource.h"
+
+#include <QDateEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -13,7 +16,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -216,12 +218,44 @@ private:
     QList<QVariant> m_keys;
 };
 
+// A date box in the locale's format dd/MM/yyyy: the date is typed (with or without the
+// slashes, starting at the day) and the calendar is a help. An empty box (the special
+// "no date" value) starts from today's date when the first digit is typed. The calendar's
+// month and day names follow the language the module shows (the application property
+// UiLocaleProperty, a locale name such as "es_ES"; Portuguese when it is not set).
+class TDateEdit : public QDateEdit
+{
+    Q_OBJECT
+public:
+    static constexpr const char *UiLocaleProperty = "korvaUiLocale";
+    explicit TDateEdit(QWidget *parent = nullptr);
+    // True while the box shows its special "no date" value.
+    bool ShowsNoDate() const;
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    void followLanguage();
+    // A date typed from the start of the box is collected here, then set when complete
+    // (the box's own part-by-part editing would correct "31" in a 30-day month before
+    // the month is typed).
+    void stopTyping();
+    bool m_typing = false;
+    QString m_typed;
+};
+
 class TDBDateEdit : public TDBControl
 {
     Q_OBJECT
 public:
     explicit TDBDateEdit(QWidget *parent = nullptr);
-    QDateEdit *Editor() const { return m_edit; }
+    TDateEdit *Editor() const { return m_edit; }
     // Null when the field is null.
     QDateTime Date() const;
     void SetDate(const QDateTime &value);   // as if chosen; a null value clears the field
@@ -231,7 +265,7 @@ protected:
     void applyReadOnly() override;
 
 private:
-    QDateEdit *m_edit;
+    TDateEdit *m_edit;
     bool m_null = true;
 };
 

@@ -1,4 +1,6 @@
 #include "C_EntryGrid.h"
+
+#include <QLocale>
 #include "C_DetailGrid.h"
 #include "ExceptionHandler.h"
 
@@ -340,6 +342,12 @@ void TF_EntryGrid2::OnCliqueTitulo(QTableView *grid, int column)
     q->Open();
     if (q == MainTableFiltro)
         ULTIMO_ORDER_BY_Filtro = f;
+}
+
+QString TF_EntryGridBase::TextoTotal(int n) const
+{
+    const QString numero = QLocale().toString(n);
+    return FiltroAplicado() ? tr("Total: %1 (filtrados)").arg(numero) : tr("Total: %1").arg(numero);
 }
 
 void TF_EntryGrid2::B_FiltroClick()

@@ -111,6 +111,12 @@ public:
     // The template's show handler; derived windows override it and call this one.
     virtual void FormShow();
 
+    // True while the list's statement carries a criterion of the filter builder.
+    virtual bool FiltroAplicado() const = 0;
+    // The list's total line for n rows, saying when a filter narrows the list:
+    // "Total: 12" or "Total: 12 (filtrados)".
+    QString TextoTotal(int n) const;
+
     static void SetListingHook(ListagemHook hook);
 
     void retranslateUi() override;
@@ -154,6 +160,7 @@ public:
 
     void FormShow() override;
     void retranslateUi() override;
+    bool FiltroAplicado() const override { return !ULTIMO_CRITERIO_Filtro.trimmed().isEmpty(); }
 
     // Registered by the filter builder.
     static void SetFiltroGlobalRunner(FiltroGlobalRunner runner);
@@ -189,6 +196,8 @@ public:
 
     void FormShow() override;
     void retranslateUi() override;
+
+    bool FiltroAplicado() const override { return !CriteriosFiltro().isEmpty(); }
 
     // Criteria rows of Q_Criterio_Filtro2.
     QList<TCriterioFiltro> CriteriosFiltro() const;

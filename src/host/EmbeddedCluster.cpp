@@ -325,7 +325,8 @@ bool EmbeddedCluster::createCluster(bool createdFolder, QString *error)
     const bool ok = runServerTool(QStringLiteral("initdb"),
                                   {QStringLiteral("-D"), m_pgdata, QStringLiteral("-U"), QString::fromLatin1(SuperUser),
                                    QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                                   QStringLiteral("--locale=C.UTF-8")},
+                                   QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--locale-provider=icu"),
+                                   QStringLiteral("--icu-locale=pt-BR")},
                                   &output);
     if (!ok) {
         *error = QStringLiteral("could not create the embedded database in %1:\n%2").arg(m_dir, output.trimmed());
@@ -442,10 +443,15 @@ bool EmbeddedCluster::loadDatabase(QString *error)
         PQclear(r);
         return result;
     };
+    // Names and descriptions sort as a Brazilian reader expects (accents, case): the
+    // database is made with the ICU collation pt-BR, also in a cluster that an earlier
+    // version created with byte order.
+    static const char CreateDatabase[] =
+        "create database korva template template0 encoding 'UTF8' locale_provider icu icu_locale 'pt-BR'";
     QString message;
     int found = scalar(admin, "select 1 from pg_database where datname = 'korva'", &message);
     if (found == 0)
-        found = scalar(admin, "create database korva", &message) < 0 ? -1 : 0;
+        found = scalar(admin, CreateDatabase, &message) < 0 ? -1 : 0;
     if (found < 0) {
         PQfinish(admin);
         *error = QStringLiteral("cannot prepare the embedded database: %1").arg(message);
@@ -456,14 +462,26 @@ bool EmbeddedCluster::loadDatabase(QString *error)
         PQfinish(admin);
         return false;
     }
-    const int loaded = scalar(db, "select 1 from pg_namespace where nspname = 'korva'", &message);
+    int loaded = scalar(db, "select 1 from pg_namespace where nspname = 'korva'", &message);
     PQfinish(db);
+    if (loaded == 0
+        && scalar(admin, "select 1 from pg_database where datname = 'korva' and datlocprovider = 'i'", &message) == 0) {
+        // An empty database in byte order (made by an earlier version): made again.
+        if (scalar(admin, "drop database korva", &message) < 0 || scalar(admin, CreateDatabase, &message) < 0) {
+            PQfinish(admin);
+            *error = QStringLiteral("cannot prepare the embedded database: %1").arg(message);
+            return false;
+        }
+    }
     const QString stampFile = m_dir + QStringLiteral("/korva-schema.stamp");
     const QByteArray stamp = schemaStamp(dbSourceDir());
     if (loaded == 1) {
         QFile stored(stampFile);
         const QByteArray previous = stored.open(QIODevice::ReadOnly) ? stored.readAll().trimmed() : QByteArray();
-        if (stamp.isEmpty() || previous == stamp) {
+        // A database of an earlier version sorting in byte order is replaced as well.
+        const bool linguistic =
+            scalar(admin, "select 1 from pg_database where datname = 'korva' and datlocprovider = 'i'", &message) == 1;
+        if ((stamp.isEmpty() || previous == stamp) && linguistic) {
             PQfinish(admin);
             return true;
         }
@@ -474,12 +492,14 @@ bool EmbeddedCluster::loadDatabase(QString *error)
                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
         const QByteArray rename = QStringLiteral("alter database korva rename to %1").arg(kept).toUtf8();
         if (scalar(admin, rename.constData(), &message) < 0
-            || scalar(admin, "create database korva", &message) < 0) {
+            || scalar(admin, CreateDatabase, &message) < 0) {
             PQfinish(admin);
             *error = QStringLiteral("cannot replace the embedded database of an earlier version: %1").arg(message);
             return false;
         }
-        printProgress(QStringLiteral("the server scripts changed: the previous embedded database is kept as %1").arg(kept));
+        printProgress((linguistic ? QStringLiteral("the server scripts changed")
+                                  : QStringLiteral("the embedded database sorted names in byte order"))
+                      + QStringLiteral(": the previous embedded database is kept as %1").arg(kept));
     }
 
     const QString install = dbSourceDir() + QStringLiteral("/install.sh");

@@ -1,6 +1,7 @@
 #include "TranslationDispatcher.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
@@ -12,6 +13,22 @@ QString catalogueFor(int language)
     default: return {};
     }
 }
+// The locale of a language: Qt's catalogue of it and the calendars' names.
+QString localeFor(int language)
+{
+    switch (language) {
+    case 2: return QStringLiteral("es_ES");
+    case 3: return QStringLiteral("en_US");
+    default: return QStringLiteral("pt_BR");
+    }
+}
+
+// Qt's catalogue file for a locale: qtbase_pt_BR, qtbase_es, qtbase_en.
+QString qtCatalogueFor(const QString &locale)
+{
+    return locale == QLatin1String("pt_BR") ? QStringLiteral("qtbase_pt_BR")
+                                            : QStringLiteral("qtbase_") + locale.left(2);
+}
 } // namespace
 
 TsiLangDispatcher::TsiLangDispatcher(QObject *parent) : QObject(parent) {}
@@ -21,6 +38,9 @@ TsiLangDispatcher::~TsiLangDispatcher()
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator);
     delete m_translator;
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator);
+    delete m_qtTranslator;
 }
 
 QStringList TsiLangDispatcher::LangNames() const
@@ -33,6 +53,26 @@ void TsiLangDispatcher::SetActiveLanguage(int language)
     const QString catalogue = catalogueFor(language);
     const QString current = catalogueFor(m_active);
     m_active = language;
+    // Set before any catalogue changes, so that the date boxes read it on LanguageChange.
+    const QString locale = localeFor(language);
+    if (qApp)
+        qApp->setProperty("korvaUiLocale", locale);
+    if (locale != m_qtLocale) {
+        m_qtLocale = locale;
+        if (m_qtTranslator) {
+            QCoreApplication::removeTranslator(m_qtTranslator);
+            delete m_qtTranslator;
+            m_qtTranslator = nullptr;
+        }
+        auto *qt = new QTranslator;
+        if (qt->load(qtCatalogueFor(locale), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            m_qtTranslator = qt;
+            QCoreApplication::installTranslator(m_qtTranslator);
+        } else {
+            // Without the system's catalogue Qt's own texts stay in English.
+            delete qt;
+        }
+    }
     if (catalogue == current && (catalogue.isEmpty() || m_translator))
         return;
 

@@ -6,6 +6,10 @@
 // then sends QEvent::LanguageChange to every widget, and windows retranslate their
 // texts in changeEvent. Windows created later pick up the installed catalogue when
 // they build their texts with tr().
+// Qt's own texts (message-box buttons, file dialogs, context menus) follow the same
+// language through Qt's catalogues of the system (qtbase_pt_BR, qtbase_es, qtbase_en in
+// QLibraryInfo's translations folder), and the application property "korvaUiLocale"
+// names the language's locale for the calendars of the date boxes.
 
 #include <QObject>
 #include <QStringList>
@@ -32,4 +36,6 @@ signals:
 private:
     int m_active = 1;
     QTranslator *m_translator = nullptr;
+    QTranslator *m_qtTranslator = nullptr;
+    QString m_qtLocale;
 };

@@ -182,6 +182,10 @@ private slots:
     void masterData();
     void nothingDatedInTheFuture_data();
     void nothingDatedInTheFuture();
+    void openProcessesCanGoOn_data();
+    void openProcessesCanGoOn();
+    void namesSortAsReadersExpect_data();
+    void namesSortAsReadersExpect();
     void scaleRunProducesAskedCounts();
     void scaleRunRefusesBadParameters();
 };
@@ -439,6 +443,106 @@ void TestDbDemo::nothingDatedInTheFuture()
     // The column is filled somewhere, and never after the moment of loading.
     QVERIFY(s.count(QStringLiteral("select 1 from %1 where %2 is not null").arg(tabela, coluna)) > 0);
     QCOMPARE(s.count(QStringLiteral("select 1 from %1 where %2 > localtimestamp").arg(tabela, coluna)), 0);
+}
+
+// The processes still being quoted (no order yet) can be taken on by the buyer: under
+// the BRC rules a process holds tracked or untracked materials, never both (an untracked
+// row could never be quoted beside a tracked one), each participant is homologated for
+// every tracked type, and one more supplier can still be added.
+namespace {
+const char *const openBrcProcesses = R"SQL(
+select p.ano_processo, p.numero_processo, c.id_cotacao_compra
+  from korva_mat.processo_compra p
+  join korva_mat.cotacao_compra c on c.ano_processo = p.ano_processo and c.numero_processo = p.numero_processo
+  join korva_mat.parametro_materiais pm on pm.codigo_empresa = p.codigo_empresa and pm.utiliza_normativa_brc = 1
+ where not exists (select 1 from korva_mat.ordem_compra o
+                    where o.ano_processo = p.ano_processo and o.numero_processo = p.numero_processo)
+)SQL";
+const char *const trackedTypes = R"SQL(
+select distinct m.id_tipo_material_brc
+  from korva_mat.solicitacao_compra s join korva_mat.material m on m.codigo_material = s.codigo_material
+ where s.ano_processo = p.ano_processo and s.numero_processo = p.numero_processo
+   and m.id_tipo_material_brc is not null
+)SQL";
+} // namespace
+
+void TestDbDemo::openProcessesCanGoOn_data()
+{
+    QTest::addColumn<QString>("falhas");
+    // Every row of these statements names a process that cannot go on.
+    QTest::newRow("tracked and untracked materials in one process")
+        << QStringLiteral("select p.numero_processo from korva_mat.processo_compra p"
+                          "  join korva_mat.parametro_materiais pm on pm.codigo_empresa = p.codigo_empresa"
+                          "   and pm.utiliza_normativa_brc = 1"
+                          "  join korva_mat.solicitacao_compra s on s.ano_processo = p.ano_processo"
+                          "   and s.numero_processo = p.numero_processo"
+                          "  join korva_mat.material m on m.codigo_material = s.codigo_material"
+                          " group by p.ano_processo, p.numero_processo"
+                          " having count(distinct (m.id_tipo_material_brc is null)) > 1");
+    QTest::newRow("participant not homologated for a tracked type")
+        << QStringLiteral("select p.numero_processo from (%1) p"
+                          "  join korva_mat.cotacao_compra_fornecedor f on f.id_cotacao_compra = p.id_cotacao_compra"
+                          "  cross join lateral (%2) t"
+                          " where not korva_mat_pkg_cotacao_compra.homologado_brc(f.codigo_fornecedor,"
+                          "                                                     t.id_tipo_material_brc)")
+               .arg(QLatin1String(openBrcProcesses), QLatin1String(trackedTypes));
+    QTest::newRow("no supplier left that could be added")
+        << QStringLiteral("select p.numero_processo from (%1) p"
+                          " where not exists ("
+                          "   select 1 from korva_mat.fornecedor f"
+                          "     join korva_ven.entidade e on e.id_entidade = f.id_entidade and e.ativa = 1"
+                          "    where not exists (select 1 from korva_mat.cotacao_compra_fornecedor x"
+                          "                       where x.id_cotacao_compra = p.id_cotacao_compra"
+                          "                         and x.codigo_fornecedor = f.codigo_fornecedor)"
+                          "      and not exists (select 1 from (%2) t"
+                          "                       where not korva_mat_pkg_cotacao_compra.homologado_brc("
+                          "                                   f.codigo_fornecedor, t.id_tipo_material_brc)))")
+               .arg(QLatin1String(openBrcProcesses), QLatin1String(trackedTypes));
+}
+
+void TestDbDemo::openProcessesCanGoOn()
+{
+    QFETCH(QString, falhas);
+    TestDatabase db(TestDatabase::Demo);
+    Session s(db);
+    // the statements themselves run (an error would count as no row)
+    QVERIFY2(!s.scalar(QStringLiteral("select count(*) from (%1) x").arg(falhas)).startsWith(QLatin1String("ERROR")),
+             qPrintable(s.scalar(falhas)));
+    QVERIFY(s.count(QLatin1String(openBrcProcesses)) >= 3);
+    QCOMPARE(s.scalar(QStringLiteral("select string_agg(numero_processo::text, ', ') from (%1) x").arg(falhas)), QString());
+}
+
+void TestDbDemo::namesSortAsReadersExpect_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("ordem");
+    // accents and case do not move a name out of its letter
+    QTest::newRow("materials")
+        << QStringLiteral("select string_agg(nome, '|' order by nome) from korva_mat.material"
+                          " where codigo_material in (4005, 4001, 4004)")
+        << QStringLiteral("ÁLCOOL ETÍLICO 70%|DETERGENTE NEUTRO CONCENTRADO|PAPEL SULFITE A4 75G/M²");
+    QTest::newRow("payment conditions among the digits and letters")
+        << QStringLiteral("select string_agg(x, '|' order by x) from (select descricao x from korva_mat.forma_pagamento"
+                          " union all values ('BOLETO')) c")
+        << QStringLiteral("28 DIAS|30 DIAS|45 DIAS|60 DIAS|90 DIAS|À VISTA|ANTECIPADO|BOLETO");
+    QTest::newRow("suppliers")
+        << QStringLiteral("select string_agg(razao_social, '|' order by razao_social) from korva_mat.fornecedor"
+                          " where codigo_fornecedor in (104, 106, 110, 101)")
+        << QStringLiteral("MOINHO SÃO JORGE S.A.|ÓLEOS VEGETAIS PARANÁ LTDA|PAPELÃO ONDULADO SUL LTDA|"
+                          "PAPELARIA E INFORMÁTICA CENTRAL LTDA");
+    QTest::newRow("lower case beside upper case")
+        << QStringLiteral("select string_agg(x, '|' order by x) from (values ('Zebra'), ('abacaxi'), ('Ébano')) v(x)")
+        << QStringLiteral("abacaxi|Ébano|Zebra");
+}
+
+void TestDbDemo::namesSortAsReadersExpect()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, ordem);
+    TestDatabase db(TestDatabase::Demo);
+    Session buyer(db, QStringLiteral("comprador"));
+    QVERIFY(buyer.ok());
+    QCOMPARE(buyer.scalar(sql), ordem);
 }
 
 void TestDbDemo::scaleRunProducesAskedCounts()

@@ -33,6 +33,7 @@ private slots:
     void foreignFolderRefused_data();
     void foreignFolderRefused();
     void changedScriptsReload();
+    void clusterOfAnEarlierVersion();
     void cleanupTestCase();
 
 private:
@@ -329,6 +330,50 @@ void TestHostEmbedded::changedScriptsReload()
     QVERIFY2(r2.exitCode == 0, qPrintable(r2.err));
     QVERIFY2(!r2.err.contains(QLatin1String("loading")) && !r2.err.contains(QLatin1String("kept as")), qPrintable(r2.err));
     QVERIFY(recordedCalls(again).contains(QStringLiteral("sql 7")));
+}
+
+namespace {
+// Names sort with the linguistic collation: the database's provider and locale, and an
+// accented name before a plain one.
+const char *const CollationProbe =
+    "select (select datlocprovider::text || coalesce(daticulocale, '') from pg_database"
+    "         where datname = current_database())"
+    "    || ' ' || (select string_agg(n::text, ',' order by x)"
+    "                  from (values (1, 'PAPEL'), (2, 'ÁLCOOL'), (3, 'Abacate')) v(n, x))";
+} // namespace
+
+// A cluster made by an earlier version (byte-order locale, no database yet) still works:
+// its database is created with the linguistic collation.
+void TestHostEmbedded::clusterOfAnEarlierVersion()
+{
+    const QString dir = m_tmp.filePath(QStringLiteral("earlier"));
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0700) == 0);
+    QStringList args{QStringLiteral("/usr/lib/postgresql/15/bin/initdb"), QStringLiteral("-D"), dir + QStringLiteral("/pgdata"),
+                     QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("--auth=trust"),
+                     QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")};
+    if (geteuid() == 0) {
+        QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres:"), dir}) == 0);
+        args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + args;
+    }
+    QProcess initdb;
+    initdb.setProcessChannelMode(QProcess::MergedChannels);
+    initdb.start(geteuid() == 0 ? QStringLiteral("runuser") : args.takeFirst(), args);
+    QVERIFY(initdb.waitForFinished(120000));
+    QVERIFY2(initdb.exitCode() == 0, initdb.readAll().constData());
+    QFile marker(dir + QStringLiteral("/.korva-compras"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.write("Embedded database of korva-compras. Folder managed by korva-host.\ncluster: ready\n");
+    marker.close();
+
+    const QString log = logFile();
+    const HostResult r = runHost({QStringLiteral("--data-dir"), dir, QStringLiteral("--user"), QStringLiteral("postgres")},
+                                 environment(log, QLatin1String(CollationProbe)));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QLatin1String("creating the embedded database")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("loading the schema")), qPrintable(r.err));
+    QVERIFY2(recordedCalls(log).contains(QStringLiteral("sql ipt-BR 3,2,1")),
+             qPrintable(recordedCalls(log).join('\n')));
 }
 
 void TestHostEmbedded::cleanupTestCase()

@@ -13,7 +13,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QCalendarWidget>
 #include <QTest>
+#include "DBControls.h"
 #include <memory>
 
 class TestModuleDataModule : public QObject
@@ -32,6 +34,8 @@ private slots:
     void storedParams();
     void localizer();
     void dispatcher();
+    void qtTextsFollowTheLanguage_data();
+    void qtTextsFollowTheLanguage();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -219,6 +223,47 @@ void TestModuleDataModule::dispatcher()
     d->SetActiveLanguage(2);
     d->SetActiveLanguage(1);
     QCOMPARE(title(), source);
+}
+
+// Qt's own texts (message-box buttons, dialogs) and the calendars of the date boxes
+// follow the module's language.
+void TestModuleDataModule::qtTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<int>("calendar");   // QLocale::Language
+    QTest::newRow("Portuguese") << 1 << "&Sim" << "Cancelar" << int(QLocale::Portuguese);
+    QTest::newRow("Spanish") << 2 << "&Sí" << "Cancelar" << int(QLocale::Spanish);
+    QTest::newRow("English") << 3 << "&Yes" << "Cancel" << int(QLocale::English);
+}
+
+void TestModuleDataModule::qtTextsFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, yes);
+    QFETCH(QString, cancel);
+    QFETCH(int, calendar);
+    TsiLangDispatcher *d = DataModule_Library->siLangDispatcher_Main;
+    TDateEdit before;   // made before the change: follows it
+    before.show();
+    d->SetActiveLanguage(language == 1 ? 3 : 1);
+    d->SetActiveLanguage(language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    // the module's own texts still win over Qt's
+    if (language == 2)
+        QCOMPARE(QCoreApplication::translate("TF_CotacaoCompra", "Compra de Suprimentos"),
+                 QStringLiteral("Compra de Suministros"));
+    TDateEdit after;
+    after.show();
+    QCOMPARE(int(before.calendarWidget()->locale().language()), calendar);
+    QCOMPARE(int(after.calendarWidget()->locale().language()), calendar);
+    // the box itself keeps the fixed day/month/year format
+    before.setDate(QDate(2026, 3, 15));
+    QCOMPARE(before.text(), QStringLiteral("15/03/2026"));
+    d->SetActiveLanguage(1);
 }
 
 QTEST_MAIN(TestModuleDataModule)

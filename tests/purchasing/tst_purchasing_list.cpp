@@ -21,6 +21,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <QHeaderView>
+#include <QLayout>
+#include "TranslationDispatcher.h"
 
 namespace {
 
@@ -101,6 +104,11 @@ private slots:
     void webLink_data();
     void webLink();
     void webLinkTimeout();
+    void periodTypedWithKeys_data();
+    void periodTypedWithKeys();
+    void textsFitInEachLanguage_data();
+    void textsFitInEachLanguage();
+    void filteredListSaysSo();
 };
 
 // Process 1 has two orders (material 1001 from supplier 101, 1003 from 102), nothing
@@ -406,6 +414,146 @@ void TstPurchasingList::webLinkTimeout()
     }
     QVERIFY(failed);
     QVERIFY(silent.lastRequest.startsWith("GET "));
+}
+
+
+// The period is typed in the boxes (day, month, year, with or without the slashes),
+// reaching the second box with Tab; the list uses the typed dates.
+void TstPurchasingList::periodTypedWithKeys_data()
+{
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<QString>("final");
+    QTest::addColumn<QDate>("de");
+    QTest::addColumn<QDate>("ate");
+    QTest::addColumn<QStringList>("listados");
+    QTest::newRow("digits only") << "01022000" << "15032000" << QDate(2000, 2, 1) << QDate(2000, 3, 15)
+                                 << QStringList{"1=1"};
+    QTest::newRow("with slashes") << "02/03/2000" << "31/12/2000" << QDate(2000, 3, 2) << QDate(2000, 12, 31)
+                                  << QStringList{"2=1"};
+    QTest::newRow("both processes") << "01/01/2000" << "30062000" << QDate(2000, 1, 1) << QDate(2000, 6, 30)
+                                    << QStringList{"2=1", "1=1"};
+}
+
+void TstPurchasingList::periodTypedWithKeys()
+{
+    QFETCH(QString, inicial);
+    QFETCH(QString, final);
+    QFETCH(QDate, de);
+    QFETCH(QDate, ate);
+    QFETCH(QStringList, listados);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(f.process(1, "2000-03-01") + f.process(2, "2000-04-10")));
+    OpenList l;
+    // a period far from the typed one first
+    l.list.edDataInicial->setDate(QDate(2010, 5, 20));
+    l.list.edDataFinal->setDate(QDate(2010, 6, 25));
+    l.list.activateWindow();
+    l.list.edDataInicial->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QVERIFY(l.list.edDataInicial->hasFocus());
+    QTest::keyClicks(l.list.edDataInicial, inicial);
+    QCOMPARE(l.list.edDataInicial->date(), de);
+    QTest::keyClick(l.list.edDataInicial, Qt::Key_Tab);
+    QVERIFY(l.list.edDataFinal->hasFocus());
+    QTest::keyClicks(l.list.edDataFinal, final);
+    QCOMPARE(l.list.edDataFinal->date(), ate);
+    QCOMPARE(l.list.edDataInicial->text(), de.toString(QStringLiteral("dd/MM/yyyy")));
+    l.list.B_Localiza->click();
+    QCOMPARE(l.list.Q_Maintable->ParamByName(QStringLiteral("data_inicial"))->AsDateTime().date(), de);
+    QCOMPARE(l.list.Q_Maintable->ParamByName(QStringLiteral("data_final"))->AsDateTime().date(), ate);
+    QCOMPARE(l.rows(), listados);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+// In each language: the columns have distinct captions, each column is at least as wide
+// as its caption, the status is shown in the language, and the total line is not cut.
+void TstPurchasingList::textsFitInEachLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("pendente");
+    QTest::newRow("Portuguese") << 1 << "Pendente";
+    QTest::newRow("Spanish") << 2 << "Pendiente";
+    QTest::newRow("English") << 3 << "Pending";
+}
+
+void TstPurchasingList::textsFitInEachLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, pendente);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(f.process(1, "2000-03-01")));
+    TsiLangDispatcher idioma;
+    idioma.SetActiveLanguage(language);
+    OpenList l;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    l.list.B_LocalizaClick();
+    QApplication::processEvents();
+    QTableView *grid = l.list.cxGrid1DBTableView1;
+    QHeaderView *header = grid->horizontalHeader();
+    QStringList captions;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(!caption.isEmpty(), qPrintable(QString::number(c)));
+        QVERIFY2(!captions.contains(caption), qPrintable(caption));
+        captions << caption;
+        const int needed = header->fontMetrics().horizontalAdvance(caption);
+        QVERIFY2(header->sectionSize(c) >= needed, qPrintable(QStringLiteral("%1: %2 < %3").arg(caption)
+                                                                   .arg(header->sectionSize(c)).arg(needed)));
+    }
+    // the process's description and the delivery place's are told apart
+    if (language == 1) {
+        QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+        QCOMPARE(grid->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Descrição Local Entrega"));
+    }
+    // the status of the row, in the language
+    const int situacao = 8;
+    QCOMPARE(grid->model()->index(0, situacao).data().toString(), pendente);
+    QCOMPARE(l.q()->FieldByName(QStringLiteral("situacao_compra"))->AsString(), QStringLiteral("Pendente"));
+    // the total line lies wholly inside the window, at its full height
+    QLabel *rodape = l.list.lblRodape;
+    QVERIFY(rodape->isVisible());
+    const QRect r(rodape->mapTo(&l.list, QPoint(0, 0)), rodape->size());
+    QVERIFY2(l.list.rect().contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(r.x()).arg(r.y())
+                                                       .arg(r.width()).arg(r.height())
+                                                       .arg(l.list.width()).arg(l.list.height())));
+    QVERIFY(rodape->height() >= rodape->sizeHint().height());
+    if (!qEnvironmentVariableIsEmpty("KORVA_SCREENSHOTS"))
+        l.list.grab().save(QStringLiteral("%1/lista_%2.png").arg(qEnvironmentVariable("KORVA_SCREENSHOTS")).arg(language));
+}
+
+// A list narrowed by the filter builder says so in its total line.
+void TstPurchasingList::filteredListSaysSo()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(f.process(1, "2000-03-01") + f.process(2, "2000-04-10")));
+    OpenList l;
+    QCOMPARE(l.list.lblRodape->text(), QStringLiteral("Total: 2"));
+    TF_EntryGrid2::SetFiltroGlobalRunner([](TF_EntryGrid2 *, TQuery *, const TFiltroPedido &p) {
+        TFiltroResultado r;
+        r.Executado = true;
+        r.Criterio = QStringLiteral("Processo = 1");
+        r.Sql = QStringLiteral("select * from (\n%1\n) filtro where filtro.numero_processo = %2")
+                    .arg(p.SqlInicial).arg(PurchasingFixture::Base + 1);
+        return r;
+    });
+    l.list.B_Filtro->click();
+    TF_EntryGrid2::SetFiltroGlobalRunner({});
+    QCOMPARE(l.rows(), QStringList{"1=1"});
+    QCOMPARE(l.list.lblRodape->text(), QStringLiteral("Total: 1 (filtrados)"));
+    // the filter taken away: the plain total again
+    TF_EntryGrid2::SetFiltroGlobalRunner([](TF_EntryGrid2 *, TQuery *, const TFiltroPedido &p) {
+        TFiltroResultado r;
+        r.Executado = true;
+        r.Sql = p.SqlInicial;
+        return r;
+    });
+    l.list.B_Filtro->click();
+    TF_EntryGrid2::SetFiltroGlobalRunner({});
+    QCOMPARE(l.q()->RecordCount(), 2);
+    QCOMPARE(l.list.lblRodape->text(), QStringLiteral("Total: 2"));
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
 }
 
 QTEST_MAIN(TstPurchasingList)

@@ -184,6 +184,7 @@ class TstPurchasingParticipants : public QObject
 private slots:
     void lists_data();
     void lists();
+    void namesWithAccentsInTheirPlace();
     void searches_data();
     void searches();
     void searchesReplaceEachOther_data();
@@ -260,6 +261,17 @@ void TstPurchasingParticipants::lists()
     QVERIFY(d.dlg.Q_Todos->Locate(QStringLiteral("Fornecedor"), 115.0));
     QCOMPARE(d.dlg.Q_Todos->FieldByName(QStringLiteral("CNPJ_FORMATADO"))->AsString(), QStringLiteral("678.901.234-50"));
     QCOMPARE(d.dlg.Q_Todos->FieldByName(QStringLiteral("CNPJ"))->AsString(), QStringLiteral("67890123450"));
+    QVERIFY(f.messages.isEmpty());
+}
+
+// The list of all suppliers reads in name order as a Brazilian reader expects: ÓLEOS
+// among the O's, PAPELÃO before PAPELARIA.
+void TstPurchasingParticipants::namesWithAccentsInTheirPlace()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo({1001}) + participantes({102})));
+    Dialogo d;
+    QCOMPARE(codigos(d.dlg.Q_Todos), (Codes{116, 108, 111, 115, 109, 104, 106, 110, 105, 112, 107, 103}));
     QVERIFY(f.messages.isEmpty());
 }
 
@@ -484,6 +496,16 @@ void TstPurchasingParticipants::addingChecks_data()
         << QStringLiteral("insert into korva_mat.brc_homolog_fornec_material (id_homolog_fornecedor, id_tipo_material_brc)"
                           " values (6, 1)")
         << false << Codes{105, 109} << Codes{109} << tipo105 << "button";
+    // A process holding an untracked material beside the flour (made before the rules were
+    // on): only the tracked material's type needs the supplier's homologation.
+    const QString semTipo = QStringLiteral(
+        "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+        " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
+        " values (2000, 900099, 1, '2000-02-01', 4001, 10, 'S', 2000, 90001)");
+    QTest::newRow("untracked material beside a tracked one: homologated supplier added")
+        << semTipo << true << Codes{101} << Codes{101} << QString() << "button";
+    QTest::newRow("untracked material beside a tracked one: the tracked type is named")
+        << semTipo << false << Codes{105} << Codes{} << tipo105 << "button";
     QTest::newRow("BRC rules off: any active supplier")
         << QStringLiteral("update korva_mat.parametro_materiais set utiliza_normativa_brc = 0 where codigo_empresa = 1")
         << false << Codes{104, 109} << Codes{109, 104} << QString() << "button";

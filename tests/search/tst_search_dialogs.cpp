@@ -146,6 +146,47 @@ private slots:
         QCOMPARE(col, QString("nome"));
     }
 
+    // Each column is as wide as its title and its texts (the description is not cut to
+    // the default width), in each language of the titles; the last one fills the grid.
+    void columnsFitTitlesAndTexts_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("short title") << "Descrição";
+        QTest::newRow("long title") << "Descrição completa do material ou serviço";
+    }
+    void columnsFitTitlesAndTexts()
+    {
+        QFETCH(QString, titulo);
+        SearchFixture fx;
+        TF_PesquisaGlobal2 dlg;
+        QList<int> larguras, necessarias;
+        int ultima = -1, visivel = -1;
+        SearchFixture::drive([&](QDialog *) {
+            QApplication::processEvents();
+            QHeaderView *h = dlg.DBGrid1->horizontalHeader();
+            const QFontMetrics fm(h->font());
+            const QFontMetrics cells(dlg.DBGrid1->font());
+            for (int c = 0; c < dlg.DBGrid1->model()->columnCount(); ++c) {
+                int need = fm.horizontalAdvance(dlg.DBGrid1->model()->headerData(c, Qt::Horizontal).toString());
+                for (int r = 0; r < dlg.DBGrid1->model()->rowCount(); ++r)
+                    need = qMax(need, cells.horizontalAdvance(dlg.DBGrid1->model()->index(r, c).data().toString()));
+                larguras << h->sectionSize(c);
+                necessarias << qMin(need, 480);
+            }
+            ultima = h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1);
+            visivel = dlg.DBGrid1->viewport()->width();
+        });
+        dlg.Open(QStringLiteral("select codigo, nome || ' ' || coalesce(cidade, '') || ' - CADASTRO DE PESSOAS DA REGIAO NORDESTE'"
+                                " as \"%1\" from pessoa").arg(titulo),
+                 1, 2, 1, pgWordSearch);
+        QCOMPARE(larguras.size(), 2);
+        for (int c = 0; c < larguras.size(); ++c)
+            QVERIFY2(larguras.at(c) >= necessarias.at(c),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(c).arg(larguras.at(c)).arg(necessarias.at(c))));
+        QVERIFY2(ultima >= visivel, qPrintable(QStringLiteral("%1 < %2").arg(ultima).arg(visivel)));
+        QVERIFY(fx.messages.isEmpty());
+    }
+
     void searchAndTitleClickKeepEachOther()
     {
         SearchFixture fx;
@@ -440,39 +481,99 @@ private slots:
         QCOMPARE(second, (QStringList{"6", "4", "3", "2", "1"}));
     }
 
-    void orderingSplitsAtFirstWhere_data()
+    // Ordering keeps the statement's filter, whatever sub-selects, literals, names and
+    // comments hold the words WHERE and ORDER BY; repeated clicks toggle the direction.
+    void orderingOnFilteredStatements_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<bool>("fails");
-        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::addColumn<QStringList>("descending");
         QTest::newRow("where in a sub-select")
-            << "select * from (select codigo, nome from pessoa where ativo = 1) x where codigo > 1"
-            << false << QStringList{"2", "4"};
-        QTest::newRow("where inside a name") << "select codigo, nome as nowhere_nome from pessoa where codigo < 3"
-                                             << true << QStringList{"1", "2"};
+            << "select * from (select codigo, nome from pessoa where ativo = 1) x where codigo > 1" << "nome"
+            << QStringList{"2", "4"} << QStringList{"4", "2"};
+        QTest::newRow("where inside a name")
+            << "select codigo, nome as nowhere_nome from pessoa where codigo < 3" << "nowhere_nome"
+            << QStringList{"2", "1"} << QStringList{"1", "2"};
+        QTest::newRow("order by inside a sub-select")
+            << "select * from (select codigo, nome from pessoa order by codigo limit 3) x where codigo > 1" << "nome"
+            << QStringList{"2", "3"} << QStringList{"3", "2"};
+        QTest::newRow("an order by already there")
+            << "select codigo, nome from pessoa where codigo < 5 order by codigo desc" << "nome"
+            << QStringList{"2", "1", "3", "4"} << QStringList{"4", "3", "1", "2"};
+        QTest::newRow("clause words in a text literal")
+            << "select codigo, nome from pessoa where coalesce(cidade, '') <> 'X WHERE Y ORDER BY Z'"
+               " and codigo in (1, 2, 3)"
+            << "nome" << QStringList{"2", "1", "3"} << QStringList{"3", "1", "2"};
+        QTest::newRow("where in a sub-select of the condition")
+            << "select codigo, nome from pessoa p where exists (select 1 from pessoa q where q.codigo = p.codigo"
+               " and q.ativo = 1) order by codigo"
+            << "nome" << QStringList{"2", "1", "4"} << QStringList{"4", "1", "2"};
+        QTest::newRow("clause words in a comment")
+            << "select codigo, nome from pessoa /* where ativo = 1 order by nome */ where codigo < 3" << "codigo"
+            << QStringList{"1", "2"} << QStringList{"2", "1"};
+        QTest::newRow("several blanks and a line break")
+            << "select codigo, nome from pessoa\nWHERE codigo < 3\nORDER   BY nome" << "codigo"
+            << QStringList{"1", "2"} << QStringList{"2", "1"};
     }
-    void orderingSplitsAtFirstWhere()
+    void orderingOnFilteredStatements()
     {
         QFETCH(QString, sql);
-        QFETCH(bool, fails);
-        QFETCH(QStringList, codes);
+        QFETCH(QString, field);
+        QFETCH(QStringList, ascending);
+        QFETCH(QStringList, descending);
         SearchFixture fx;
         TQuery q;
         q.SetDatabaseName("Data_Base");
         q.SQL.Add(sql);
         q.Open();
+        OrdenarGridPorColuna(&q, field);
+        QVERIFY2(fx.messages.isEmpty(), qPrintable(fx.messages.join('\n')));
+        QCOMPARE(column(&q, "codigo"), ascending);
+        QVERIFY(q.SQL.Text().contains(QStringLiteral(" order by \"%1\" ASC /* ORDER ASC */").arg(field)));
+        OrdenarGridPorColuna(&q, field);
+        QVERIFY2(fx.messages.isEmpty(), qPrintable(fx.messages.join('\n')));
+        QCOMPARE(column(&q, "codigo"), descending);
+        OrdenarGridPorColuna(&q, field);
+        QCOMPARE(column(&q, "codigo"), ascending);
+        QVERIFY(fx.messages.isEmpty());
+    }
+
+    void orderingFailureRestoresTheStatement()
+    {
+        SearchFixture fx;
+        TQuery q;
+        q.SetDatabaseName("Data_Base");
+        q.SQL.Add("select codigo, nome from pessoa where codigo < 3");
+        q.Open();
         const QString before = q.SQL.Text();
-        const QString field = fails ? "nowhere_nome" : "nome";
-        if (fails) {
-            QVERIFY_THROWS_EXCEPTION(EAbort, OrdenarGridPorColuna(&q, field));
-            QCOMPARE(fx.messages, QStringList{"Erro no filtro!"});
-            QCOMPARE(q.SQL.Text(), before);
-            QVERIFY(q.Active());
-        } else {
-            OrdenarGridPorColuna(&q, field);
-            QVERIFY(q.SQL.Text().startsWith("select * from (select codigo, nome from pessoa  where ativo = 1) x where codigo > 1 order by"));
-        }
-        QCOMPARE(column(&q, "codigo"), codes);
+        QVERIFY_THROWS_EXCEPTION(EAbort, OrdenarGridPorColuna(&q, "sem_coluna"));
+        QCOMPARE(fx.messages, QStringList{"Erro no filtro!"});
+        QCOMPARE(q.SQL.Text(), before);
+        QVERIFY(q.Active());
+        QCOMPARE(column(&q, "codigo").size(), 2);
+    }
+
+    void outerClausePosition_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("clause");
+        QTest::addColumn<int>("position");
+        QTest::newRow("plain") << "select a from t where b = 1" << "where" << 16;
+        QTest::newRow("none") << "select a from t" << "where" << -1;
+        QTest::newRow("inside parentheses only") << "select a from (select a from t where b = 1) x" << "where" << -1;
+        QTest::newRow("part of a word") << "select somewhere from t" << "where" << -1;
+        QTest::newRow("quoted name") << "select \"where\" from t" << "where" << -1;
+        QTest::newRow("line comment") << "select a from t -- where\n" << "where" << -1;
+        QTest::newRow("order by with blanks") << "select a from t order\n  by a" << "order by" << 16;
+        QTest::newRow("order alone") << "select \"order\" from t" << "order by" << -1;
+    }
+    void outerClausePosition()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, clause);
+        QFETCH(int, position);
+        QCOMPARE(int(PosicaoClausulaExterna(sql, clause)), position);
     }
 
     // ---- Report variant -----------------------------------------------------------------

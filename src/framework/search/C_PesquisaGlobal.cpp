@@ -161,6 +161,79 @@ QVariant TF_PesquisaGlobal::GetResults(int Index) const
 
 // ---------------------------------------------------------------------------------------
 
+qsizetype PosicaoClausulaExterna(const QString &sql, const QString &clausula)
+{
+    const QStringList palavras = clausula.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    auto palavra = [&](qsizetype i) { return i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')
+                                                                || sql.at(i) == QLatin1Char('$')); };
+    int nivel = 0;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // literal or quoted name; a doubled quote stays inside
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            const qsizetype fim = sql.indexOf(QLatin1Char('\n'), i);
+            i = fim < 0 ? n : fim + 1;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            ++nivel;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(')')) {
+            --nivel;
+            ++i;
+            continue;
+        }
+        if (nivel == 0 && (i == 0 || !palavra(i - 1))) {
+            // the clause's words, separated by blanks
+            qsizetype j = i;
+            bool casa = true;
+            for (int w = 0; w < palavras.size() && casa; ++w) {
+                if (w > 0) {
+                    if (j >= n || !sql.at(j).isSpace()) {
+                        casa = false;
+                        break;
+                    }
+                    while (j < n && sql.at(j).isSpace())
+                        ++j;
+                }
+                const QString &p = palavras.at(w);
+                if (sql.mid(j, p.size()).compare(p, Qt::CaseInsensitive) != 0 || palavra(j + p.size()))
+                    casa = false;
+                else
+                    j += p.size();
+            }
+            if (casa)
+                return i;
+        }
+        ++i;
+    }
+    return -1;
+}
+
 void OrdenarGridPorColuna(QTableView *grid, int column)
 {
     if (!grid)
@@ -185,9 +258,12 @@ void OrdenarGridPorColuna(TQuery *query, const QString &fieldName)
         oldText.chop(1);
     const QVector<TParametroSalvo> saved = SaveParams(query);
 
-    const QString lower = oldText.toLower();
-    const qsizetype posWhere = lower.indexOf(QLatin1String("where"));
-    const qsizetype posOrder = lower.indexOf(QLatin1String("order by"));
+    // The statement's own WHERE and ORDER BY: those of the outer select, not of a
+    // sub-select, a text literal, a quoted name, a comment or a longer word.
+    const qsizetype posWhere = PosicaoClausulaExterna(oldText, QStringLiteral("where"));
+    qsizetype posOrder = PosicaoClausulaExterna(oldText, QStringLiteral("order by"));
+    if (posOrder >= 0 && posOrder < posWhere)
+        posOrder = -1;
     QString head;
     QString condition;
     if (posWhere >= 0) {

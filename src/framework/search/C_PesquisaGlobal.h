@@ -66,6 +66,10 @@ class TQuery;
 // descending, and so on; a click on another column starts ascending. The statement is
 // split at its first "where" and "order by"; on failure "Erro no filtro!" is shown and
 // the previous statement is reopened. Does nothing when the grid does not show a query.
+// Position of a clause ("where", "order by") of the outer select of a statement: not
+// inside parentheses, text literals, quoted names or comments, and as whole words
+// (any blanks between them); -1 when there is none.
+qsizetype PosicaoClausulaExterna(const QString &sql, const QString &clausula);
 void OrdenarGridPorColuna(QTableView *grid, int column);
 void OrdenarGridPorColuna(TQuery *query, const QString &fieldName);
 

@@ -164,6 +164,12 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *parent)
     Model->ReadOnly = true;
     DBGrid1->setModel(Model);
     Model->Bind(DBGrid1);
+    // Each column as wide as its title and the first rows' texts (a long description
+    // is not cut to the default width), up to a limit; the last one takes what is left.
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->horizontalHeader()->setMaximumSectionSize(480);
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(100);
+    connect(Model, &QAbstractItemModel::modelReset, DBGrid1, [this] { DBGrid1->resizeColumnsToContents(); });
     m_mainLayout->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);

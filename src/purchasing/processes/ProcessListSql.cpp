@@ -1,23 +1,39 @@
 #include "ProcessListSql.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <iterator>
 
 namespace ProcessList {
 
+namespace {
+// The texts the statement carries (Portuguese); the list shows them in the module's
+// language (TextoSituacaoTraduzido).
+const char *const kSituacoes[] = {
+    QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Pendente"),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Liberado Aprovação"),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Aprovado"),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Reprovado"),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Aguardando Recebimento"),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Recebimento em Atraso"),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Recebimento Parcial"),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Recebimento Integral"),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Baixadas"),
+};
+} // namespace
+
 QString TextoSituacao(int codigo)
 {
-    switch (codigo) {
-    case 1: return QStringLiteral("Pendente");
-    case 2: return QStringLiteral("Liberado Aprovação");
-    case 3: return QStringLiteral("Aprovado");
-    case 4: return QStringLiteral("Reprovado");
-    case 5: return QStringLiteral("Aguardando Recebimento");
-    case 6: return QStringLiteral("Recebimento em Atraso");
-    case 7: return QStringLiteral("Recebimento Parcial");
-    case 8: return QStringLiteral("Recebimento Integral");
-    case 9: return QStringLiteral("Baixadas");
-    default: return QString();
-    }
+    if (codigo < 1 || codigo > int(std::size(kSituacoes)))
+        return QString();
+    return QString::fromUtf8(kSituacoes[codigo - 1]);
+}
+
+QString TextoSituacaoTraduzido(int codigo)
+{
+    if (codigo < 1 || codigo > int(std::size(kSituacoes)))
+        return QString();
+    return QCoreApplication::translate("TF_CotacaoCompra", kSituacoes[codigo - 1]);
 }
 
 QList<int> CodigosDaCaixa(int caixa)

@@ -16,6 +16,8 @@ constexpr int ChaveSituacao = 99;
 
 // Status texts by code (1..9); an empty string for any other code.
 QString TextoSituacao(int codigo);
+// The same text in the language the module shows.
+QString TextoSituacaoTraduzido(int codigo);
 
 // The list's statement (no program tag).
 QString SqlMaintable();

@@ -51,7 +51,7 @@ const GridColumn kColumns[] = {
     {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Usuário"), "NOME_USUARIO"},
     {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Situação"), "SITUACAO_COMPRA"},
     {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Local Entrega"), "SEQUENCIAL_LOCAL_ENTREGA"},
-    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Descrição"), "DESCRICAO_LOCAL"},
+    {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Descrição Local Entrega"), "DESCRICAO_LOCAL"},
     {QT_TRANSLATE_NOOP("TF_CotacaoCompra", "Orden(s) Compra"), "ORDEM_COMPRA"},
 };
 
@@ -66,6 +66,21 @@ public:
             && section < int(std::size(kColumns)))
             return QCoreApplication::translate("TF_CotacaoCompra", kColumns[section].caption);
         return TDataSetModel::headerData(section, o, role);
+    }
+    // The status comes from the statement in Portuguese; it is shown in the module's language.
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid() && index.column() < int(std::size(kColumns))
+            && qstrcmp(kColumns[index.column()].field, "SITUACAO_COMPRA") == 0 && DataSet()) {
+            TField *codigo = DataSet()->FindField(QStringLiteral("CODIGO_SITUACAO_COMPRA"));
+            if (codigo) {
+                const QString texto = ProcessList::TextoSituacaoTraduzido(
+                    DataSet()->RowValue(index.row(), codigo->Index()).toInt());
+                if (!texto.isEmpty())
+                    return texto;
+            }
+        }
+        return TDataSetModel::data(index, role);
     }
 };
 
@@ -233,15 +248,12 @@ void TF_CotacaoCompra::buildUi()
     cbEmpresa->setObjectName(QStringLiteral("cbEmpresa"));
     cbEmpresa->setMinimumWidth(320);
     m_lblPeriodo = new QLabel(top);
-    edDataInicial = new QDateEdit(top);
+    // Typed as dd/mm/yyyy; the calendar is a help.
+    edDataInicial = new TDateEdit(top);
     edDataInicial->setObjectName(QStringLiteral("edDataInicial"));
-    edDataInicial->setCalendarPopup(true);
-    edDataInicial->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_lblAte = new QLabel(top);
-    edDataFinal = new QDateEdit(top);
+    edDataFinal = new TDateEdit(top);
     edDataFinal->setObjectName(QStringLiteral("edDataFinal"));
-    edDataFinal->setCalendarPopup(true);
-    edDataFinal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     tl->addWidget(m_lblEmpresa, 0, 0);
     tl->addWidget(cbEmpresa, 0, 1, 1, 3);
     tl->addWidget(m_lblPeriodo, 1, 0);
@@ -415,7 +427,7 @@ void TF_CotacaoCompra::Q_MaintableAfterOpen()
     if (!lblRodape)
         return;
     const int n = Q_Maintable->Active() ? Q_Maintable->RecordCount() : 0;
-    lblRodape->setText(tr("Total: %1").arg(QLocale().toString(n)));
+    lblRodape->setText(TextoTotal(n));
     if (cxGrid1DBTableView1 && Q_Maintable->Active())
         cxGrid1DBTableView1->resizeColumnsToContents();
 }

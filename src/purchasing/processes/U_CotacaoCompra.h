@@ -11,13 +11,13 @@
 // Q_Parametros and URLcriptografado; they refresh the list with B_LocalizaClick().
 
 #include "C_EntryGrid.h"
+#include "DBControls.h"
 
 #include <QList>
 #include <QStyledItemDelegate>
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QTableView;
 class TDataSetModel;
@@ -63,8 +63,8 @@ public:
 
     // Top panel.
     QComboBox *cbEmpresa = nullptr;
-    QDateEdit *edDataInicial = nullptr;
-    QDateEdit *edDataFinal = nullptr;
+    TDateEdit *edDataInicial = nullptr;
+    TDateEdit *edDataFinal = nullptr;
     QCheckBox *chkPendente = nullptr;
     QCheckBox *chkLiberadoAprovacao = nullptr;
     QCheckBox *chkAprovado = nullptr;

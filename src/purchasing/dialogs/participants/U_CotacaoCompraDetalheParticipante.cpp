@@ -514,6 +514,10 @@ bool TF_CotacaoCompraDetalheParticipante::adiciona(TQuery *lista)
         TQuery *tipo = w->Q_TipoMaterialHomologBRC;
         for (w->Q_Material->First(); !w->Q_Material->Eof(); w->Q_Material->Next()) {
             TField *tipoMaterial = w->Q_Material->FieldByName(QStringLiteral("ID_TIPO_MATERIAL_BRC"));
+            // A material without a BRC type is not tracked: there is nothing to homologate,
+            // as the server also sees it when it generates the orders.
+            if (tipoMaterial->IsNull() || tipoMaterial->AsFloat() <= 0)
+                continue;
             tipo->Close();
             tipo->ParamByName(QStringLiteral("id_tipo_material_brc"))->SetAsFloat(tipoMaterial->AsFloat());
             tipo->ParamByName(QStringLiteral("id_homolog_fornecedor"))->SetAsFloat(homologacao);
