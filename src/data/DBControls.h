@@ -81,6 +81,10 @@ private:
     bool startTyping();
     QLineEdit *m_edit;
     bool m_dirty = false;
+    // Typed text the field refused (its error was shown): it waits in the edit for
+    // correction and is not tried again until it changes.
+    QString m_refused;
+    bool m_hasRefused = false;
 };
 
 class TDBMemo : public TDBControl

@@ -11,6 +11,13 @@ ExceptionHandlerFn &handler()
     static ExceptionHandlerFn h;
     return h;
 }
+
+// Errors the data layer meets while reacting to the user inside the event loop (a grid
+// cell or a data-aware control refusing a typed value) reach the same handler as the rest.
+[[maybe_unused]] const bool dataErrorsRouted = [] {
+    SetDataErrorHandler([](std::exception_ptr error) { HandleException(error); });
+    return true;
+}();
 } // namespace
 
 void SetExceptionHandler(ExceptionHandlerFn h)
