@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -156,7 +157,10 @@ TDBEdit::TDBEdit(QWidget *parent) : TDBControl(parent), m_edit(new QLineEdit(thi
     tightLayout(this)->addWidget(m_edit);
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
-    connect(m_edit, &QLineEdit::textEdited, this, [this] { startTyping(); });
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        m_hasRefused = false;
+        startTyping();
+    });
     connect(m_edit, &QLineEdit::editingFinished, this, [this] { UpdateData(); });
 }
 
@@ -194,7 +198,12 @@ void TDBEdit::SetText(const QString &text)
 
 bool TDBEdit::UpdateData()
 {
-    return writePending(m_dirty, [this](TField *f) { f->SetText(valueText()); });
+    if (m_dirty && m_hasRefused && m_refused == m_edit->text())
+        return false;
+    const bool written = writePending(m_dirty, [this](TField *f) { f->SetText(valueText()); });
+    m_hasRefused = m_dirty;
+    m_refused = m_dirty ? m_edit->text() : QString();
+    return written;
 }
 
 QString TDBEdit::ActiveEditMask() const
@@ -342,8 +351,15 @@ bool TDBEdit::eventFilter(QObject *o, QEvent *e)
             refresh();
         else if (e->type() == QEvent::FocusOut) {
             UpdateData();
-            if (!m_dirty)
+            if (!m_dirty) {
                 refresh();
+            } else if (m_hasRefused) {
+                // the field refused the text: the edit keeps it, and the keyboard, for
+                // correction (another window taking the focus for a while is no leaving)
+                const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                    m_edit->setFocus(Qt::OtherFocusReason);
+            }
         } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape && m_dirty) {
             m_dirty = false;
             refresh();

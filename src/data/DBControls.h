@@ -91,6 +91,10 @@ private:
     QLineEdit *m_edit;
     bool m_dirty = false;
     QString m_appliedMask;
+    // Typed text the field refused (its error was shown): it waits in the edit for
+    // correction and is not tried again until it changes.
+    QString m_refused;
+    bool m_hasRefused = false;
 };
 
 // A mask in the form "mask;save literals;blank" ("!99/99/9999;1;_") turned into the

@@ -160,7 +160,7 @@ QVariant TField::Coerce(const QVariant &value) const
             if (s.trimmed().isEmpty())
                 return QVariant();
             double d = 0;
-            if (!TryStrToFloat(s, d))
+            if (!TryStrToFloat(s, d) || !std::isfinite(d))
                 throw bad();
             return d;
         }
@@ -170,7 +170,7 @@ QVariant TField::Coerce(const QVariant &value) const
             return value.toBool() ? 1.0 : 0.0;
         bool ok = false;
         const double d = value.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d))   // no infinity or NaN ever reaches a record
             throw bad();
         return d;
     }

@@ -43,9 +43,13 @@ void TLoadingAnimation::paintEvent(QPaintEvent *)
 }
 
 TF_Loading::TF_Loading(QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Tool)
+    // An overlay that never takes the activation: the window being worked in keeps its
+    // keyboard (and its open cell editor), so the keys typed while the indicator shows, or
+    // right after it goes, still reach that window.
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::ToolTip | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName("F_Loading");
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowOpacity(200 / 255.0);
     resize(716, 417);
     pnlMsg = new QLabel(this);

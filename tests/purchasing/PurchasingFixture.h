@@ -8,6 +8,7 @@
 #include "ModalService.h"
 #include "TestDatabase.h"
 
+#include <DbExceptions.h>
 #include <TDatabase.h>
 
 #include <QApplication>
@@ -39,12 +40,16 @@ struct PurchasingFixture
             return answers.isEmpty() ? MsgAnswer::Yes : answers.takeFirst();
         });
         SetExceptionHandler([this](std::exception_ptr e) { messages << ExceptionMessage(e); });
+        // as the module does at start-up: errors met by grids and data-bound controls
+        // reach the same handler
+        RouteDataErrors();
     }
     ~PurchasingFixture()
     {
         SetMessageResponder({});
         SetModalHook({});
         SetExceptionHandler({});
+        SetDataErrorHandler({});
         db->Close();
     }
 

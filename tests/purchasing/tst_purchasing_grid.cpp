@@ -10,7 +10,12 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 #include <QtTest>
+#include <limits>
+
+#include <DbExceptions.h>
 
 using namespace panelstest;
 using korva::purchasing::CorWindows;
@@ -43,6 +48,45 @@ QString tresFornecedores()
         + supplier(1, 3, 103, {1001});
 }
 
+// The stored unit price of every material of supplier position n of process 1.
+QStringList precosGravados(const PurchasingFixture &f)
+{
+    return f.tdb.rows(QStringLiteral("select id_cotacao_compra_fornecedor, codigo_material, valor_unitario"
+                                     "  from korva_mat.cotacao_compra_material"
+                                     " where id_cotacao_compra_fornecedor between 9000101 and 9000199"
+                                     " order by 1, 2"));
+}
+
+// Row of a material in the matrix.
+int linhaDo(const Workspace &ws, int material)
+{
+    TField *codigo = ws.w.Q_Material->FieldByName(QStringLiteral("CODIGO_MATERIAL"));
+    for (int row = 0; row < ws.w.Q_Material->RowCount(); ++row)
+        if (ws.w.Q_Material->RowValue(row, codigo->Index()).toInt() == material)
+            return row;
+    return -1;
+}
+
+// A left click on a cell of a grid, as the mouse does it.
+void clica(TcxGridDBTableView *v, const QModelIndex &cell)
+{
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(cell).center());
+}
+
+// Keys typed through the window system: each reaches whatever has the keyboard focus at
+// that moment, with no pause between them.
+void digita(QWidget *janela, const QString &texto)
+{
+    for (const QChar c : texto)
+        QTest::keyClick(janela->windowHandle(), c.toLatin1());
+}
+
+// A person's pause: longer than a double click.
+void pausa()
+{
+    QTest::qWait(qMax(600, QApplication::doubleClickInterval() + 200));
+}
+
 } // namespace
 
 class TstPurchasingGrid : public QObject
@@ -63,6 +107,13 @@ private slots:
     void leavingGridPosts_data();
     void leavingGridPosts();
     void idleWhileMatrixReopens();
+    void clickThenType_data();
+    void clickThenType();
+    void computedCellsReadOnly_data();
+    void computedCellsReadOnly();
+    void badNumberStaysInEditor_data();
+    void badNumberStaysInEditor();
+    void badNumberInDataEdit();
 };
 
 const char *const kFamilias[] = {"QUANTIDADE_COMPRA_", "UNIDADE_COMPRA_", "VALOR_UNITARIO_", "VALOR_IMPOSTO_",
@@ -383,6 +434,252 @@ void TstPurchasingGrid::idleWhileMatrixReopens()
     QTest::keyClick(ws.w.cxGridDBTableView5, Qt::Key_5);
     QCOMPARE(ws.w.Q_Material->FieldByName("VALOR_UNITARIO_2")->ReadOnly(), true);
     QCOMPARE(cell.data(Qt::BackgroundRole).value<QBrush>().color(), CorWindows(8454143));
+}
+
+void TstPurchasingGrid::clickThenType_data()
+{
+    QTest::addColumn<QString>("antes");   // what happens before the click
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("first click on a cell of another row") << "outra linha" << "53";
+    QTest::newRow("first click on a cell of the current row") << "mesma linha" << "69";
+    QTest::newRow("click on the current cell") << "celula atual" << "48";
+    QTest::newRow("second click on the current cell") << "segundo clique" << "53";
+    QTest::newRow("right after Localiza") << "localiza" << "48";
+    QTest::newRow("click on another row while the typed row waits") << "linha editada" << "48";
+}
+
+// Every key typed right after a click on a unit-price cell lands, in order, in that cell;
+// posting the row stores the typed price for that material and supplier and nothing else.
+void TstPurchasingGrid::clickThenType()
+{
+    QFETCH(QString, antes);
+    QFETCH(QString, texto);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(process(1, {1001, 1003, 1008}) + supplier(1, 1, 101, {1001, 1003, 1008})
+                       + supplier(1, 2, 102, {1001, 1003, 1008})));
+    const QStringList inicio = precosGravados(f);
+    Workspace ws(1);
+    ws.w.activateWindow();
+    QApplication::setActiveWindow(&ws.w);
+    QVERIFY(QTest::qWaitForWindowActive(&ws.w));
+    TcxGridDBTableView *v = grade(ws, 2);
+    const int alvo = linhaDo(ws, 1003);
+    QVERIFY(alvo >= 0);
+    QVERIFY(ws.w.Q_Material->Locate("codigo_material", antes == "outra linha" ? 1001.0 : 1003.0));
+    if (antes == "mesma linha") {
+        // another grid made the row current; this grid's current cell is another column
+        foca(ws, 2, QStringLiteral("MARCA_2"));
+    } else if (antes == "celula atual") {
+        foca(ws, 2, QStringLiteral("VALOR_UNITARIO_2"));
+    } else if (antes == "segundo clique") {
+        clica(v, celula(v, alvo, QStringLiteral("VALOR_UNITARIO_2")));
+        pausa();
+        if (v->Editando())   // the first click opened the editor: leave it untouched
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (antes == "linha editada") {
+        // a price typed into the first material, taken by Enter: the row waits in edit
+        clica(v, celula(v, linhaDo(ws, 1001), QStringLiteral("VALOR_UNITARIO_2")));
+        digita(&ws.w, QStringLiteral("11"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        pausa();
+        QCOMPARE(ws.w.Q_Material->State(), dsEdit);
+        QCOMPARE(ws.w.Q_Material->FieldByName("VALOR_UNITARIO_2")->AsFloat(), 11.0);
+    } else if (antes == "localiza") {
+        foca(ws, 2, QStringLiteral("VALOR_UNITARIO_2"));
+        QTest::mouseClick(ws.w.B_Localiza, Qt::LeftButton);
+        QVERIFY(ws.w.Q_Material->Active());
+        QVERIFY(ws.w.Q_Material->Locate("codigo_material", 1003.0));
+    }
+    QCOMPARE(linhaDo(ws, 1003), alvo);
+    const QModelIndex cell = celula(v, alvo, QStringLiteral("VALOR_UNITARIO_2"));
+    clica(v, cell);
+    digita(&ws.w, texto);
+    pausa();
+    // the cell clicked holds every key, in order
+    QVERIFY(v->Editando());
+    QCOMPARE(v->currentIndex(), cell);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    pausa();
+    QCOMPARE(ws.w.Q_Material->FieldByName("CODIGO_MATERIAL")->AsInteger(), 1003);
+    QCOMPARE(ws.w.Q_Material->FieldByName("VALOR_UNITARIO_2")->AsFloat(), texto.toDouble());
+    ws.w.AtualizaDadosMateriais();
+    QCOMPARE(ws.w.Q_Material->State(), dsBrowse);
+    QStringList esperado = inicio;
+    for (QString &linha : esperado)
+        if (linha.startsWith(QLatin1String("9000102|1003|")))
+            linha = QStringLiteral("9000102|1003|") + texto;
+        else if (antes == "linha editada" && linha.startsWith(QLatin1String("9000102|1001|")))
+            linha = QStringLiteral("9000102|1001|11");
+    QCOMPARE(precosGravados(f), esperado);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+void TstPurchasingGrid::computedCellsReadOnly_data()
+{
+    QTest::addColumn<QString>("grid");     // object name of the view
+    QTest::addColumn<QString>("column");   // field of the clicked cell
+    QTest::newRow("supplier total") << "cxGridFor_2" << "VALOR_TOTAL_2";
+    QTest::newRow("ideal value") << "cxGridDBTableView4" << "MENOR_VALOR";
+    QTest::newRow("material name") << "cxGridDBTableView5" << "NOME_MATERIAL";
+}
+
+// Computed cells take no typing: no editor opens, by click, double click or key, and the
+// typed keys change neither the value nor the current row.
+void TstPurchasingGrid::computedCellsReadOnly()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, column);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(process(1, {1001, 1003, 1008}) + supplier(1, 1, 101, {1001, 1003, 1008})
+                       + supplier(1, 2, 102, {1001, 1003, 1008})));
+    const QStringList inicio = precosGravados(f);
+    Workspace ws(1);
+    ws.w.activateWindow();
+    QApplication::setActiveWindow(&ws.w);
+    QVERIFY(QTest::qWaitForWindowActive(&ws.w));
+    auto *v = ws.w.findChild<TcxGridDBTableView *>(grid);
+    QVERIFY(v);
+    const int alvo = linhaDo(ws, 1003);
+    QVERIFY(ws.w.Q_Material->Locate("codigo_material", 1003.0));
+    TField *campo = ws.w.Q_Material->FieldByName(column);
+    const QVariant antes = campo->Value();
+    const QModelIndex cell = celula(v, alvo, column);
+    QVERIFY(cell.isValid());
+    QVERIFY(!(v->Model()->flags(cell) & Qt::ItemIsEditable));
+    clica(v, cell);
+    pausa();
+    clica(v, cell);   // a click on the current cell
+    digita(&ws.w, QStringLiteral("10"));
+    pausa();
+    QVERIFY(!v->Editando());
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(cell).center());
+    digita(&ws.w, QStringLiteral("4"));
+    pausa();
+    QVERIFY(!v->Editando());
+    QTest::keyClick(v, Qt::Key_F2);
+    QVERIFY(!v->Editando());
+    QVERIFY(!v->Model()->setData(cell, 99.0));
+    QCOMPARE(ws.w.Q_Material->State(), dsBrowse);
+    QCOMPARE(ws.w.Q_Material->FieldByName("CODIGO_MATERIAL")->AsInteger(), 1003);
+    QCOMPARE(campo->Value(), antes);
+    QCOMPARE(precosGravados(f), inicio);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+void TstPurchasingGrid::badNumberStaysInEditor_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("saida");   // how the buyer tries to leave the cell
+    QTest::newRow("letters, Enter") << "abc" << "enter";
+    QTest::newRow("1e309, Enter") << "1e309" << "enter";
+    QTest::newRow("12,3,4, Tab") << "12,3,4" << "tab";
+    QTest::newRow("not a number, click on another cell") << "nan" << "clique";
+    QTest::newRow("infinite, click on another grid") << "-inf" << "outra grade";
+    QTest::newRow("1e400 unit price, Enter") << "1e400" << "enter";
+}
+
+// A text that is no finite number shows the error and stays in the cell editor for
+// correction; the field keeps its value and nothing is written.
+void TstPurchasingGrid::badNumberStaysInEditor()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, saida);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(process(1, {1001, 1003, 1008}) + supplier(1, 1, 101, {1001, 1003, 1008})
+                       + supplier(1, 2, 102, {1001, 1003, 1008})));
+    const QStringList inicio = precosGravados(f);
+    Workspace ws(1);
+    ws.w.activateWindow();
+    QApplication::setActiveWindow(&ws.w);
+    QVERIFY(QTest::qWaitForWindowActive(&ws.w));
+    TcxGridDBTableView *v = grade(ws, 2);
+    const int alvo = linhaDo(ws, 1003);
+    const QModelIndex cell = celula(v, alvo, QStringLiteral("VALOR_UNITARIO_2"));
+    clica(v, cell);
+    pausa();
+    digita(&ws.w, texto);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), texto);
+    if (saida == "enter")
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (saida == "tab")
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else if (saida == "clique")
+        clica(v, celula(v, linhaDo(ws, 1001), QStringLiteral("VALOR_UNITARIO_2")));
+    else
+        clica(grade(ws, 1), celula(grade(ws, 1), linhaDo(ws, 1008), QStringLiteral("MARCA_1")));
+    pausa();
+    // the error is shown, once, and the bad text waits in the editor of the same cell
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages.first().contains(texto), qPrintable(f.messages.first()));
+    QVERIFY(v->Editando());
+    QCOMPARE(v->currentIndex(), cell);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->text(), texto);
+    QCOMPARE(ws.w.Q_Material->FieldByName("CODIGO_MATERIAL")->AsInteger(), 1003);
+    QCOMPARE(ws.w.Q_Material->FieldByName("VALOR_UNITARIO_2")->AsFloat(), 2.0);
+    QCOMPARE(ws.w.Q_Material->State(), dsBrowse);
+    // corrected, it is taken
+    editor->selectAll();
+    digita(&ws.w, QStringLiteral("7,5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    pausa();
+    QCOMPARE(ws.w.Q_Material->FieldByName("VALOR_UNITARIO_2")->AsFloat(), 7.5);
+    ws.w.AtualizaDadosMateriais();
+    QCOMPARE(ws.w.Q_Material->State(), dsBrowse);
+    QStringList esperado = inicio;
+    for (QString &linha : esperado)
+        if (linha.startsWith(QLatin1String("9000102|1003|")))
+            linha = QStringLiteral("9000102|1003|7.5");
+    QCOMPARE(precosGravados(f), esperado);
+    QCOMPARE(f.messages.size(), 1);
+    // no way round: a non-finite number never reaches a field
+    ws.w.Q_Material->Edit();
+    TField *preco = ws.w.Q_Material->FieldByName("VALOR_UNITARIO_2");
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, preco->SetAsFloat(qInf()));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, preco->SetValue(std::numeric_limits<double>::quiet_NaN()));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, preco->SetText(texto));
+    QCOMPARE(preco->AsFloat(), 7.5);
+    ws.w.Q_Material->Cancel();
+}
+
+// The same for a numeric data-bound edit of a supplier panel: the error is shown, the text
+// stays, the field keeps its value.
+void TstPurchasingGrid::badNumberInDataEdit()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(process(1, {1001}) + supplier(1, 1, 101, {1001}) + supplier(1, 2, 102, {1001})));
+    Workspace ws(1);
+    ws.w.activateWindow();
+    QApplication::setActiveWindow(&ws.w);
+    QVERIFY(QTest::qWaitForWindowActive(&ws.w));
+    auto *desconto = ws.c<TDBEdit>(QStringLiteral("edtDesconto_1"));
+    QVERIFY(desconto && desconto->isEnabled());
+    TField *campo = desconto->Field();
+    QVERIFY(campo);
+    const QVariant antes = campo->Value();
+    QTest::mouseClick(desconto->Editor(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), desconto->Editor());
+    desconto->Editor()->selectAll();
+    digita(&ws.w, QStringLiteral("1e309"));
+    QTest::keyClick(desconto->Editor(), Qt::Key_Tab);
+    pausa();
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages.first().contains(QStringLiteral("1e309")), qPrintable(f.messages.first()));
+    QCOMPARE(desconto->Text(), QStringLiteral("1e309"));
+    QCOMPARE(QApplication::focusWidget(), desconto->Editor());
+    QCOMPARE(campo->Value(), antes);
+    // corrected, it is taken; the error was shown only once
+    desconto->Editor()->selectAll();
+    digita(&ws.w, QStringLiteral("5"));
+    QTest::keyClick(desconto->Editor(), Qt::Key_Tab);
+    pausa();
+    QCOMPARE(campo->AsFloat(), 5.0);
+    QCOMPARE(f.messages.size(), 1);
 }
 
 QTEST_MAIN(TstPurchasingGrid)

@@ -56,6 +56,17 @@ void TF_CotacaoCompraDetalhe::ConectaGrade(TcxGridDBTableView *view, bool fornec
     }
     korva::OnExit(view, [this] { RunGuarded([this] { cxGridExit(); }); });
     SincronizaRolagem(view);
+    if (fornecedor) {
+        // computed cells (total, winner) are shown, never typed into
+        const QString sufixo = QString::number(PosicaoComponente(view->objectName()));
+        for (TcxGridColumn *coluna : view->Columns()) {
+            bool digitada = coluna->FieldName.compare(QStringLiteral("PRAZO_ENTREGA_") + sufixo, Qt::CaseInsensitive) == 0;
+            for (const char *familia : kFamiliasDigitadas)
+                if (coluna->FieldName.compare(QLatin1String(familia) + sufixo, Qt::CaseInsensitive) == 0)
+                    digitada = true;
+            coluna->Editing = digitada;
+        }
+    }
 }
 
 void TF_CotacaoCompraDetalhe::SincronizaRolagem(TcxGridDBTableView *view)

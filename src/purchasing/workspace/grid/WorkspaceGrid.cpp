@@ -181,6 +181,23 @@ QVariant TcxGridModel::data(const QModelIndex &index, int role) const
     }
 }
 
+Qt::ItemFlags TcxGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags fl = TDataSetModel::flags(index);
+    TField *f = index.isValid() ? FieldAt(index.column()) : nullptr;
+    const TcxGridColumn *c = f ? m_view->ColumnByField(f->FieldName()) : nullptr;
+    if (!m_view->Editing || !c || !c->Editing)
+        fl &= ~Qt::ItemIsEditable;
+    return fl;
+}
+
+bool TcxGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role == Qt::EditRole && !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    return TDataSetModel::setData(index, value, role);
+}
+
 QVariant TcxGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
@@ -378,21 +395,76 @@ void TcxGridDBTableView::keyPressEvent(QKeyEvent *e)
 
 bool TcxGridDBTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
-    if (!Editing)
+    if (!Editing || !(model() && (model()->flags(index) & Qt::ItemIsEditable)))
         return false;
+    // A click on the current cell opens its editor at once. Qt would wait a double-click
+    // interval first, and the keys typed meanwhile would be refused (or would search the
+    // rows and move to another material).
+    if (trigger == SelectedClicked && (editTriggers() & SelectedClicked)) {
+        if (m_soltando) {   // opened when the release has been handled
+            m_abrirAoSoltar = index;
+            return true;
+        }
+        return QTableView::edit(index, EditKeyPressed, nullptr);
+    }
     return QTableView::edit(index, trigger, event);
+}
+
+void TcxGridDBTableView::keyboardSearch(const QString &)
+{
+}
+
+bool TcxGridDBTableView::cliqueRecusado() const
+{
+    // A cell editor whose text its field cannot take keeps the keyboard when a click tries
+    // to move elsewhere (TFieldItemDelegate): the grid does not move under it.
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && focus != this && focus->property("korvaCelula").isValid();
+}
+
+void TcxGridDBTableView::mousePressEvent(QMouseEvent *e)
+{
+    m_cliqueRecusado = cliqueRecusado();
+    if (m_cliqueRecusado) {
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void TcxGridDBTableView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    m_cliqueRecusado = cliqueRecusado();
+    if (m_cliqueRecusado) {
+        e->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(e);
 }
 
 void TcxGridDBTableView::mouseMoveEvent(QMouseEvent *e)
 {
     if (OnMouseMove)
         OnMouseMove(this, e->position().toPoint());
+    if (m_cliqueRecusado && (e->buttons() & Qt::LeftButton))
+        return;
     QTableView::mouseMoveEvent(e);
 }
 
 void TcxGridDBTableView::mouseReleaseEvent(QMouseEvent *e)
 {
+    if (m_cliqueRecusado) {
+        m_cliqueRecusado = false;
+        e->accept();
+        return;
+    }
+    m_soltando = true;
+    m_abrirAoSoltar = QPersistentModelIndex();
     QTableView::mouseReleaseEvent(e);
+    m_soltando = false;
+    if (m_abrirAoSoltar.isValid() && m_abrirAoSoltar == currentIndex() && state() != EditingState)
+        QTableView::edit(m_abrirAoSoltar, EditKeyPressed, nullptr);
+    m_abrirAoSoltar = QPersistentModelIndex();
     if (OnMouseUp)
         OnMouseUp(this, e->position().toPoint());
 }

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
@@ -51,6 +52,8 @@ public:
     QString Caption;
     int Width;
     bool Visible;
+    // The column's cells take typing (computed columns do not: no editor opens).
+    bool Editing = true;
     int Index = -1;   // position in the view
 };
 
@@ -65,6 +68,10 @@ public:
     TcxGridModel(TDataSource *source, TcxGridDBTableView *view);
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A cell is editable only when its view and its column allow editing, besides the
+    // field's own rules.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     TcxGridDBTableView *m_view;
@@ -122,16 +129,24 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    // Typed keys never search the rows: a key either goes into a cell or is dropped.
+    void keyboardSearch(const QString &search) override;
 
 private:
     bool celulaEditavel() const;
+    bool cliqueRecusado() const;
     void layoutColumns();
     QList<TcxGridColumn *> m_columns;
     TcxGridModel *m_model = nullptr;
+    bool m_cliqueRecusado = false;   // the press of the current click was refused
+    bool m_soltando = false;         // the mouse button is being released
+    QPersistentModelIndex m_abrirAoSoltar;   // cell whose editor opens once the release ends
 };
 
 // The hint window shown over a cell: rounded, light background, Verdana; hidden by the
