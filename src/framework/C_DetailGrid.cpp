@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
@@ -423,6 +424,11 @@ void TF_DetailGridBase::showEvent(QShowEvent *e)
 
 bool TF_DetailGridBase::eventFilter(QObject *watched, QEvent *e)
 {
+    // Nothing typed in a window without update rights can be saved: Esc closes it even
+    // from an edit holding typed input.
+    if (e->type() == QEvent::ShortcutOverride && NO_Update && MainTable
+        && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+        return QDialog::eventFilter(watched, e);
     if (e->type() == QEvent::FocusOut && !m_onExit.isEmpty() && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         for (auto it = m_onExit.begin(); it != m_onExit.end(); ++it) {

@@ -2,7 +2,6 @@
 // focus goes at every opening, and whether numbers and captions fit their columns.
 
 #include "PurchasingFixture.h"
-#include "SupplierPanel.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "WorkspaceGrid.h"
@@ -31,7 +30,7 @@ namespace {
 constexpr int Base = PurchasingFixture::Base;
 
 // Process 2000/(Base + 1) opened today with requests of flour (1001) and sugar (1003), two
-// open suppliers quoting both (supplier 1 at 5,00 and 6,00, supplier 2 at 4,00 and 7,00).
+// open suppliers (102 and 104) quoting both (supplier 1 at 5,00 and 6,00, supplier 2 at 4,00 and 7,00).
 QString doisFornecedores()
 {
     const int p = Base + 1;
@@ -56,7 +55,7 @@ QString doisFornecedores()
                               " values (%1, %2, %3, %4, 1, 0, %5);")
                    .arg(p * 100 + pos)
                    .arg(p)
-                   .arg(100 + pos)
+                   .arg(pos == 1 ? 102 : 104) // suppliers without a supply contract
                    .arg(pos)
                    .arg(110);
         const double precos[2][2] = {{5, 6}, {4, 7}};
@@ -161,6 +160,12 @@ void fecha(TF_CotacaoCompraDetalhe *w, Fecho como)
 {
     switch (como) {
     case Fecho::Esc:
+        // the grid went on to the next cell: Esc first leaves its editor, the window stays
+        if (grade(w, 1)->Editando()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            QVERIFY(!grade(w, 1)->Editando());
+        }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
         break;
     case Fecho::Sair:
@@ -213,14 +218,13 @@ void TstPurchasingWindow::closingStoresTypedPrice()
     const bool aberta = l.abre([&](TF_CotacaoCompraDetalhe *w) {
         focaCelula(w, 1, 1001, QStringLiteral("VALOR_UNITARIO_1"));
         digitaCelula(w, 1, QStringLiteral("11,45"));
-        QCOMPARE(w->Q_Material->FieldByName("VALOR_UNITARIO_1")->AsFloat(), 11.45);
+        QTRY_COMPARE(w->Q_Material->FieldByName("VALOR_UNITARIO_1")->AsFloat(), 11.45);
         // nothing is stored yet: the row is still being typed
         QCOMPARE(umValor(f, QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
                                            " where id_cotacao_compra_fornecedor = %1 and codigo_material = 1001")
                                 .arg(idFornecedor(1)))
                      .toDouble(),
                  5.0);
-        QVERIFY(grade(w, 1)->hasFocus());
         fecha(w, como);
         QVERIFY2(!w->isVisible(), qPrintable(f.messages.join('\n')));
         totalNaTela = qobject_cast<TDBText *>(w->BuscaComponenteFornecedor("txtValorTotal_1"))->Caption();
@@ -294,15 +298,11 @@ void TstPurchasingWindow::refusedSaveKeepsWindowOpen()
     Lista l;
     bool verificado = false;
     const bool aberta = l.abre([&](TF_CotacaoCompraDetalhe *w) {
-        if (recusa.isEmpty()) {
-            focaCelula(w, 1, 1001, QStringLiteral("TIPO_IMPOSTO_1"));
-            w->Q_Material->Edit();
-            w->Q_Material->FieldByName("TIPO_IMPOSTO_1")->SetAsString(QStringLiteral("X"));
-            focaCelula(w, 1, 1001, QStringLiteral("VALOR_UNITARIO_1"));
-        } else {
-            focaCelula(w, 1, 1001, QStringLiteral("VALOR_UNITARIO_1"));
-        }
+        focaCelula(w, 1, 1001, QStringLiteral("VALOR_UNITARIO_1"));
         digitaCelula(w, 1, QStringLiteral("11,45"));
+        QTRY_COMPARE(w->Q_Material->FieldByName("VALOR_UNITARIO_1")->AsFloat(), 11.45);
+        if (recusa.isEmpty()) // a tax type the item check refuses
+            w->Q_Material->FieldByName("TIPO_IMPOSTO_1")->SetAsString(QStringLiteral("X"));
         QVERIFY(f.messages.isEmpty());
         fecha(w, como);
         QVERIFY2(w->isVisible(), "the window closed although a row was refused");
@@ -311,7 +311,7 @@ void TstPurchasingWindow::refusedSaveKeepsWindowOpen()
         QCOMPARE(w->Q_Material->FieldByName("VALOR_UNITARIO_1")->AsFloat(), 11.45);
         verificado = true;
     });
-    QVERIFY(verificado);
+    QVERIFY2(verificado, qPrintable(f.messages.join('\n')));
     QVERIFY(aberta);
 }
 
@@ -496,7 +496,8 @@ void TstPurchasingWindow::columnsFitNumbersAndCaptions()
     std::unique_ptr<QTranslator> tradutor;
     if (!idioma.isEmpty()) {
         tradutor = std::make_unique<QTranslator>();
-        const QString qm = QStringLiteral(KORVA_QM_DIR "/korva_%1.qm").arg(idioma);
+        // the module's compiled catalogues, embedded in the program
+        const QString qm = QStringLiteral(":/i18n/korva_%1.qm").arg(idioma);
         QVERIFY2(tradutor->load(qm), qPrintable(qm));
         QCoreApplication::installTranslator(tradutor.get());
     }
@@ -512,10 +513,7 @@ void TstPurchasingWindow::columnsFitNumbersAndCaptions()
             QHeaderView *h = v->horizontalHeader();
             const int margemCabecalho = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
             const int margemCelula = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
-            QFont negrito = v->font();
-            negrito.setBold(true); // winners show bold
             const QFontMetrics fmCab(h->font());
-            const QFontMetrics fmCel(negrito);
             for (const QString &campo : campos) {
                 const int col = v->Model()->ColumnOf(campo);
                 QVERIFY2(col >= 0, qPrintable(campo));
@@ -525,7 +523,12 @@ void TstPurchasingWindow::columnsFitNumbersAndCaptions()
                 if (fmCab.horizontalAdvance(titulo) + margemCabecalho > largura)
                     cortados << QStringLiteral("%1 caption \"%2\" in %3 px").arg(campo, titulo).arg(largura);
                 for (int row = 0; row < v->Model()->rowCount(); ++row) {
-                    const QString texto = v->Model()->index(row, col).data().toString();
+                    const QModelIndex celula = v->Model()->index(row, col);
+                    const QString texto = celula.data().toString();
+                    const QVariant fonte = celula.data(Qt::FontRole);
+                    QFont negrito = fonte.isValid() ? fonte.value<QFont>() : v->font();
+                    negrito.setBold(true); // winners show bold
+                    const QFontMetrics fmCel(negrito);
                     if (fmCel.horizontalAdvance(texto) + margemCelula > largura)
                         cortados << QStringLiteral("%1 value \"%2\" in %3 px").arg(campo, texto).arg(largura);
                 }

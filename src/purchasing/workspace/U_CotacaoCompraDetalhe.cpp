@@ -410,6 +410,7 @@ void TF_CotacaoCompraDetalhe::buildUi()
     cxGrid6->setObjectName(QStringLiteral("cxGrid6"));
     auto *g6 = new QVBoxLayout(cxGrid6);
     g6->setContentsMargins(0, 0, 0, 0);
+    g6->setSpacing(0);
     auto *materiais = new TcxGridDBTableView(QStringLiteral("cxGridDBTableView5"), cxGrid6);
     materiais->AddColumn(QStringLiteral("cxGridDBTableView5NOME_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
                          tr("Material"), 138);
