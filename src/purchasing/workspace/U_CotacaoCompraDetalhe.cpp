@@ -590,14 +590,24 @@ void TF_CotacaoCompraDetalhe::ajustaLargurasColunasLaterais()
         if (!c)
             return 0;
         const QFont fonte = view->ContentStyle ? view->ContentStyle->Font : view->font();
-        c->Width = qMax(c->Width, paineis::LarguraColuna(view, c->Caption, amostra, fonte));
-        if (view->Model()) {
-            const int col = view->Model()->ColumnOf(QString::fromLatin1(campo));
-            if (col >= 0 && view->columnWidth(col) < c->Width)
-                view->setColumnWidth(col, c->Width);
-        }
+        // the designed width stays; the section gets at least the measured width, also
+        // after the matrix reopens
+        const int largura = qMax(c->Width, paineis::LarguraColuna(view, c->Caption, amostra, fonte));
+        const QString nome = QString::fromLatin1(campo);
+        auto aplica = [view, nome, largura] {
+            const int col = view->Model() ? view->Model()->ColumnOf(nome) : -1;
+            if (col >= 0 && view->columnWidth(col) < largura)
+                view->setColumnWidth(col, largura);
+        };
+        aplica();
+        // one width rule per column, replaced when the widths are measured again
+        static QHash<QString, QMetaObject::Connection> regras;
+        const QString chave = view->objectName() + nome;
+        QObject::disconnect(regras.value(chave));
+        if (view->Model())
+            regras.insert(chave, QObject::connect(view->Model(), &QAbstractItemModel::modelReset, view, aplica));
         view->horizontalHeader()->viewport()->update();
-        return c->Width;
+        return largura;
     };
     auto *materiais = qobject_cast<TcxGridDBTableView *>(cxGridDBTableView5);
     const int larguraNumeros = ajusta(materiais, "QUANTIDADE_SOLICITACAO", QStringLiteral("999.999,99"))

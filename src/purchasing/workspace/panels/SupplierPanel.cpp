@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -1142,7 +1143,10 @@ void TF_CotacaoCompraDetalhe::retraduzPaineis()
 // (in the window's language and fonts); the panels widen to hold them.
 void TF_CotacaoCompraDetalhe::ajustaLargurasPaineis()
 {
+    // the designed widths (TcxGridColumn::Width) stay as they are; the sections get at
+    // least the measured width, the panel's spare width shared in proportion to the design
     int largura = LarguraPainel;
+    QHash<TcxGridColumn *, int> minimas;
     for (int n = 1; n <= FUltimoIndiceFornecedorCriado; ++n) {
         auto *view = qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
         if (!view)
@@ -1151,9 +1155,10 @@ void TF_CotacaoCompraDetalhe::ajustaLargurasPaineis()
         int soma = 0;
         for (const ColunaFornecedor &c : ColunasFornecedor())
             if (TcxGridColumn *col = view->ColumnByField(QLatin1String(c.familia) + QString::number(n))) {
-                col->Width = qMax(c.largura, LarguraColuna(view, col->Caption, QString::fromLatin1(c.amostra), fonte));
+                const int minima = qMax(col->Width, LarguraColuna(view, col->Caption, QString::fromLatin1(c.amostra), fonte));
+                minimas.insert(col, minima);
                 if (col->Visible)
-                    soma += col->Width;
+                    soma += minima;
             }
         largura = qMax(largura, soma + 2 * view->frameWidth() + 2);
     }
@@ -1168,11 +1173,33 @@ void TF_CotacaoCompraDetalhe::ajustaLargurasPaineis()
             pnl->move(x, 0);
             x += largura;
         }
-        // the columns share the view's width again with their new widths
-        if (auto *view = qobject_cast<QWidget *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)))) {
-            QResizeEvent ev(view->size(), view->size());
-            QCoreApplication::sendEvent(view, &ev);
-        }
+        auto *view = qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
+        if (!view)
+            continue;
+        view->ColumnAutoWidth = false;
+        const int disponivel = largura - 2 * view->frameWidth() - 2;
+        auto aplica = [view, minimas, disponivel] {
+            if (!view->Model())
+                return;
+            int soma = 0, desenho = 0;
+            for (TcxGridColumn *c : view->Columns())
+                if (c->Visible && minimas.contains(c)) {
+                    soma += minimas.value(c);
+                    desenho += c->Width;
+                }
+            const int sobra = qMax(0, disponivel - soma);
+            for (TcxGridColumn *c : view->Columns()) {
+                const int col = view->Model()->ColumnOf(c->FieldName);
+                if (col < 0 || !c->Visible || !minimas.contains(c))
+                    continue;
+                view->setColumnWidth(col, minimas.value(c) + (desenho > 0 ? sobra * c->Width / desenho : 0));
+            }
+        };
+        aplica();
+        // one width rule per view, replaced when the widths are measured again
+        static QHash<QObject *, QMetaObject::Connection> regras;
+        QObject::disconnect(regras.value(view));
+        regras.insert(view, connect(view->Model(), &QAbstractItemModel::modelReset, view, aplica));
     }
     if (ScrollBox1 && x > 0)
         ScrollBox1->widget()->setMinimumWidth(x);
