@@ -42,6 +42,9 @@ public:
 
     // Writes pending input into the field now (true when something was written).
     virtual bool UpdateData() { return false; }
+    // Typed input not yet written to the field that Esc drops (the window leaves Esc to
+    // the control while there is some).
+    virtual bool EdicaoPendente() const { return false; }
 
 protected:
     // Shows the field's current value.
@@ -72,6 +75,7 @@ public:
     QString Text() const;
     void SetText(const QString &text);   // as if typed
     bool UpdateData() override;
+    bool EdicaoPendente() const override { return m_dirty; }
     int MaxLength = 0;
     // Input mask of the edit (same form as TField::EditMask); empty: the field's.
     QString EditMask;

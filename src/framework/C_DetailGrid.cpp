@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
@@ -439,7 +440,11 @@ void TF_DetailGridBase::FormShow()
         return;
     if (!m_family5 && !f->isEnabled())
         return;
-    if (f->isVisible() && f->isEnabled() && f->focusPolicy() != Qt::NoFocus)
+    // a compound control (a data edit) takes the focus through its inner editor
+    QWidget *alvo = f;
+    while (alvo->focusProxy())
+        alvo = alvo->focusProxy();
+    if (f->isVisible() && f->isEnabled() && alvo->isEnabled() && alvo->focusPolicy() != Qt::NoFocus)
         f->setFocus();
 }
 
@@ -456,6 +461,11 @@ void TF_DetailGridBase::showEvent(QShowEvent *e)
 
 bool TF_DetailGridBase::eventFilter(QObject *watched, QEvent *e)
 {
+    // Nothing typed in a window without update rights can be saved: Esc closes it even
+    // from an edit holding typed input.
+    if (e->type() == QEvent::ShortcutOverride && NO_Update && MainTable
+        && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
+        return QDialog::eventFilter(watched, e);
     if (e->type() == QEvent::FocusOut && !m_onExit.isEmpty() && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         for (auto it = m_onExit.begin(); it != m_onExit.end(); ++it) {
@@ -511,28 +521,27 @@ void TF_DetailGridBase::reject()
 
 void TF_DetailGridBase::closeEvent(QCloseEvent *e)
 {
-    bool keepOpen = false;
+    bool keepOpen = true; // until the closing steps ran through
     RunGuarded([&] {
-        if (!MainTable || NO_Update)
-            return;
-        if (m_family5 && editing(MainTable))
-            ExecutaOnExit();
-        if (MainTable->CachedUpdates() && (MainTable->UpdatesPending() || RegistroAlterado(MainTable))) {
-            switch (AskYesNoCancel(saveQuestion(), this)) {
-            case MsgAnswer::Cancel:
-                keepOpen = true;
-                return;
-            case MsgAnswer::Yes:
-                keepOpen = true; // stays open when the save fails
-                Grava();
-                keepOpen = false;
-                m_closeResult = QDialog::Accepted;
-                break;
-            default:
-                Cancela();
-                break;
+        if (MainTable && !NO_Update) {
+            if (m_family5 && editing(MainTable))
+                ExecutaOnExit();
+            if (MainTable->CachedUpdates() && (MainTable->UpdatesPending() || RegistroAlterado(MainTable))) {
+                switch (AskYesNoCancel(saveQuestion(), this)) {
+                case MsgAnswer::Cancel:
+                    return;
+                case MsgAnswer::Yes:
+                    Grava(); // stays open when the save fails
+                    m_closeResult = QDialog::Accepted;
+                    break;
+                default:
+                    Cancela();
+                    break;
+                }
             }
         }
+        FormClose();
+        keepOpen = false;
     });
     if (keepOpen) {
         m_closeResult = QDialog::Rejected;

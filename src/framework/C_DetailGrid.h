@@ -101,6 +101,10 @@ public:
 
     // The window's on-show handler; derived windows override it and call this one.
     virtual void FormShow();
+    // The window's own closing work, run when the window is about to close, after the
+    // template's question about the record. A failure (an exception: a refused save, a
+    // check message ending with an abort) calls the closing off: the window stays open.
+    virtual void FormClose() {}
 
     bool IsLocked() const { return SavedObjectsCount > 0; }
     void retranslateUi() override;

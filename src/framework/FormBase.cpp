@@ -1,6 +1,9 @@
 #include "FormBase.h"
 #include "ExceptionHandler.h"
 
+#include <TDataSource.h> // DBControls.h needs it complete
+#include <DBControls.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -8,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QAbstractItemView>
 #include <QScreen>
 #include <QTableView>
 #include <QTextEdit>
@@ -183,8 +187,37 @@ bool TF_FormBase::HandleEnterKey(QWidget *focused)
     return true;
 }
 
+namespace {
+// Whether Esc belongs to the focused control rather than to the window: a cell editor open
+// in a grid, or a data edit holding typed input not yet written to its field.
+bool EscDoControle(const QWidget *focused)
+{
+    for (const QWidget *p = focused ? focused->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget()) {
+        // an item editor open in a grid (it lives in the grid's viewport)
+        if (auto *view = qobject_cast<const QAbstractItemView *>(p))
+            if (view->viewport()->isAncestorOf(focused))
+                return true;
+    }
+    for (const QWidget *p = focused; p && !p->isWindow(); p = p->parentWidget())
+        if (auto *c = qobject_cast<const TDBControl *>(p))
+            return c->EdicaoPendente();
+    return false;
+}
+} // namespace
+
 bool TF_FormBase::eventFilter(QObject *watched, QEvent *e)
 {
+    // Esc inside an edit in progress belongs to that edit (it undoes it); the window's Esc
+    // short-cut waits until nothing is being edited.
+    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier && w->window() == this
+            && w == focusWidget() && EscDoControle(w)) {
+            ke->accept();
+            return true;
+        }
+    }
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QDialog::eventFilter(watched, e);
     auto *w = static_cast<QWidget *>(watched);

@@ -56,6 +56,17 @@ struct ItemEditor : Base
 using Editor2 = ItemEditor<TF_DetailGrid2>;
 using Editor5 = ItemEditor<TF_DetailGrid5>;
 
+// An editor with closing work of its own (run after the template's question).
+struct ClosingEditor : Editor2
+{
+    std::function<void()> closing;
+    void FormClose() override
+    {
+        if (closing)
+            closing();
+    }
+};
+
 TF_DetailGridBase *makeEditor(bool family5, TDataSet *list)
 {
     if (family5) {
@@ -591,6 +602,122 @@ private slots:
         QCOMPARE(exits, 1);
         QCOMPARE(obsAtExit, QString("arruela"));
         QCOMPARE(tdb.rows("select id, nome, obs from public.fw_item"), QStringList{"4|nome de arruela|arruela"});
+    }
+
+    void escInEditUndoesTypingOnly_data()
+    {
+        QTest::addColumn<bool>("family5");
+        QTest::newRow("family 2") << false;
+        QTest::newRow("family 5") << true;
+    }
+    // Esc in a data edit with typed input drops that input and leaves the window open; Esc
+    // with nothing being typed closes the window.
+    void escInEditUndoesTypingOnly()
+    {
+        QFETCH(bool, family5);
+        TestDatabase tdb;
+        QVERIFY(CreateItemTables(tdb));
+        FwConnection c(tdb);
+        ItemList list(c.db.get());
+        list.q->Open();
+        std::unique_ptr<TF_DetailGridBase> ed(makeEditor(family5, list.q.get()));
+        QuestionRecorder questions;
+        ErrorRecorder errors;
+        bool openAfterFirst = false;
+        bool closedAfterSecond = false;
+        QString textAfterFirst;
+        ModalHookGuard hook([&](QDialog *d) {
+            d->show();
+            d->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            QLineEdit *edit = nomeEdit(ed.get())->Editor();
+            edit->setFocus();
+            QTest::keyClicks(edit, "porca");
+            QTest::keyClick(edit, Qt::Key_Escape);
+            openAfterFirst = d->isVisible();
+            textAfterFirst = edit->text();
+            QTest::keyClick(edit, Qt::Key_Escape);
+            closedAfterSecond = !d->isVisible();
+            return d->result();
+        });
+        ed->NovoRegistro(list.q.get());
+        QVERIFY(openAfterFirst);
+        QCOMPARE(textAfterFirst, QString());
+        QVERIFY(closedAfterSecond);
+        QVERIFY(questions.asked.isEmpty());
+        QVERIFY(errors.messages.isEmpty());
+        QCOMPARE(tdb.scalar("select count(*) from public.fw_item").toInt(), 0);
+    }
+
+    // A failure of the window's own closing work calls the closing off (the window stays
+    // open and the failure is shown); once it succeeds the window closes.
+    void closingWorkFailureKeepsWindowOpen()
+    {
+        TestDatabase tdb;
+        QVERIFY(CreateItemTables(tdb));
+        FwConnection c(tdb);
+        ItemList list(c.db.get());
+        list.q->Open();
+        ClosingEditor ed;
+        ed.Bind(list.q.get());
+        QuestionRecorder questions;
+        ErrorRecorder errors;
+        int calls = 0;
+        ed.closing = [&] {
+            if (++calls == 1)
+                DatabaseError("linha recusada");
+        };
+        bool openAfterFirst = false;
+        bool closedAfterSecond = false;
+        ModalHookGuard hook([&](QDialog *d) {
+            d->show();
+            d->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            QTest::keyClick(ed.E_Nome->Editor(), Qt::Key_Escape);
+            openAfterFirst = d->isVisible();
+            ed.B_Sair->click();
+            closedAfterSecond = !d->isVisible();
+            return d->result();
+        });
+        ed.NovoRegistro(list.q.get());
+        QCOMPARE(calls, 2);
+        QVERIFY(openAfterFirst);
+        QVERIFY(closedAfterSecond);
+        QCOMPARE(errors.messages.size(), 1);
+        QVERIFY(errors.messages.first().contains("linha recusada"));
+    }
+
+    // Every show gives the focus to FirstTabField (a data edit), whatever had it when the
+    // window closed before.
+    void firstTabFieldFocusedAtEveryShow()
+    {
+        TestDatabase tdb;
+        QVERIFY(CreateItemTables(tdb));
+        FwConnection c(tdb);
+        ItemList list(c.db.get());
+        list.q->Open();
+        Editor2 ed;
+        ed.Bind(list.q.get());
+        QuestionRecorder questions;
+        questions.answers << MsgAnswer::No << MsgAnswer::No;
+        ErrorRecorder errors;
+        QList<QWidget *> focused;
+        ModalHookGuard hook([&](QDialog *d) {
+            d->show();
+            d->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            focused << QApplication::focusWidget();
+            QTest::keyClicks(QApplication::focusWidget(), "x");
+            ed.E_Obs->Editor()->setFocus();
+            ed.B_Sair->click();
+            return d->result();
+        });
+        ed.NovoRegistro(list.q.get());
+        ed.NovoRegistro(list.q.get());
+        QCOMPARE(focused.size(), 2);
+        QCOMPARE(focused.at(0), static_cast<QWidget *>(ed.E_Nome->Editor()));
+        QCOMPARE(focused.at(1), static_cast<QWidget *>(ed.E_Nome->Editor()));
+        QVERIFY(errors.messages.isEmpty());
     }
 };
 

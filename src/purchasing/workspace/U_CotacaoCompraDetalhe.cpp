@@ -410,6 +410,7 @@ void TF_CotacaoCompraDetalhe::buildUi()
     cxGrid6->setObjectName(QStringLiteral("cxGrid6"));
     auto *g6 = new QVBoxLayout(cxGrid6);
     g6->setContentsMargins(0, 0, 0, 0);
+    g6->setSpacing(0);
     auto *materiais = new TcxGridDBTableView(QStringLiteral("cxGridDBTableView5"), cxGrid6);
     materiais->AddColumn(QStringLiteral("cxGridDBTableView5NOME_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
                          tr("Material"), 138);
@@ -436,6 +437,11 @@ void TF_CotacaoCompraDetalhe::buildUi()
     m_materialModel = materiais->Model();
     m_materialModel->ReadOnly = true;
     g6->addWidget(materiais);
+    // the footer row of the grids, level with the ideal value's sum
+    auto *rodape = new QWidget(cxGrid6);
+    rodape->setObjectName(QStringLiteral("cxGrid6Rodape"));
+    rodape->setFixedHeight(paineis::AlturaLinha);
+    g6->addWidget(rodape);
     mcl->addWidget(cxGrid6, 1);
     // details of the current material (last purchases and credits): disabled until its
     // dialog exists
@@ -481,7 +487,7 @@ void TF_CotacaoCompraDetalhe::buildUi()
     paineis::PintaFundo(lblTotalMenorValor, EstiloGrade(QStringLiteral("Valor_Ideal")).Color);
     lblTotalMenorValor->setFont(EstiloGrade(QStringLiteral("Valor_Ideal")).Font);
     icl->addWidget(lblTotalMenorValor);
-    icl->addSpacing(paineis::AlturaCondicoes() - paineis::AlturaLinha);
+    icl->addSpacing(paineis::AlturaCondicoes());
 
     ScrollBox1 = new QScrollArea(matrix);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -493,7 +499,7 @@ void TF_CotacaoCompraDetalhe::buildUi()
     auto *suppliers = new QWidget;
     suppliers->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
     suppliers->setMinimumHeight(paineis::AlturaTopo + paineis::AlturaCabecalhoGrade + 3 * 19
-                                + paineis::AlturaCondicoes());
+                                + paineis::AlturaLinha + paineis::AlturaCondicoes());
     pnlFornecedor = new QWidget(suppliers);
     pnlFornecedor->setObjectName(QStringLiteral("pnlFornecedor"));
     pnlFornecedor->hide();
@@ -569,6 +575,58 @@ void TF_CotacaoCompraDetalhe::retranslateUi()
         if (auto *c = ideal->ColumnByField(QStringLiteral("MENOR_VALOR")))
             c->Caption = tr("Valor Ideal");
     retraduzPaineis();
+    ajustaLargurasColunasLaterais();
+}
+
+// The material column and the ideal value take the width their captions and numbers need
+// in the window's language.
+void TF_CotacaoCompraDetalhe::ajustaLargurasColunasLaterais()
+{
+    using namespace korva::purchasing;
+    if (!pnlColunaMaterial || !pnlColunaValorIdeal)
+        return;
+    auto ajusta = [](TcxGridDBTableView *view, const char *campo, const QString &amostra) {
+        TcxGridColumn *c = view ? view->ColumnByField(QString::fromLatin1(campo)) : nullptr;
+        if (!c)
+            return 0;
+        const QFont fonte = view->ContentStyle ? view->ContentStyle->Font : view->font();
+        // the designed width stays; the section gets at least the measured width, also
+        // after the matrix reopens
+        const int largura = qMax(c->Width, paineis::LarguraColuna(view, c->Caption, amostra, fonte));
+        const QString nome = QString::fromLatin1(campo);
+        auto aplica = [view, nome, largura] {
+            const int col = view->Model() ? view->Model()->ColumnOf(nome) : -1;
+            if (col >= 0 && view->columnWidth(col) < largura)
+                view->setColumnWidth(col, largura);
+        };
+        aplica();
+        // one width rule per column, replaced when the widths are measured again
+        static QHash<QString, QMetaObject::Connection> regras;
+        const QString chave = view->objectName() + nome;
+        QObject::disconnect(regras.value(chave));
+        if (view->Model())
+            regras.insert(chave, QObject::connect(view->Model(), &QAbstractItemModel::modelReset, view, aplica));
+        view->horizontalHeader()->viewport()->update();
+        return largura;
+    };
+    auto *materiais = qobject_cast<TcxGridDBTableView *>(cxGridDBTableView5);
+    const int larguraNumeros = ajusta(materiais, "QUANTIDADE_SOLICITACAO", QStringLiteral("999.999,99"))
+        + ajusta(materiais, "CODIGO_UNIDADE_MEDIDA", QStringLiteral("UND"));
+    // the condition captions below the grid share the column
+    int larguraLegendas = 0;
+    if (pnlLegendaCondicoes)
+        for (QLabel *l : pnlLegendaCondicoes->findChildren<QLabel *>())
+            larguraLegendas = qMax(larguraLegendas, l->fontMetrics().horizontalAdvance(l->text())
+                                                        + l->contentsMargins().left() + l->contentsMargins().right() + 4);
+    const int minima = qMax(240, qMax(larguraLegendas, larguraNumeros + 100));
+    pnlColunaMaterial->setMinimumWidth(minima);
+    pnlColunaMaterial->setMaximumWidth(qMax(340, minima));
+
+    auto *ideal = qobject_cast<TcxGridDBTableView *>(cxGridDBTableView4);
+    // the footer shows the sum of the column, larger than any row
+    const int larguraIdeal = ajusta(ideal, "MENOR_VALOR", QStringLiteral("99.999.999,99"));
+    if (ideal)
+        pnlColunaValorIdeal->setFixedWidth(qMax(110, larguraIdeal + 2 * ideal->frameWidth() + 2));
 }
 
 double TF_CotacaoCompraDetalhe::valorMainTable(const char *field) const
@@ -877,12 +935,19 @@ void TF_CotacaoCompraDetalhe::gravaPendentes()
     }
 }
 
+// Closing: after the template's question about the process row, what the buyer typed in
+// the matrix and in the supplier conditions is stored (unless winners are recorded). A row
+// the server or a check refuses calls the closing off, so that it can be corrected.
+void TF_CotacaoCompraDetalhe::FormClose()
+{
+    gravaPendentes();
+}
+
 void TF_CotacaoCompraDetalhe::closeEvent(QCloseEvent *e)
 {
     TF_DetailGrid2::closeEvent(e);
     if (!e->isAccepted())
         return;
-    RunGuarded([this] { gravaPendentes(); });
     if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert))
         RunGuarded([this] { MainTable->Cancel(); });
     if (auto *list = qobject_cast<TF_CotacaoCompra *>(parent()))

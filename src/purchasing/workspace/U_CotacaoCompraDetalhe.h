@@ -200,6 +200,7 @@ public:
     SituacaoBarra Situacao() const { return m_situacao; }
 
     void FormShow() override;
+    void FormClose() override;
     void retranslateUi() override;
 
 public slots:
@@ -216,6 +217,8 @@ protected:
 private:
     void criaComponentesPosicao(int n);
     void ajustaAlturaPaineis();
+    void ajustaLargurasPaineis();
+    void ajustaLargurasColunasLaterais();
     void retraduzPaineis();
     // Homologations of the process's suppliers read in one go while the supplier datasets
     // reopen (supplier code -> result of VerificaHologBRCFornecedor).

@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +36,11 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -138,6 +142,38 @@ void PintaFundo(QWidget *w, const QColor &cor)
     pal.setColor(QPalette::Window, cor);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
+}
+
+const QList<ColunaFornecedor> &ColunasFornecedor()
+{
+    // samples: the widest values the module's number formats give for each column
+    static const QList<ColunaFornecedor> colunas{
+        {"QUANTIDADE_", "QUANTIDADE_COMPRA_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Disp."), 26, "999.999,99"},
+        {"VALOR_UNITARIO_", "VALOR_UNITARIO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Unitário"), 50, "99.999,99999"},
+        {"PERCENTUAL_ICMS_", "PERCENTUAL_ICMS_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "%ICMS"), 40, "100,00"},
+        {"VALOR_IMPOSTO_", "VALOR_IMPOSTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "IPI"), 33, "99.999,99"},
+        {"ST_", "VALOR_ICMS_ST_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "ST"), 28, "99.999,99"},
+        {"TIPO_IMPOSTO_", "TIPO_IMPOSTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Tipo"), 23, "%"},
+        {"ACRESCIMO_", "VALOR_ACRESCIMO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Acresc"), 36, "99.999,99"},
+        {"DESCONTO_", "VALOR_DESCONTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Desc"), 31, "99.999,99"},
+        {"VALOR_TOTAL_", "VALOR_TOTAL_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Total"), 62, "9.999.999,99"},
+        {"MARCA_", "MARCA_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Marca"), 34, "MARCA"},
+    };
+    return colunas;
+}
+
+int LarguraColuna(const QTableView *view, const QString &titulo, const QString &amostra, QFont fonteCelula)
+{
+    const QStyle *estilo = view->style();
+    const QHeaderView *cabecalho = view->horizontalHeader();
+    // the header leaves a margin on each side of its caption; the cell a frame margin
+    // and the grid line
+    const int larguraTitulo = QFontMetrics(cabecalho->font()).horizontalAdvance(titulo)
+        + 2 * estilo->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 4;
+    fonteCelula.setBold(true); // winners show bold
+    const int larguraValor = QFontMetrics(fonteCelula).horizontalAdvance(amostra)
+        + 2 * (estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
+    return qMax(larguraTitulo, larguraValor);
 }
 
 QWidget *CriaLegendaCondicoes(QWidget *parent)
@@ -288,6 +324,7 @@ void ConstrutorPainel::constroi()
     pnl->setFrameShape(QFrame::NoFrame);
     pnl->setProperty("tag", -1);
     pnl->setGeometry(0, 0, LarguraPainel, qMax(conteudo->height(), 200));
+    pnl->setMinimumWidth(LarguraPainel);
     pnl->hide();
     pnl->installEventFilter(w);   // resized: the side columns follow
     QVBoxLayout *pl = pilha(pnl);
@@ -346,29 +383,9 @@ void ConstrutorPainel::constroi()
     level->setObjectName(nome("cxGridLevel"));
     w->RegistraComponente(level);
     const QString s = QString::number(n);
-    struct Coluna
-    {
-        const char *base;
-        const char *familia;
-        const char *titulo;
-        int largura;
-        bool visivel;
-    };
-    static const Coluna colunas[] = {
-        {"QUANTIDADE_", "QUANTIDADE_COMPRA_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Disp."), 26, true},
-        {"VALOR_UNITARIO_", "VALOR_UNITARIO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Unitário"), 50, true},
-        {"PERCENTUAL_ICMS_", "PERCENTUAL_ICMS_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "%ICMS"), 40, true},
-        {"VALOR_IMPOSTO_", "VALOR_IMPOSTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "IPI"), 33, true},
-        {"ST_", "VALOR_ICMS_ST_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "ST"), 28, true},
-        {"TIPO_IMPOSTO_", "TIPO_IMPOSTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Tipo"), 23, true},
-        {"ACRESCIMO_", "VALOR_ACRESCIMO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Acresc"), 36, true},
-        {"DESCONTO_", "VALOR_DESCONTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Desc"), 31, true},
-        {"VALOR_TOTAL_", "VALOR_TOTAL_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Total"), 62, true},
-        {"MARCA_", "MARCA_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Marca"), 34, true},
-    };
-    for (const Coluna &c : colunas)
+    for (const ColunaFornecedor &c : ColunasFornecedor())
         w->RegistraComponente(view->AddColumn(QStringLiteral("cxGridFor_") + s + QLatin1String(c.base) + s,
-                                              QLatin1String(c.familia) + s, tr(c.titulo), c.largura, c.visivel));
+                                              QLatin1String(c.familia) + s, tr(c.titulo), c.largura, true));
     w->RegistraComponente(view->AddColumn(QStringLiteral("cxGridFor_") + s + QStringLiteral("VENCEDOR"),
                                           QStringLiteral("VENCEDOR"), QString(), 54, false));
     w->RegistraComponente(view->AddColumn(QStringLiteral("cxGridFor_") + s + QStringLiteral("VENCEDOR_") + s,
@@ -381,6 +398,12 @@ void ConstrutorPainel::constroi()
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gl->addWidget(view);
+    // the footer row of the grids (the ideal value shows its sum there)
+    auto *rodape = new QWidget(grid);
+    rodape->setObjectName(nome("cxGridRodape"));
+    rodape->setFixedHeight(AlturaLinha);
+    PintaFundo(rodape, view->ContentStyle->Color);
+    gl->addWidget(rodape);
     w->ConectaGrade(view, true);
 
     // the supplier's conditions
@@ -604,6 +627,17 @@ QObject *TF_CotacaoCompraDetalhe::BuscaComponenteFornecedor(const QString &ANome
 
 void TF_CotacaoCompraDetalhe::CriaComponentesFornecedor(int n)
 {
+    const int antes = FUltimoIndiceFornecedorCriado;
+    struct Larguras
+    {
+        TF_CotacaoCompraDetalhe *w;
+        int antes;
+        ~Larguras()
+        {
+            if (w->FUltimoIndiceFornecedorCriado > antes)
+                w->ajustaLargurasPaineis();
+        }
+    } larguras{this, antes};
     for (int pos = FUltimoIndiceFornecedorCriado + 1; pos <= n; ++pos)
         criaComponentesPosicao(pos);
 }
@@ -1096,21 +1130,77 @@ void TF_CotacaoCompraDetalhe::retraduzPaineis()
                 img->setToolTip(tr("Liberado para digitação de preços"));
         }
         if (auto *view = qobject_cast<TcxGridDBTableView *>(find("cxGridFor"))) {
-            static const QList<QPair<const char *, const char *>> titulos{
-                {"QUANTIDADE_COMPRA_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Disp.")},
-                {"VALOR_UNITARIO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Unitário")},
-                {"PERCENTUAL_ICMS_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "%ICMS")},
-                {"VALOR_IMPOSTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "IPI")},
-                {"VALOR_ICMS_ST_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "ST")},
-                {"TIPO_IMPOSTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Tipo")},
-                {"VALOR_ACRESCIMO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Acresc")},
-                {"VALOR_DESCONTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Desc")},
-                {"VALOR_TOTAL_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Total")},
-                {"MARCA_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Marca")}};
-            for (const auto &t : titulos)
-                if (TcxGridColumn *c = view->ColumnByField(QLatin1String(t.first) + QString::number(n)))
-                    c->Caption = tr(t.second);
+            for (const ColunaFornecedor &c : ColunasFornecedor())
+                if (TcxGridColumn *col = view->ColumnByField(QLatin1String(c.familia) + QString::number(n)))
+                    col->Caption = tr(c.titulo);
             view->horizontalHeader()->viewport()->update();
         }
     }
+    ajustaLargurasPaineis();
+}
+
+// The supplier columns take at least the width their caption and their widest value need
+// (in the window's language and fonts); the panels widen to hold them.
+void TF_CotacaoCompraDetalhe::ajustaLargurasPaineis()
+{
+    // the designed widths (TcxGridColumn::Width) stay as they are; the sections get at
+    // least the measured width, the panel's spare width shared in proportion to the design
+    int largura = LarguraPainel;
+    QHash<TcxGridColumn *, int> minimas;
+    for (int n = 1; n <= FUltimoIndiceFornecedorCriado; ++n) {
+        auto *view = qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
+        if (!view)
+            continue;
+        const QFont fonte = view->ContentStyle ? view->ContentStyle->Font : view->font();
+        int soma = 0;
+        for (const ColunaFornecedor &c : ColunasFornecedor())
+            if (TcxGridColumn *col = view->ColumnByField(QLatin1String(c.familia) + QString::number(n))) {
+                const int minima = qMax(col->Width, LarguraColuna(view, col->Caption, QString::fromLatin1(c.amostra), fonte));
+                minimas.insert(col, minima);
+                if (col->Visible)
+                    soma += minima;
+            }
+        largura = qMax(largura, soma + 2 * view->frameWidth() + 2);
+    }
+    int x = 0;
+    for (int n = 1; n <= FUltimoIndiceFornecedorCriado; ++n) {
+        auto *pnl = qobject_cast<QWidget *>(BuscaComponenteFornecedor(QStringLiteral("pnlFornecedor_%1").arg(n)));
+        if (!pnl)
+            continue;
+        pnl->setMinimumWidth(largura);
+        pnl->resize(largura, pnl->height());
+        if (!pnl->isHidden()) {
+            pnl->move(x, 0);
+            x += largura;
+        }
+        auto *view = qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
+        if (!view)
+            continue;
+        view->ColumnAutoWidth = false;
+        const int disponivel = largura - 2 * view->frameWidth() - 2;
+        auto aplica = [view, minimas, disponivel] {
+            if (!view->Model())
+                return;
+            int soma = 0, desenho = 0;
+            for (TcxGridColumn *c : view->Columns())
+                if (c->Visible && minimas.contains(c)) {
+                    soma += minimas.value(c);
+                    desenho += c->Width;
+                }
+            const int sobra = qMax(0, disponivel - soma);
+            for (TcxGridColumn *c : view->Columns()) {
+                const int col = view->Model()->ColumnOf(c->FieldName);
+                if (col < 0 || !c->Visible || !minimas.contains(c))
+                    continue;
+                view->setColumnWidth(col, minimas.value(c) + (desenho > 0 ? sobra * c->Width / desenho : 0));
+            }
+        };
+        aplica();
+        // one width rule per view, replaced when the widths are measured again
+        static QHash<QObject *, QMetaObject::Connection> regras;
+        QObject::disconnect(regras.value(view));
+        regras.insert(view, connect(view->Model(), &QAbstractItemModel::modelReset, view, aplica));
+    }
+    if (ScrollBox1 && x > 0)
+        ScrollBox1->widget()->setMinimumWidth(x);
 }

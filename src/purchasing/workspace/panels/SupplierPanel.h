@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include <QFont>
+
 class QPixmap;
+class QTableView;
 class QWidget;
 
 namespace korva::purchasing::paineis {
@@ -41,6 +44,22 @@ QPixmap Imagem(const QString &nome);
 
 // Paints a widget's background in a colour.
 void PintaFundo(QWidget *w, const QColor &cor);
+
+// The typed columns of a supplier grid: component base name, field family, caption,
+// designed width and the widest value the column must show whole.
+struct ColunaFornecedor
+{
+    const char *base;
+    const char *familia;
+    const char *titulo;
+    int largura;
+    const char *amostra;
+};
+const QList<ColunaFornecedor> &ColunasFornecedor();
+
+// Width a grid column needs to show its caption and a value whole (the value measured in
+// the cell font, bold as winners show).
+int LarguraColuna(const QTableView *view, const QString &titulo, const QString &amostra, QFont fonteCelula);
 
 // The captions of the condition rows, for the material column.
 QWidget *CriaLegendaCondicoes(QWidget *parent);
