@@ -2,97 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
-    <name>ConstrutorPainel</name>
-    <message>
-        <source>Excluir Participante</source>
-        <translation>Remove Participant</translation>
-    </message>
-    <message>
-        <source>Pesquisar local de entrega (F3)</source>
-        <translation>Search delivery location (F3)</translation>
-    </message>
-    <message>
-        <source>Cadastrar Condições de Pagamento</source>
-        <translation>Register Payment Terms</translation>
-    </message>
-    <message>
-        <source>Pesquisar moeda (F3)</source>
-        <translation>Search currency (F3)</translation>
-    </message>
-    <message>
-        <source>Emitente</source>
-        <translation>Sender</translation>
-    </message>
-    <message>
-        <source>Destinatário</source>
-        <translation>Recipient</translation>
-    </message>
-    <message>
-        <source>A Retirar</source>
-        <translation>Pickup</translation>
-    </message>
-    <message>
-        <source>Alterar Observações</source>
-        <translation>Edit Remarks</translation>
-    </message>
-    <message>
-        <source>Anexo</source>
-        <translation>Attachment</translation>
-    </message>
-    <message>
-        <source>Anexar documento</source>
-        <translation>Attach document</translation>
-    </message>
-    <message>
-        <source>Remover documento</source>
-        <translation>Remove document</translation>
-    </message>
-    <message>
-        <source>Fax</source>
-        <translation>Fax</translation>
-    </message>
-    <message>
-        <source>E-Mail</source>
-        <translation>E-Mail</translation>
-    </message>
-    <message>
-        <source>Web</source>
-        <translation>Web</translation>
-    </message>
-    <message>
-        <source>Enviar Convite</source>
-        <translation>Send Invitation</translation>
-    </message>
-    <message>
-        <source>Imprimir Proposta Compra</source>
-        <translation>Print Purchase Proposal</translation>
-    </message>
-    <message>
-        <source>Existem Créditos...</source>
-        <translation>Credits Available...</translation>
-    </message>
-    <message>
-        <source>Adicionar Vencedor</source>
-        <translation>Add Winner</translation>
-    </message>
-    <message>
-        <source>Adicionar/Remover Vencedor</source>
-        <translation>Add/Remove Winner</translation>
-    </message>
-    <message>
-        <source>Alterar Vencedor</source>
-        <translation>Change Winner</translation>
-    </message>
-    <message>
-        <source>Alterar o vencedor</source>
-        <translation>Change the winner</translation>
-    </message>
-    <message>
-        <source>Encerrar Cotação</source>
-        <translation>Close Quotation</translation>
-    </message>
-</context>
-<context>
     <name>ExceptionHandler</name>
     <message>
         <source>Erro desconhecido.</source>
@@ -673,6 +582,50 @@
     <message>
         <source>Últimas compras e créditos do material</source>
         <translation>Latest purchases and credits of the material</translation>
+    </message>
+    <message>
+        <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
+        <translation>Negative values are not allowed: %1 of supplier %2.</translation>
+    </message>
+    <message>
+        <source>Emitente</source>
+        <translation>Sender</translation>
+    </message>
+    <message>
+        <source>Destinatário</source>
+        <translation>Recipient</translation>
+    </message>
+    <message>
+        <source>A Retirar</source>
+        <translation>Pickup</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>dias a contar da Data Emissão da O.C.</source>
+        <translation>days from the P.O. issue date</translation>
+    </message>
+    <message>
+        <source>dias a contar da Data Aprovação da O.C.</source>
+        <translation>days from the P.O. approval date</translation>
+    </message>
+    <message>
+        <source>dias a contar da Data Envio da O.C.</source>
+        <translation>days from the P.O. sending date</translation>
+    </message>
+    <message>
+        <source>dias</source>
+        <translation>days</translation>
     </message>
 </context>
 <context>
@@ -1689,6 +1642,42 @@
     <message>
         <source>Não é possível alterar os dados, a cotação está encerrada!</source>
         <translation>The data cannot be changed, the quotation is closed!</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Valor Unitário</source>
+        <translation>Unit Price</translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation>IPI</translation>
+    </message>
+    <message>
+        <source>ICMS</source>
+        <translation>ICMS</translation>
+    </message>
+    <message>
+        <source>ICMS ST</source>
+        <translation>ICMS ST</translation>
+    </message>
+    <message>
+        <source>Desconto</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Acréscimo</source>
+        <translation>Surcharge</translation>
+    </message>
+    <message>
+        <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
+        <translation>Negative values are not allowed: %1 of supplier %2.</translation>
+    </message>
+    <message>
+        <source>O valor total do item do fornecedor %1 ficaria negativo. Verifique o desconto informado.</source>
+        <translation>The item total of supplier %1 would be negative. Please check the discount entered.</translation>
     </message>
 </context>
 </TS>

@@ -2,97 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
-    <name>ConstrutorPainel</name>
-    <message>
-        <source>Excluir Participante</source>
-        <translation>Eliminar participante</translation>
-    </message>
-    <message>
-        <source>Pesquisar local de entrega (F3)</source>
-        <translation>Buscar lugar de entrega (F3)</translation>
-    </message>
-    <message>
-        <source>Cadastrar Condições de Pagamento</source>
-        <translation>Registrar condiciones de pago</translation>
-    </message>
-    <message>
-        <source>Pesquisar moeda (F3)</source>
-        <translation>Buscar moneda (F3)</translation>
-    </message>
-    <message>
-        <source>Emitente</source>
-        <translation>Emisor</translation>
-    </message>
-    <message>
-        <source>Destinatário</source>
-        <translation>Destinatario</translation>
-    </message>
-    <message>
-        <source>A Retirar</source>
-        <translation>A retirar</translation>
-    </message>
-    <message>
-        <source>Alterar Observações</source>
-        <translation>Modificar observaciones</translation>
-    </message>
-    <message>
-        <source>Anexo</source>
-        <translation>Adjunto</translation>
-    </message>
-    <message>
-        <source>Anexar documento</source>
-        <translation>Adjuntar documento</translation>
-    </message>
-    <message>
-        <source>Remover documento</source>
-        <translation>Quitar documento</translation>
-    </message>
-    <message>
-        <source>Fax</source>
-        <translation>Fax</translation>
-    </message>
-    <message>
-        <source>E-Mail</source>
-        <translation>E-Mail</translation>
-    </message>
-    <message>
-        <source>Web</source>
-        <translation>Web</translation>
-    </message>
-    <message>
-        <source>Enviar Convite</source>
-        <translation>Enviar invitación</translation>
-    </message>
-    <message>
-        <source>Imprimir Proposta Compra</source>
-        <translation>Imprimir propuesta de compra</translation>
-    </message>
-    <message>
-        <source>Existem Créditos...</source>
-        <translation>Existen créditos...</translation>
-    </message>
-    <message>
-        <source>Adicionar Vencedor</source>
-        <translation>Añadir ganador</translation>
-    </message>
-    <message>
-        <source>Adicionar/Remover Vencedor</source>
-        <translation>Añadir/quitar ganador</translation>
-    </message>
-    <message>
-        <source>Alterar Vencedor</source>
-        <translation>Cambiar ganador</translation>
-    </message>
-    <message>
-        <source>Alterar o vencedor</source>
-        <translation>Cambiar el ganador</translation>
-    </message>
-    <message>
-        <source>Encerrar Cotação</source>
-        <translation>Cerrar cotización</translation>
-    </message>
-</context>
-<context>
     <name>ExceptionHandler</name>
     <message>
         <source>Erro desconhecido.</source>
@@ -673,6 +582,50 @@
     <message>
         <source>Últimas compras e créditos do material</source>
         <translation>Últimas compras y créditos del material</translation>
+    </message>
+    <message>
+        <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
+        <translation>No se permiten valores negativos: %1 del proveedor %2.</translation>
+    </message>
+    <message>
+        <source>Emitente</source>
+        <translation>Emisor</translation>
+    </message>
+    <message>
+        <source>Destinatário</source>
+        <translation>Destinatario</translation>
+    </message>
+    <message>
+        <source>A Retirar</source>
+        <translation>A retirar</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>dias a contar da Data Emissão da O.C.</source>
+        <translation>días a partir de la fecha de emisión de la O.C.</translation>
+    </message>
+    <message>
+        <source>dias a contar da Data Aprovação da O.C.</source>
+        <translation>días a partir de la fecha de aprobación de la O.C.</translation>
+    </message>
+    <message>
+        <source>dias a contar da Data Envio da O.C.</source>
+        <translation>días a partir de la fecha de envío de la O.C.</translation>
+    </message>
+    <message>
+        <source>dias</source>
+        <translation>días</translation>
     </message>
 </context>
 <context>
@@ -1689,6 +1642,42 @@
     <message>
         <source>Não é possível alterar os dados, a cotação está encerrada!</source>
         <translation>¡No es posible modificar los datos, la cotización está cerrada!</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Valor Unitário</source>
+        <translation>Precio unitario</translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation>IPI</translation>
+    </message>
+    <message>
+        <source>ICMS</source>
+        <translation>ICMS</translation>
+    </message>
+    <message>
+        <source>ICMS ST</source>
+        <translation>ICMS ST</translation>
+    </message>
+    <message>
+        <source>Desconto</source>
+        <translation>Descuento</translation>
+    </message>
+    <message>
+        <source>Acréscimo</source>
+        <translation>Recargo</translation>
+    </message>
+    <message>
+        <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
+        <translation>No se permiten valores negativos: %1 del proveedor %2.</translation>
+    </message>
+    <message>
+        <source>O valor total do item do fornecedor %1 ficaria negativo. Verifique o desconto informado.</source>
+        <translation>El total del artículo del proveedor %1 quedaría negativo. Verifique el descuento indicado.</translation>
     </message>
 </context>
 </TS>

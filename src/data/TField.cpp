@@ -415,6 +415,8 @@ void TField::SetAsBlob(const QByteArray &value)
 
 QString TField::FormatValue(const QVariant &v, bool forEdit) const
 {
+    if (!forEdit && OnGetText)
+        return OnGetText(this, v);
     if (!v.isValid() || v.isNull())
         return {};
     const QString format = forEdit ? m_editFormat : m_displayFormat;

@@ -101,6 +101,8 @@ public:
     // exception rejects the value and leaves the old one).
     std::function<void(TField *)> OnChange;
     std::function<void(TField *)> OnValidate;
+    // The text shown for a value, instead of the display format (editing is unchanged).
+    std::function<QString(const TField *, const QVariant &)> OnGetText;
 
 private:
     friend class TDataSet;

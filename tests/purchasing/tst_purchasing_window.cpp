@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
+#include <QRadioButton>
 #include <memory>
 
 using korva::purchasing::TcxGridColumn;
@@ -196,6 +197,8 @@ private slots:
     void idealValueFooterUnderTheRows();
     void columnsFitNumbersAndCaptions_data();
     void columnsFitNumbersAndCaptions();
+    void panelTextsFollowTheLanguage_data();
+    void panelTextsFollowTheLanguage();
 };
 
 void TstPurchasingWindow::closingStoresTypedPrice_data()
@@ -554,6 +557,58 @@ void TstPurchasingWindow::columnsFitNumbersAndCaptions()
     if (tradutor)
         QCoreApplication::removeTranslator(tradutor.get());
     QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join('\n')));
+}
+
+void TstPurchasingWindow::panelTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("idioma");
+    QTest::addColumn<QStringList>("fretes");
+    QTest::addColumn<QString>("prazo");
+    QTest::addColumn<QString>("excluir");
+    QTest::newRow("Portuguese") << QString() << QStringList{"Emitente", "Destinatário", "A Retirar"}
+                                << "dias a contar da Data Emissão da O.C." << "Excluir Participante";
+    QTest::newRow("Spanish") << "es" << QStringList{"Emisor", "Destinatario", "A retirar"}
+                             << "días a partir de la fecha de emisión de la O.C." << "Eliminar participante";
+    QTest::newRow("English") << "en" << QStringList{"Sender", "Recipient", "Pickup"} << "days from the P.O. issue date"
+                             << "Remove Participant";
+}
+
+// The texts of a supplier's panel (freight choices, the words after the delivery term, the
+// buttons' hints) are shown in the module's language.
+void TstPurchasingWindow::panelTextsFollowTheLanguage()
+{
+    QFETCH(QString, idioma);
+    QFETCH(QStringList, fretes);
+    QFETCH(QString, prazo);
+    QFETCH(QString, excluir);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(doisFornecedores()));
+    std::unique_ptr<QTranslator> tradutor;
+    if (!idioma.isEmpty()) {
+        tradutor = std::make_unique<QTranslator>();
+        QVERIFY(tradutor->load(QStringLiteral(":/i18n/korva_%1.qm").arg(idioma)));
+        QCoreApplication::installTranslator(tradutor.get());
+    }
+    Lista l;
+    QStringList vistos;
+    QString prazoVisto, excluirVisto;
+    l.abre([&](TF_CotacaoCompraDetalhe *w) {
+        auto *grupo = qobject_cast<QWidget *>(w->BuscaComponenteFornecedor(QStringLiteral("rdgFretePorConta_1")));
+        QVERIFY(grupo);
+        for (QRadioButton *b : grupo->findChildren<QRadioButton *>())
+            vistos << b->text();
+        auto *texto = qobject_cast<TDBText *>(w->BuscaComponenteFornecedor(QStringLiteral("txtPrazoEntrega_1")));
+        QVERIFY(texto);
+        prazoVisto = texto->Caption();
+        auto *botao = qobject_cast<QWidget *>(w->BuscaComponenteFornecedor(QStringLiteral("btnExcluiFornecedor_1")));
+        QVERIFY(botao);
+        excluirVisto = botao->toolTip();
+    });
+    if (tradutor)
+        QCoreApplication::removeTranslator(tradutor.get());
+    QCOMPARE(vistos, fretes);
+    QCOMPARE(prazoVisto, prazo);
+    QCOMPARE(excluirVisto, excluir);
 }
 
 QTEST_MAIN(TstPurchasingWindow)

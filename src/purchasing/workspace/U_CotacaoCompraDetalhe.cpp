@@ -12,6 +12,7 @@
 #include "MaterialValuation.h"
 #include "SupplierConditions.h"
 #include "TDataSet.h"
+#include "TField.h"
 #include "TDataSetModel.h"
 #include "TDataSource.h"
 #include "TUpdateSQL.h"
@@ -522,9 +523,19 @@ void TF_CotacaoCompraDetalhe::buildUi()
     layout->addWidget(matrix, 1);
 }
 
+// The texts the parameter statement gives after the delivery term, for the translation files.
+[[maybe_unused]] const char *const kDescricoesPrazoEntrega[] = {
+    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "dias a contar da Data Emissão da O.C."),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "dias a contar da Data Aprovação da O.C."),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "dias a contar da Data Envio da O.C."),
+    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "dias"),
+};
+
 void TF_CotacaoCompraDetalhe::retranslateUi()
 {
     TF_DetailGrid2::retranslateUi();
+    if (DS_Parametros)
+        emit DS_Parametros->fieldsChanged(); // the delivery-term texts follow the language
     setWindowTitle(tr("Detalhes Compra de Suprimentos"));
     if (!B_Localiza)
         return;
@@ -829,6 +840,12 @@ void TF_CotacaoCompraDetalhe::FormShow()
     Q_Parametros->Close();
     Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetAsFloat(valorMainTable("codigo_empresa"));
     Q_Parametros->Open();
+    // The text after every supplier's delivery term comes from the statement in Portuguese
+    // and is shown in the module's language.
+    if (TField *prazo = Q_Parametros->FindField(QStringLiteral("descricao_prazo_entrega")))
+        prazo->OnGetText = [](const TField *, const QVariant &v) {
+            return QCoreApplication::translate("TF_CotacaoCompraDetalhe", v.toString().toUtf8().constData());
+        };
     pnlFornecedor->hide();
 
     const int n = TotalFornecedores(true);

@@ -216,6 +216,9 @@ QString tr(const char *text)
 // registered for the lookup by name.
 class ConstrutorPainel
 {
+    // its texts are the workspace's (one context in the translation files)
+    Q_DECLARE_TR_FUNCTIONS(TF_CotacaoCompraDetalhe)
+
 public:
     ConstrutorPainel(TF_CotacaoCompraDetalhe *w, int n) : w(w), n(n) {}
 
