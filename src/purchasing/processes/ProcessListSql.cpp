@@ -50,6 +50,11 @@ QList<int> CodigosDaCaixa(int caixa)
     }
 }
 
+bool PermiteEnviarOrdens(int codigo)
+{
+    return !TextoSituacao(codigo).isEmpty() && codigo != 1 && codigo != 2 && codigo != 4;
+}
+
 QString CorCotacoes(int encerradas, int total)
 {
     if (encerradas == 0)

@@ -26,6 +26,10 @@ QString SqlMaintable();
 // Aprovação", "Aprovado", "Reprovado", "Aguardando Recebimento", "Recebidas", "Baixadas".
 QList<int> CodigosDaCaixa(int caixa);
 
+// Whether the orders of a process with this status can be sent: not while they are
+// pending, awaiting approval or rejected (nor for an unknown status).
+bool PermiteEnviarOrdens(int codigo);
+
 // Colour key of the "Cotações" cell for closed and total suppliers.
 QString CorCotacoes(int encerradas, int total);
 

@@ -13,7 +13,9 @@
 #include "U_CotacaoCompraDetalhe.h"
 #include "WebLinkClient.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QShowEvent>
 #include <QCoreApplication>
 #include <QLocale>
@@ -187,6 +189,7 @@ TF_CotacaoCompra::TF_CotacaoCompra(QWidget *parent) : TF_EntryGrid2(parent)
     Q_Maintable->BeforeOpen = [this](TDataSet *) { Q_MaintableBeforeOpen(); };
     Q_Maintable->AfterOpen = [this](TDataSet *) { Q_MaintableAfterOpen(); };
     Q_Maintable->AfterScroll = [this](TDataSet *) { Q_MaintableAfterScroll(); };
+    Q_Maintable->AfterClose = [this](TDataSet *) { Q_MaintableAfterScroll(); };
     Q_Maintable->AfterInsert = [this](TDataSet *) { Q_MaintableAfterInsert(); };
     Q_Maintable->AfterPost = [this](TDataSet *) { Q_MaintableAfterPost(); };
     Q_Maintable->BeforeDelete = [this](TDataSet *) { Q_MaintableBeforeDelete(); };
@@ -228,12 +231,23 @@ void TF_CotacaoCompra::buildUi()
         if (B_Localiza->isEnabled())
             B_Localiza->click();
     });
-    // Sending orders and the extension history are separate windows, reached from here
-    // once they exist; until then their buttons stay disabled with their hints.
+    // Sending orders and the extension history follow the current row (Q_MaintableAfterScroll);
+    // with no row both stay disabled.
     b_EnviarOrdemCompra->setEnabled(false);
     b_HistoricoProrrogacao->setEnabled(false);
     EnviarOC1->setEnabled(false);
     HistricoProrrogao1->setEnabled(false);
+    ConnectHandler(b_EnviarOrdemCompra, &QToolButton::clicked, this, &TF_CotacaoCompra::b_EnviarOrdemCompraClick);
+    ConnectHandler(b_HistoricoProrrogacao, &QToolButton::clicked, this,
+                   &TF_CotacaoCompra::b_HistoricoProrrogacaoClick);
+    ConnectHandler(EnviarOC1, &QAction::triggered, this, [this] {
+        if (b_EnviarOrdemCompra->isEnabled())
+            b_EnviarOrdemCompra->click();
+    });
+    ConnectHandler(HistricoProrrogao1, &QAction::triggered, this, [this] {
+        if (b_HistoricoProrrogacao->isEnabled())
+            b_HistoricoProrrogacao->click();
+    });
 
     ConnectHandler(B_Localiza, &QToolButton::clicked, this, &TF_CotacaoCompra::B_LocalizaClick);
     ConnectHandler(B_Novo, &QToolButton::clicked, this, &TF_CotacaoCompra::B_NovoClick);
@@ -279,6 +293,22 @@ void TF_CotacaoCompra::buildUi()
     tl->addWidget(boxes, 0, 5, 2, 1);
     tl->setColumnStretch(6, 1);
     ConnectHandler(cbEmpresa, &QComboBox::activated, this, &TF_CotacaoCompra::cbEmpresaCloseUp);
+    // The box takes a typed company too; it is read when the focus leaves it (not when it
+    // moves into the box's own list).
+    cbEmpresa->setEditable(true);
+    cbEmpresa->setInsertPolicy(QComboBox::NoInsert);
+    ConnectHandler(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+        if (!antes || !agora || !cbEmpresa)
+            return;
+        auto dentro = [this](QWidget *w) {
+            if (w == cbEmpresa || cbEmpresa->isAncestorOf(w))
+                return true;
+            QWidget *lista = cbEmpresa->view();
+            return lista && (w == lista || w->window() == lista->window());
+        };
+        if (dentro(antes) && !dentro(agora))
+            cbEmpresaExit();
+    });
 
     // The grid: no editing, footer with the count.
     cxGrid1DBTableView1 = new QTableView(ClientArea());
@@ -408,6 +438,64 @@ void TF_CotacaoCompra::cbEmpresaCloseUp()
     Q_Maintable->Open();
 }
 
+int TF_CotacaoCompra::empresaDigitada(const QString &texto) const
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return -1;
+    for (int i = 0; i < cbEmpresa->count(); ++i)
+        if (cbEmpresa->itemText(i).compare(t, Qt::CaseInsensitive) == 0)
+            return i;
+    bool numero = false;
+    const qlonglong codigo = t.toLongLong(&numero);
+    if (numero) {
+        for (int i = 0; i < cbEmpresa->count(); ++i) {
+            bool ok = false;
+            if (cbEmpresa->itemData(i).toLongLong(&ok) == codigo && ok)
+                return i;
+        }
+        return -1;
+    }
+    int achado = -1;
+    for (int i = 0; i < cbEmpresa->count(); ++i) {
+        if (cbEmpresa->itemText(i).contains(t, Qt::CaseInsensitive)) {
+            if (achado >= 0)
+                return -1;   // names more than one company
+            achado = i;
+        }
+    }
+    return achado;
+}
+
+void TF_CotacaoCompra::cbEmpresaExit()
+{
+    const QString texto = cbEmpresa->currentText();
+    const int atual = EmpresaSelecionada().isNull() ? -1 : Q_Empresa->RecNo() - 1;
+    const int escolhida = (atual >= 0 && texto == cbEmpresa->itemText(atual)) ? atual : empresaDigitada(texto);
+    if (escolhida < 0) {
+        {
+            const QSignalBlocker block(cbEmpresa);
+            cbEmpresa->setCurrentIndex(atual);
+            cbEmpresa->setEditText(atual >= 0 ? cbEmpresa->itemText(atual) : QString());
+        }
+        ShowMessageBox(MsgKind::Warning,
+                       texto.trimmed().isEmpty() ? tr("Informe a empresa.")
+                                                 : tr("Empresa não encontrada: %1.").arg(texto.trimmed()),
+                       MsgButtons::Ok, this);
+        // back to the box for correction, once the focus change under way is over
+        QMetaObject::invokeMethod(cbEmpresa, [box = cbEmpresa] { box->setFocus(Qt::OtherFocusReason); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    {
+        const QSignalBlocker block(cbEmpresa);
+        cbEmpresa->setCurrentIndex(escolhida);
+        cbEmpresa->setEditText(cbEmpresa->itemText(escolhida));
+    }
+    if (escolhida != atual)
+        cbEmpresaCloseUp();
+}
+
 void TF_CotacaoCompra::Q_MaintableBeforeOpen()
 {
     const QVariant empresa = EmpresaSelecionada();
@@ -434,8 +522,43 @@ void TF_CotacaoCompra::Q_MaintableAfterOpen()
 
 void TF_CotacaoCompra::Q_MaintableAfterScroll()
 {
-    // The order sending and history windows are not reachable from this list yet: their
-    // buttons stay disabled whatever the row.
+    if (!b_EnviarOrdemCompra)
+        return;
+    bool enviar = false;
+    bool historico = false;
+    if (Q_Maintable->Active() && !Q_Maintable->IsEmpty()) {
+        TField *codigo = Q_Maintable->FindField(QStringLiteral("codigo_situacao_compra"));
+        TField *hist = Q_Maintable->FindField(QStringLiteral("existe_historico"));
+        enviar = codigo && !codigo->IsNull() && ProcessList::PermiteEnviarOrdens(codigo->AsInteger());
+        historico = hist && !hist->IsNull() && hist->AsFloat() > 0;
+    }
+    b_EnviarOrdemCompra->setEnabled(enviar);
+    EnviarOC1->setEnabled(enviar);
+    b_HistoricoProrrogacao->setEnabled(historico);
+    HistricoProrrogao1->setEnabled(historico);
+}
+
+void TF_CotacaoCompra::b_EnviarOrdemCompraClick()
+{
+    if (!Q_Maintable->Active() || Q_Maintable->IsEmpty() || !AbreEnvioOrdemCompra)
+        return;
+    const double ano = Q_Maintable->FieldByName(QStringLiteral("ano_processo"))->AsFloat();
+    const double numero = Q_Maintable->FieldByName(QStringLiteral("numero_processo"))->AsFloat();
+    // the orders' state may have changed: the list is refreshed also when the window failed
+    try {
+        AbreEnvioOrdemCompra(ano, numero);
+    } catch (...) {
+        B_LocalizaClick();
+        throw;
+    }
+    B_LocalizaClick();
+}
+
+void TF_CotacaoCompra::b_HistoricoProrrogacaoClick()
+{
+    if (!Q_Maintable->Active() || Q_Maintable->IsEmpty() || !AbreHistoricoProrrogacao)
+        return;
+    AbreHistoricoProrrogacao(Q_Maintable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
 }
 
 void TF_CotacaoCompra::B_LocalizaClick()

@@ -14,6 +14,7 @@
 #include "DBControls.h"
 
 #include <QList>
+#include <functional>
 #include <QStyledItemDelegate>
 
 class QCheckBox;
@@ -88,6 +89,12 @@ public:
     QAction *EnviarOC1 = nullptr;
     QAction *HistricoProrrogao1 = nullptr;
 
+    // Open the sending of a process's purchase orders (year, number) and the extension
+    // history of a quotation (id); set by whoever provides those windows. The buttons follow
+    // the current row either way; while a hook is unset its click opens nothing.
+    std::function<void(double, double)> AbreEnvioOrdemCompra;
+    std::function<void(double)> AbreHistoricoProrrogacao;
+
     // The record editor, owned by the list.
     TF_CotacaoCompraDetalhe *Detalhe = nullptr;
 
@@ -108,6 +115,12 @@ public slots:
     void B_AlteraClick();
     void B_ExcluiClick();
     void cbEmpresaCloseUp();
+    // Leaving the company box: takes the company typed in it (its code, its label or a part
+    // of the label that names one company only) and lists its processes; anything else is
+    // refused with a message and the previous company stays.
+    void cbEmpresaExit();
+    void b_EnviarOrdemCompraClick();
+    void b_HistoricoProrrogacaoClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -121,6 +134,7 @@ private:
     void Q_MaintableAfterPost();
     void Q_MaintableBeforeDelete();
     void carregaEmpresas();
+    int empresaDigitada(const QString &texto) const;
     QLabel *m_lblEmpresa = nullptr;
     QLabel *m_lblPeriodo = nullptr;
     QLabel *m_lblAte = nullptr;
