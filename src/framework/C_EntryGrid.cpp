@@ -34,6 +34,11 @@ FiltroGlobalRunner &filtroRunner()
     static FiltroGlobalRunner r;
     return r;
 }
+AplicaFiltroRunner &aplicaFiltroRunner()
+{
+    static AplicaFiltroRunner r;
+    return r;
+}
 FiltroGlobal2Runner &filtro2Runner()
 {
     static FiltroGlobal2Runner r;
@@ -305,6 +310,25 @@ void TF_EntryGrid2::retranslateUi()
 void TF_EntryGrid2::SetFiltroGlobalRunner(FiltroGlobalRunner runner)
 {
     filtroRunner() = std::move(runner);
+}
+
+void TF_EntryGrid2::SetAplicaFiltroRunner(AplicaFiltroRunner runner)
+{
+    aplicaFiltroRunner() = std::move(runner);
+}
+
+bool TF_EntryGrid2::AplicaFiltro(const QString &condicao)
+{
+    if (!MainTableFiltro)
+        MainTableFiltro = MainTable;
+    if (!MainTableFiltro || !aplicaFiltroRunner())
+        return false;
+    // Before the first show the base statement is the dataset's current one.
+    if (!m_shownOnce) {
+        SQL_INICIAL_Filtro = MainTableFiltro->SQL.Text();
+        m_shownOnce = true;
+    }
+    return aplicaFiltroRunner()(this, MainTableFiltro, condicao);
 }
 
 void TF_EntryGrid2::FormShow()

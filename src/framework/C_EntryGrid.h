@@ -62,6 +62,11 @@ class TF_EntryGrid2;
 class TF_EntryGrid5;
 using FiltroGlobalRunner = std::function<TFiltroResultado(TF_EntryGrid2 *list, TQuery *dataSet,
                                                           const TFiltroPedido &pedido)>;
+// Applies a hidden condition through the filter builder (no dialog) to the list's filtered
+// dataset, together with the list's last criterion and ordering, and reopens it; the list's
+// remembered criterion, ordering and extra condition are updated in place. Returns true
+// when the dataset was reopened with a new statement.
+using AplicaFiltroRunner = std::function<bool(TF_EntryGrid2 *list, TQuery *dataSet, const QString &condicao)>;
 // Returns true when the builder reports OK; criterios are read and rewritten in place.
 using FiltroGlobal2Runner = std::function<bool(TF_EntryGrid5 *list, TQuery *dataSet,
                                                QList<TCriterioFiltro> &criterios)>;
@@ -162,8 +167,17 @@ public:
     void retranslateUi() override;
     bool FiltroAplicado() const override { return !ULTIMO_CRITERIO_Filtro.trimmed().isEmpty(); }
 
+    // Narrows the list by a condition the window itself supplies (not shown to the user),
+    // kept with the user's last criterion and ordering: the filter builder runs hidden on
+    // MainTableFiltro with the condition as its extra condition, and the list reopens when
+    // the statement changed. The condition is remembered as ULTIMA_CONDICAO_EXTRA, so the
+    // "&Filtro" button keeps it. An empty condition removes the previous one. Returns true
+    // when the list was reopened.
+    bool AplicaFiltro(const QString &condicao);
+
     // Registered by the filter builder.
     static void SetFiltroGlobalRunner(FiltroGlobalRunner runner);
+    static void SetAplicaFiltroRunner(AplicaFiltroRunner runner);
 
 public slots:
     void B_FiltroClick();

@@ -576,6 +576,147 @@ private slots:
         QCOMPARE(int(PosicaoClausulaExterna(sql, clause)), position);
     }
 
+    // ---- Dates and numbers are compared as such ---------------------------------------
+    void typedWordOnDateAndNumber_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("message");   // start of the warning; empty: none
+        const QString badDate = QStringLiteral("Data inválida");
+        const QString badNumber = QStringLiteral("Número inválido");
+        QTest::newRow("date =, time of day ignored") << "validade" << "=" << "15/03/2024" << QStringList{"1", "2", "6"}
+                                                     << QString();
+        QTest::newRow("date Contendo is equality") << "validade" << "Contendo" << "15/03/2024"
+                                                   << QStringList{"1", "2", "6"} << QString();
+        QTest::newRow("date Iniciado, short form") << "validade" << "Iniciado" << "16/3/2024" << QStringList{"3"}
+                                                   << QString();
+        QTest::newRow("date >") << "validade" << ">" << "15/03/2024" << QStringList{"3"} << QString();
+        QTest::newRow("date <= across the year") << "validade" << "<=" << "31/12/2023" << QStringList{"5"} << QString();
+        QTest::newRow("date <>") << "validade" << "<>" << "15/03/2024" << QStringList{"3", "5"} << QString();
+        QTest::newRow("impossible date") << "validade" << "=" << "31/02/2024" << QStringList{} << badDate;
+        QTest::newRow("date in another form") << "validade" << "=" << "2024-03-15" << QStringList{} << badDate;
+        QTest::newRow("date with SQL") << "validade" << "=" << "15/03/2024') or (1=1" << QStringList{} << badDate;
+        QTest::newRow("number, decimal comma") << "preco" << "=" << "1234,5" << QStringList{"1", "3"} << QString();
+        QTest::newRow("number, thousands point") << "preco" << "Finalizado" << "1.234,50" << QStringList{"1", "3"}
+                                                 << QString();
+        QTest::newRow("number, two thousands points") << "preco" << "Contendo" << "1.234.567,89" << QStringList{"6"}
+                                                      << QString();
+        QTest::newRow("number >=") << "preco" << ">=" << "12" << QStringList{"1", "2", "3", "6"} << QString();
+        QTest::newRow("negative number") << "preco" << ">" << "-0,5" << QStringList{"1", "2", "3", "5", "6"}
+                                         << QString();
+        QTest::newRow("integer column") << "codigo" << "<" << "3" << QStringList{"1", "2"} << QString();
+        QTest::newRow("number with the decimal point") << "preco" << "=" << "1234.5" << QStringList{} << badNumber;
+        QTest::newRow("not a number") << "preco" << "=" << "doze" << QStringList{} << badNumber;
+        QTest::newRow("number with SQL") << "preco" << "=" << "1; delete from artigo" << QStringList{} << badNumber;
+        QTest::newRow("text column still by its text") << "nome" << "Iniciado" << "p" << QStringList{"1", "2", "6"}
+                                                       << QString();
+    }
+    void typedWordOnDateAndNumber()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        QFETCH(QString, word);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, message);
+        SearchFixture fx;
+        QVERIFY(fx.tdb.exec(
+            "create table artigo (codigo integer primary key, nome varchar(40), validade timestamp(0),"
+            "  preco numeric(14,2));"
+            "insert into artigo values"
+            " (1, 'PARAFUSO', '2024-03-15 10:30:00', 1234.50),"
+            " (2, 'PORCA', '2024-03-15 00:00:00', 12),"
+            " (3, 'ARRUELA', '2024-03-16 00:00:00', 1234.5),"
+            " (4, 'BUCHA', NULL, NULL),"
+            " (5, 'CABO', '2023-12-31 08:00:00', 0.5),"
+            " (6, 'PREGO', '2024-03-15 23:59:00', 1234567.89);"));
+        const QString sql = "select codigo, nome, validade, preco from artigo order by codigo";
+        const QStringList all{"1", "2", "3", "4", "5", "6"};
+
+        for (int variant : {2, 5, 6}) {   // 6: the report kind
+            fx.messages.clear();
+            std::unique_ptr<TF_PesquisaWrapped> dlg;
+            if (variant == 2)
+                dlg.reset(new TF_PesquisaGlobal2);
+            else if (variant == 5)
+                dlg.reset(new TF_PesquisaGlobal5);
+            else
+                dlg.reset(new TF_PesquisaGlobal5Report);
+            QStringList seen;
+            QString textBefore, textAfter;
+            bool stillOpen = false;
+            SearchFixture::drive([&](QDialog *) {
+                dlg->ComboBox1->setCurrentText(field);
+                QCOMPARE(dlg->ComboBox1->currentText(), field);
+                dlg->ComboBox2->setCurrentText(op);
+                QCOMPARE(dlg->ComboBox2->currentText(), op);
+                // The list before: every row (the report kind searched its first list).
+                textBefore = dlg->Query->SQL.Text();
+                dlg->Word_Search->clear();
+                dlg->Word_Search->setFocus();
+                QTest::keyClicks(dlg->Word_Search, word);
+                QTest::keyClick(dlg->Word_Search, Qt::Key_Return);
+                textAfter = dlg->Query->SQL.Text();
+                seen = column(dlg->Query, "codigo");
+                stillOpen = dlg->isVisible() && dlg->result() == 0;
+            });
+            if (variant == 2)
+                static_cast<TF_PesquisaGlobal2 *>(dlg.get())->Open(sql, 1, 1, 1, pgWordSearch);
+            else if (variant == 5)
+                static_cast<TF_PesquisaGlobal5 *>(dlg.get())->Open(sql, 1, 1, 1, pgWordSearch);
+            else {
+                auto *report = static_cast<TF_PesquisaGlobal5Report *>(dlg.get());
+                report->parametrosPesquisa.Sql = sql;
+                report->Open();
+            }
+            const QByteArray where = QByteArray("variant ") + QByteArray::number(variant);
+            if (message.isEmpty()) {
+                QVERIFY2(fx.messages.isEmpty(), qPrintable(where + ": " + fx.messages.join(" | ")));
+                QVERIFY2(seen == codes, qPrintable(where + ": " + seen.join(",")));
+                // The word never reaches the statement's text.
+                if (word.size() > 2)
+                    QVERIFY2(!textAfter.contains(word), qPrintable(where));
+            } else {
+                QCOMPARE(fx.messages.size(), 1);
+                QVERIFY2(fx.messages.first().startsWith(message), qPrintable(where + ": " + fx.messages.first()));
+                QVERIFY2(fx.messages.first().contains(word), qPrintable(where));
+                // The list stays as it was and the dialog stays open for a correction.
+                QCOMPARE(textAfter, textBefore);
+                QVERIFY2(seen == all, qPrintable(where + ": " + seen.join(",")));
+                QVERIFY2(stillOpen, qPrintable(where));
+            }
+        }
+        QCOMPARE(fx.tdb.scalar("select count(*) from artigo"), QString("6"));
+    }
+
+    void emptyWordOnDateOrNumberKeepsRowsWithValue_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::newRow("date, Contendo") << "validade" << "Contendo";
+        QTest::newRow("number, =") << "preco" << "=";
+    }
+    void emptyWordOnDateOrNumberKeepsRowsWithValue()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        SearchFixture fx;
+        QStringList seen;
+        TF_PesquisaGlobal2 dlg;
+        SearchFixture::drive([&](QDialog *) {
+            dlg.ComboBox1->setCurrentText(field);
+            dlg.ComboBox2->setCurrentText(op);
+            dlg.Word_Search->clear();
+            QTest::keyClick(dlg.Word_Search, Qt::Key_Return);
+            seen = column(dlg.Query, "codigo");
+        });
+        dlg.Open("select codigo, nascimento as validade, codigo * 1.5 as preco, nome from pessoa"
+                 " where codigo <> 6 order by codigo", 1, 1, 1, pgWordSearch);
+        QVERIFY(fx.messages.isEmpty());
+        QCOMPARE(seen, field == "validade" ? (QStringList{"1", "2", "3", "4"}) : (QStringList{"1", "2", "3", "4", "5"}));
+    }
+
     // ---- Report variant -----------------------------------------------------------------
     void reportActiveFilter_data()
     {
@@ -612,6 +753,121 @@ private slots:
         QCOMPARE(seen, codes);
         QCOMPARE(fx.messages.contains("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), message);
         QCOMPARE(dlg.parametrosPesquisa.Sql, QString());   // reset after Cancel
+    }
+
+    void reportTitleClickOrders_data()
+    {
+        QTest::addColumn<bool>("multi");
+        QTest::newRow("single choice") << false;
+        QTest::newRow("multi-select keeps the marks") << true;
+    }
+    void reportTitleClickOrders()
+    {
+        QFETCH(bool, multi);
+        SearchFixture fx;
+        TF_PesquisaGlobal5Report dlg;
+        dlg.parametrosPesquisa.Sql = multi ? "select 0 as SEL, codigo, nome from pessoa order by codigo"
+                                           : "select codigo, nome, cidade from pessoa order by codigo";
+        dlg.parametrosPesquisa.utilizaMultiplasSelecao = multi;
+        dlg.parametrosPesquisa.ResultField = 1;   // codigo
+        QStringList first, second, other, searched, marksAfter;
+        SearchFixture::drive([&](QDialog *) {
+            QHeaderView *header = dlg.DBGrid1->horizontalHeader();
+            auto clickTitle = [&](const QString &field) {
+                const int s = headerOf(dlg.DBGrid1, field);
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(s) + header->sectionSize(s) / 2,
+                                         header->height() / 2));
+            };
+            if (multi) {   // mark BRUNO (3) and CARLA (6)
+                for (int r = 0; r < dlg.Query->RowCount(); ++r) {
+                    const QString c = dlg.Query->RowValue(r, dlg.Query->FieldByName("codigo")->Index()).toString();
+                    if (c == "3" || c == "6")
+                        QVERIFY(dlg.DBGrid1->model()->setData(dlg.DBGrid1->model()->index(r, 0), Qt::Checked,
+                                                             Qt::CheckStateRole));
+                }
+            }
+            clickTitle("nome");
+            first = column(dlg.Query, "codigo");
+            if (multi) {
+                for (int r = 0; r < dlg.Query->RowCount(); ++r)
+                    if (dlg.Query->RowValue(r, dlg.Query->FieldByName("SEL")->Index()).toInt() == 1)
+                        marksAfter << dlg.Query->RowValue(r, dlg.Query->FieldByName("codigo")->Index()).toString();
+            }
+            clickTitle("nome");
+            second = column(dlg.Query, "codigo");
+            clickTitle("codigo");
+            clickTitle("codigo");
+            other = column(dlg.Query, "codigo");
+            // A search keeps the order of the titles.
+            dlg.ComboBox1->setCurrentText("nome");
+            dlg.ComboBox2->setCurrentText("Contendo");
+            dlg.Word_Search->clear();
+            QTest::keyClicks(dlg.Word_Search, "a");
+            QTest::keyClick(dlg.Word_Search, Qt::Key_Return);
+            searched = column(dlg.Query, "codigo");
+            if (multi) {   // marks again after the search (it discards them), then OK
+                dlg.Marcar(TF_PesquisaGlobal5Report::Marca::Todos);
+                dlg.B_OK->click();
+            } else {
+                dlg.B_Cancela->click();
+            }
+        });
+        const auto r = dlg.Open();
+        QVERIFY(fx.messages.isEmpty());
+        QCOMPARE(first, (QStringList{"2", "1", "3", "6", "4"}));    // ABEL, ANA, BRUNO, CARLA, O'BRIEN
+        QCOMPARE(second, (QStringList{"4", "6", "3", "1", "2"}));
+        QCOMPARE(other, (QStringList{"6", "4", "3", "2", "1"}));
+        QCOMPARE(searched, (QStringList{"6", "2", "1"}));           // CARLA, ABEL, ANA
+        if (multi) {
+            QCOMPARE(marksAfter, (QStringList{"3", "6"}));
+            QVERIFY(r.has_value());
+            QCOMPARE(*r, (QStringList{"6", "2", "1"}));
+        } else {
+            QVERIFY(!r.has_value());
+        }
+    }
+
+    void reportFocusedRowColours()
+    {
+        SearchFixture fx;
+        TF_PesquisaGlobal5Report dlg;
+        dlg.parametrosPesquisa.Sql = "select codigo, nome, ativo from pessoa order by codigo";
+        const QColor navy(10, 36, 106);
+        QList<QColor> fg0, bg0, fg1, bg1, fg2;
+        QColor painted, paintedOther;
+        SearchFixture::drive([&](QDialog *) {
+            dlg.chkInativos->setChecked(true);   // every row with a name: 1, 2, 3 (inactive), 4, 6
+            QAbstractItemModel *m = dlg.DBGrid1->model();
+            const int last = m->columnCount() - 1;
+            auto colour = [&](int row, int role) { return m->data(m->index(row, 0), role).value<QColor>(); };
+            dlg.DBGrid1->setFocus();
+            fg0 << colour(0, Qt::ForegroundRole) << colour(1, Qt::ForegroundRole) << colour(2, Qt::ForegroundRole);
+            bg0 << colour(0, Qt::BackgroundRole) << colour(1, Qt::BackgroundRole);
+            QTest::keyClick(dlg.DBGrid1, Qt::Key_Down);
+            QTest::keyClick(dlg.DBGrid1, Qt::Key_Down);   // the inactive row
+            fg1 << colour(0, Qt::ForegroundRole) << colour(2, Qt::ForegroundRole);
+            bg1 << colour(0, Qt::BackgroundRole) << colour(2, Qt::BackgroundRole);
+            QTest::keyClick(dlg.DBGrid1, Qt::Key_Down);
+            fg2 << colour(2, Qt::ForegroundRole) << colour(3, Qt::ForegroundRole);
+            // What the grid draws: the focused row's cells in navy, the others not.
+            const QImage img = dlg.DBGrid1->viewport()->grab().toImage();
+            const QRect focused = dlg.DBGrid1->visualRect(m->index(3, last));
+            const QRect plain = dlg.DBGrid1->visualRect(m->index(0, last));
+            painted = img.pixelColor(focused.right() - 4, focused.top() + 3);
+            paintedOther = img.pixelColor(plain.right() - 4, plain.top() + 3);
+            dlg.B_Cancela->click();
+        });
+        dlg.Open();
+        QCOMPARE(fg0, (QList<QColor>{Qt::white, Qt::black, Qt::red}));
+        QCOMPARE(bg0.at(0), navy);
+        QVERIFY(bg0.at(1) != navy);
+        QCOMPARE(fg1, (QList<QColor>{Qt::black, Qt::white}));
+        QVERIFY(bg1.at(0) != navy);
+        QCOMPARE(bg1.at(1), navy);
+        QCOMPARE(fg2, (QList<QColor>{Qt::red, Qt::white}));
+        QCOMPARE(painted, navy);
+        QVERIFY(paintedOther != navy);
     }
 
     void reportMultiSelect_data()

@@ -457,6 +457,88 @@ private slots:
         QVERIFY(fx.messages.last().startsWith(MsgErroNoFiltro()));
     }
 
+    // The list narrows itself by a condition of its own, kept with the user's criterion.
+    void family2ListAplicaFiltro_data()
+    {
+        QTest::addColumn<QString>("criterio");    // the user's last criterion
+        QTest::addColumn<QString>("condicao");
+        QTest::addColumn<bool>("reopened");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("message");     // start of the message shown, if any
+        QTest::newRow("condition alone") << QString() << "ativo = 1" << true << QStringList{"1", "2", "4"} << QString();
+        QTest::newRow("condition and criterion") << "cidade = 'RECIFE'" << "ativo = 1" << true << QStringList{"1"}
+                                                 << QString();
+        QTest::newRow("condition on a date") << QString() << "nascimento >= DATE '1990-01-01'" << true
+                                             << QStringList{"1", "4", "6"} << QString();
+        QTest::newRow("condition that does not run") << QString() << "sem_coluna = 1" << false
+                                                     << QStringList{"1", "2", "3", "4", "5", "6"}
+                                                     << MsgErroNoFiltro();
+        QTest::newRow("condition that writes") << QString() << "apaga_pessoas()" << false
+                                               << QStringList{"1", "2", "3", "4", "5", "6"} << MsgErroNoFiltro();
+    }
+    void family2ListAplicaFiltro()
+    {
+        QFETCH(QString, criterio);
+        QFETCH(QString, condicao);
+        QFETCH(bool, reopened);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, message);
+        SearchFixture fx;
+        InstalaFiltrosNasListas();
+        ListQuery list;
+        TF_EntryGrid2 window;
+        window.MainTable = &list.q;   // MainTableFiltro unset: the list's own dataset
+        window.ULTIMO_CRITERIO_Filtro = criterio;
+        const QString before = list.q.SQL.Text();
+        bool changed = !reopened;
+        try {
+            changed = window.AplicaFiltro(condicao);
+        } catch (const EAbort &) {
+            changed = false;
+        }
+        QCOMPARE(changed, reopened);
+        QCOMPARE(list.q.SQL.Text() != before, reopened);
+        QVERIFY(list.q.Active());
+        QCOMPARE(codes(&list.q), expected);
+        QCOMPARE(window.MainTableFiltro, &list.q);
+        QCOMPARE(window.SQL_INICIAL_Filtro, list.estado.SQL_INICIAL_Filtro);
+        QCOMPARE(window.ULTIMA_CONDICAO_EXTRA, condicao);
+        QCOMPARE(window.ULTIMO_CRITERIO_Filtro, criterio);
+        QCOMPARE(fx.pessoas(), 6);
+        QCOMPARE(fx.vigia(), 0);
+        if (message.isEmpty()) {
+            QVERIFY2(fx.messages.isEmpty(), qPrintable(fx.messages.join(" | ")));
+        } else {
+            QVERIFY(!fx.messages.isEmpty());
+            QVERIFY(fx.messages.last().startsWith(message));
+            return;
+        }
+
+        // The same condition again changes nothing and does not reopen.
+        const int opensAfter = list.opens;
+        QVERIFY(!window.AplicaFiltro(condicao));
+        QCOMPARE(list.opens, opensAfter);
+
+        // "&Filtro" keeps the condition under the criterion the user types.
+        driveFilter([](TF_FiltroGlobal *f) {
+            f->MemoWhere->setPlainText("cidade = 'NATAL'");
+            f->B_OK->click();
+        });
+        window.B_FiltroClick();
+        const QStringList natal{"2", "5"};
+        QStringList both;   // the condition alone and NATAL
+        for (const QString &c : condicao.startsWith("ativo") ? QStringList{"1", "2", "4"} : QStringList{"1", "4", "6"})
+            if (natal.contains(c))
+                both << c;
+        QCOMPARE(codes(&list.q), both);
+        QCOMPARE(window.ULTIMO_CRITERIO_Filtro, QString("cidade = 'NATAL'"));
+
+        // An empty condition leaves only the user's criterion.
+        QVERIFY(window.AplicaFiltro(QString()));
+        QCOMPARE(codes(&list.q), natal);
+        QVERIFY(window.ULTIMA_CONDICAO_EXTRA.isEmpty());
+    }
+
     void family5ListFilter()
     {
         SearchFixture fx;

@@ -47,6 +47,11 @@ public:
             if (role == Qt::DisplayRole || role == Qt::EditRole)
                 return {};
         }
+        const bool focused = DataSet() && DataSet()->Active() && DataSet()->CurrentRow() == index.row();
+        if (focused && role == Qt::BackgroundRole)
+            return TF_PesquisaGlobal5Report::CorFundoFocado();
+        if (focused && role == Qt::ForegroundRole)
+            return TF_PesquisaGlobal5Report::CorTextoFocado();
         if (role == Qt::ForegroundRole && !activeField.isEmpty()) {
             const QVariant v = rowValue(index.row(), activeField);
             if (v.isNull() || v.toString() != QLatin1String("1"))
@@ -103,6 +108,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
     m_reportModel->Bind(DBGrid1);
     delete Model;
     Model = m_reportModel;
+    // The focused row in white on navy, also while the grid has no focus.
+    QPalette gridPalette = DBGrid1->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        gridPalette.setColor(g, QPalette::Highlight, CorFundoFocado());
+        gridPalette.setColor(g, QPalette::HighlightedText, CorTextoFocado());
+    }
+    DBGrid1->setPalette(gridPalette);
+    connect(m_reportModel, &TDataSetModel::currentRowChanged, DBGrid1, [this] { DBGrid1->viewport()->update(); });
 
     pnlMultiplasSelecao = new QFrame(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
@@ -165,6 +178,70 @@ void TF_PesquisaGlobal5Report::MontarSqlPesquisa()
     Query->Open();
 }
 
+QString TF_PesquisaGlobal5Report::trailingOrderLine() const
+{
+    if (m_orderField.isEmpty())
+        return QString();
+    return QStringLiteral("ORDER BY ") + QuoteIdent(m_orderField) + (m_orderDesc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
+void TF_PesquisaGlobal5Report::DBGrid1TitleClick(int column)
+{
+    TField *field = Model->FieldAt(column);
+    if (!field || !Query->Active())
+        return;
+    const QString name = field->FieldName();
+    if (multi() && name.toUpper() == QLatin1String("SEL"))
+        return;   // the check marks are no column of the statement
+    WaitCursor wait;
+    // Marked rows, by their values, to mark again in the new order.
+    QList<QVariantList> marked;
+    TField *sel = multi() ? Query->FindField(QStringLiteral("SEL")) : nullptr;
+    auto valuesOf = [&](int row) {
+        QVariantList v;
+        for (int c = 0; c < Query->FieldCount(); ++c)
+            if (!sel || c != sel->Index())
+                v << Query->RowValue(row, c);
+        return v;
+    };
+    if (sel)
+        for (int r = 0; r < Query->RowCount(); ++r)
+            if (Query->RowValue(r, sel->Index()).toInt() == 1)
+                marked << valuesOf(r);
+
+    QStringList lines = Query->SQL.Lines();
+    const QString previous = trailingOrderLine();
+    if (!previous.isNull() && !lines.isEmpty() && lines.last() == previous)
+        lines.removeLast();
+    m_orderDesc = name == m_orderField ? !m_orderDesc : false;
+    m_orderField = name;
+    lines.append(trailingOrderLine());
+    // The parameter values survive the change of text (same names).
+    Query->SQL.Assign(lines);
+    Query->Open();
+
+    if (sel && !marked.isEmpty()) {
+        Query->DisableControls();
+        try {
+            for (int r = 0; r < Query->RowCount() && !marked.isEmpty(); ++r) {
+                const int i = marked.indexOf(valuesOf(r));
+                if (i < 0)
+                    continue;
+                marked.removeAt(i);
+                Query->GotoRow(r);
+                Query->Edit();
+                sel->SetAsInteger(1);
+                Query->Post();
+            }
+            Query->First();
+        } catch (...) {
+            Query->EnableControls();
+            throw;
+        }
+        Query->EnableControls();
+    }
+}
+
 QString TF_PesquisaGlobal5Report::extraConditionLine() const
 {
     if (!activeFilterOn())
@@ -186,6 +263,9 @@ void TF_PesquisaGlobal5Report::B_PesquisaClick()
         ShowInformation(tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), this);
         return;
     }
+    // A word the chosen column cannot take is refused before the list is rebuilt.
+    if (Query->Active())
+        Termo();
     MontarSqlPesquisa();
     TF_PesquisaWrapped::B_PesquisaClick();
 }
@@ -258,6 +338,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
     try {
         setResult(0);
         m_panelInUse = false;
+        m_orderField.clear();   // each caller's list starts in its own order
+        m_orderDesc = false;
         pnlMultiplasSelecao->setVisible(multi());
         if (parametrosPesquisa.nomeCampoAtivo.isEmpty()
             && parametrosPesquisa.Sql.toUpper().contains(QLatin1String("ATIVO")))

@@ -13,6 +13,7 @@
 
 #include "SearchCommon.h"
 
+#include <QColor>
 #include <optional>
 
 class QCheckBox;
@@ -53,6 +54,13 @@ public:
     void MontarSqlPesquisa();
 
     void B_PesquisaClick() override;
+    // Title click: orders the list by the clicked column, ascending, and the next click on
+    // the same title descending (and so on); a click on another title starts ascending.
+    // The order survives the searches until the next Open; check marks survive the click.
+    void DBGrid1TitleClick(int column) override;
+    // Colours of the focused row.
+    static QColor CorFundoFocado() { return QColor(10, 36, 106); }
+    static QColor CorTextoFocado() { return QColor(Qt::white); }
     void DBGrid1DblClick() override;
     // Sets SEL on every row: 1 (all), 0 (none) or the opposite (invert).
     enum class Marca { Todos, Nenhum, Inverter };
@@ -60,6 +68,7 @@ public:
 
 protected:
     QString extraConditionLine() const override;
+    QString trailingOrderLine() const override;
     void showEvent(QShowEvent *e) override;
     void retranslateUi() override;
 
@@ -69,6 +78,8 @@ private:
     bool multi() const { return parametrosPesquisa.utilizaMultiplasSelecao; }
     bool activeFilterOn() const { return !m_activeField.isEmpty(); }
     QString m_activeField;   // the active column, when it is a column of the statement
+    QString m_orderField;    // column of the last title click (empty: the caller's order)
+    bool m_orderDesc = false;
     class ReportModel *m_reportModel = nullptr;
 };
 

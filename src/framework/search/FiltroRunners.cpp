@@ -1,4 +1,4 @@
-// Connects the list templates' "&Filtro" to the filter builders.
+// Connects the list templates' "&Filtro" and AplicaFiltro to the filter builders.
 
 #include "C_FiltroGlobal.h"
 #include "C_FiltroGlobal2.h"
@@ -69,6 +69,25 @@ TFiltroResultado runFiltroGlobal(TF_EntryGrid2 *list, TQuery *dataSet, const TFi
     return r;
 }
 
+bool runAplicaFiltro(TF_EntryGrid2 *list, TQuery *dataSet, const QString &condicao)
+{
+    TEstadoFiltro estado{list->SQL_INICIAL_Filtro, list->ULTIMO_CRITERIO_Filtro, list->ULTIMO_ORDER_BY_Filtro,
+                         list->ULTIMA_CONDICAO_EXTRA};
+    auto keep = [&] {
+        list->ULTIMO_CRITERIO_Filtro = estado.ULTIMO_CRITERIO_Filtro;
+        list->ULTIMO_ORDER_BY_Filtro = estado.ULTIMO_ORDER_BY_Filtro;
+        list->ULTIMA_CONDICAO_EXTRA = estado.ULTIMA_CONDICAO_EXTRA;
+    };
+    try {
+        const bool reopened = AplicaFiltroGlobal(dataSet, estado, true, condicao, list);
+        keep();
+        return reopened;
+    } catch (...) {
+        keep(); // the builder already put back what a refused statement changed
+        throw;
+    }
+}
+
 bool runFiltroGlobal2(TF_EntryGrid5 *list, TQuery *dataSet, QList<TCriterioFiltro> &criterios)
 {
     std::unique_ptr<TF_FiltroGlobal2> dlg(new TF_FiltroGlobal2(list));
@@ -102,5 +121,6 @@ bool runFiltroGlobal2(TF_EntryGrid5 *list, TQuery *dataSet, QList<TCriterioFiltr
 void InstalaFiltrosNasListas()
 {
     TF_EntryGrid2::SetFiltroGlobalRunner(runFiltroGlobal);
+    TF_EntryGrid2::SetAplicaFiltroRunner(runAplicaFiltro);
     TF_EntryGrid5::SetFiltroGlobal2Runner(runFiltroGlobal2);
 }

@@ -1,6 +1,8 @@
 #include "SearchCommon.h"
 
 #include "DbExceptions.h"
+#include "MessageService.h"
+#include "TParams.h"
 #include "ExceptionHandler.h"
 #include "TDataSet.h"
 #include "TDataSetModel.h"
@@ -10,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDateTime>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -383,6 +388,127 @@ void TF_PesquisaWrapped::Predicado(const QString &operador, const QString &valor
     }
 }
 
+namespace {
+
+enum class ColumnKind { Text, Date, Number, Other };
+
+ColumnKind KindOf(const TField *f)
+{
+    if (!f)
+        return ColumnKind::Text;
+    switch (f->DataType()) {
+    case ftString:
+    case ftMemo:
+        return ColumnKind::Text;
+    case ftDate:
+    case ftDateTime:
+        return ColumnKind::Date;
+    case ftInteger:
+    case ftFloat:
+        return ColumnKind::Number;
+    default:
+        return ColumnKind::Other;
+    }
+}
+
+// A typed date: dd/mm/yyyy (one-digit day and month accepted).
+QDate ParseDate(const QString &t)
+{
+    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+    return d;
+}
+
+// A typed number with the decimal comma and optional thousands points ("-1.234,50",
+// "1234,5", "12"), as a plain decimal text ("-1234.50"); empty when it is not one.
+// Kept as text: the server reads it as an exact numeric.
+QString ParseNumber(const QString &t)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^([+-]?)([0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+)(?:,([0-9]+))?$"));
+    const QRegularExpressionMatch m = number.match(t);
+    if (!m.hasMatch())
+        return {};
+    QString n = m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    n += m.captured(2).remove(QLatin1Char('.'));
+    if (!m.captured(3).isEmpty())
+        n += QLatin1Char('.') + m.captured(3);
+    return n;
+}
+
+bool IsLikeOperator(const QString &op)
+{
+    return op == QLatin1String("Contendo") || op == QLatin1String("Iniciado") || op == QLatin1String("Finalizado");
+}
+
+} // namespace
+
+TF_PesquisaWrapped::TermoPesquisa TF_PesquisaWrapped::Termo() const
+{
+    const QString column = ComboBox1->currentText();
+    const QString operador = ComboBox2->currentText();
+    const QString word = Word_Search->text().trimmed();
+    const ColumnKind kind = KindOf(Query->Active() ? Query->FindField(column) : nullptr);
+    auto *self = const_cast<TF_PesquisaWrapped *>(this);
+    TermoPesquisa t;
+
+    if (kind == ColumnKind::Date || kind == ColumnKind::Number) {
+        QString op, ignored;
+        Predicado(IsLikeOperator(operador) ? QStringLiteral("=") : operador, word, op, ignored);
+        if (word.isEmpty()) {
+            t.condition = QuoteIdent(column) + QStringLiteral(" IS NOT NULL");
+            return t;
+        }
+        t.bound = true;
+        if (kind == ColumnKind::Date) {
+            const QDate d = ParseDate(word);
+            if (!d.isValid()) {
+                ShowWarning(tr("Data inválida: \"%1\".\nInforme a data no formato DD/MM/AAAA.").arg(word), self);
+                Abort();
+            }
+            // Compared by day, also on a column that carries the time.
+            t.condition = QStringLiteral("CAST(%1 AS date) %2 CAST(:PESQUISA_VALOR AS date)").arg(QuoteIdent(column), op);
+            t.dataType = int(ftDate);
+            t.value = QDateTime(d, QTime(0, 0));
+        } else {
+            const QString n = ParseNumber(word);
+            if (n.isEmpty()) {
+                ShowWarning(tr("Número inválido: \"%1\".\nInforme o número com a vírgula decimal, por exemplo 1.234,5.")
+                                .arg(word),
+                            self);
+                Abort();
+            }
+            t.condition = QStringLiteral("%1 %2 CAST(:PESQUISA_VALOR AS numeric)").arg(QuoteIdent(column), op);
+            t.dataType = int(ftString);
+            t.value = n;
+        }
+        return t;
+    }
+
+    // Text, and the text form of any other column.
+    const QString ident = kind == ColumnKind::Text ? QuoteIdent(column)
+                                                   : QStringLiteral("CAST(%1 AS text)").arg(QuoteIdent(column));
+    QString expr;
+    QString value = Word_Search->text();
+    if (RadioMaiuscula->isChecked()) {
+        expr = QStringLiteral("Upper(%1)").arg(ident);
+        value = value.toUpper();
+    } else if (RadioMinuscula->isChecked()) {
+        expr = QStringLiteral("Lower(%1)").arg(ident);
+        value = value.toLower();
+    } else {
+        expr = ident;
+    }
+    QString op, bound;
+    Predicado(operador, value.trimmed(), op, bound);
+    t.condition = QStringLiteral("%1 %2 :PESQUISA_VALOR").arg(expr, op);
+    t.bound = true;
+    t.dataType = int(ftString);
+    t.value = bound;
+    return t;
+}
+
 void TF_PesquisaWrapped::B_PesquisaClick()
 {
     if (!m_panelInUse)
@@ -405,33 +531,23 @@ void TF_PesquisaWrapped::B_PesquisaClick()
     for (int i = end - 1; i >= iWhere; --i)
         lines.removeAt(i);
 
-    bool textField = true;
-    if (TField *f = Query->FindField(column))
-        textField = f->DataType() == ftString || f->DataType() == ftMemo;
-    const QString ident = textField ? QuoteIdent(column)
-                                    : QStringLiteral("CAST(%1 AS text)").arg(QuoteIdent(column));
-    QString expr;
-    QString value = Word_Search->text();
-    if (RadioMaiuscula->isChecked()) {
-        expr = QStringLiteral("Upper(%1)").arg(ident);
-        value = value.toUpper();
-    } else if (RadioMinuscula->isChecked()) {
-        expr = QStringLiteral("Lower(%1)").arg(ident);
-        value = value.toLower();
-    } else {
-        expr = ident;
-    }
-    QString op, bound;
-    Predicado(ComboBox2->currentText(), value.trimmed(), op, bound);
+    const TermoPesquisa termo = Termo();
     lines.insert(iWhere, MarcadorWhere);
-    lines.insert(iWhere + 1, QStringLiteral("WHERE %1 %2 :PESQUISA_VALOR").arg(expr, op));
+    lines.insert(iWhere + 1, QStringLiteral("WHERE ") + termo.condition);
     const QString extra = extraConditionLine();
     if (!extra.isNull())
         lines.append(extra);
+    const QString order = trailingOrderLine();
+    if (!order.isNull())
+        lines.append(order);
 
     Query->Close();
     Query->SQL.Assign(lines);
-    Query->ParamByName(QStringLiteral("PESQUISA_VALOR"))->SetAsString(bound);
+    if (termo.bound) {
+        TParam *p = Query->ParamByName(QStringLiteral("PESQUISA_VALOR"));
+        p->SetDataType(TFieldType(termo.dataType));
+        p->SetValue(termo.value);
+    }
     Query->Open();
     afterSearch();
 }

@@ -140,11 +140,28 @@ public:
     static void Predicado(const QString &operador, const QString &valor, QString &sqlOperator,
                           QString &boundValue);
 
+    // How the word box text meets the chosen column. A text column is compared with the
+    // word (case mode, LIKE patterns); a date or number column with the word read as a
+    // date (dd/mm/yyyy) or a number (decimal comma, thousands points: "1.234,5") and bound
+    // as a typed value. On a date or number column "Iniciado", "Finalizado" and "Contendo"
+    // mean equality, and an empty word keeps every row that has a value.
+    struct TermoPesquisa
+    {
+        QString condition;      // the text after "WHERE ", with :PESQUISA_VALOR when bound
+        bool bound = false;     // whether :PESQUISA_VALOR occurs
+        int dataType = 0;       // TFieldType of the bound value
+        QVariant value;
+    };
+    // The comparison for the chosen column, operator, case mode and word. A word that is
+    // not a valid date or number for the column is shown to the user (warning) and the
+    // search ends silently.
+    TermoPesquisa Termo() const;
+
     // Runs the search with the word box text on the chosen column and operator.
     // Variants 5 and Report: a single hit confirms the dialog.
     virtual void B_PesquisaClick();
     // Title click of variants 2 and 5: ascending order by the clicked column.
-    void DBGrid1TitleClick(int column);
+    virtual void DBGrid1TitleClick(int column);
 
 protected:
     // The statement wrapped around the caller's SELECT.
@@ -154,6 +171,9 @@ protected:
     // Extra line after the search condition (Report: the active/inactive filter); a null
     // string adds no line.
     virtual QString extraConditionLine() const { return {}; }
+    // Order line the search keeps at the very end of the statement (Report: the order of
+    // its last title click); a null string adds no line.
+    virtual QString trailingOrderLine() const { return {}; }
     // Called after the search opened the query.
     virtual void afterSearch();
     void showEvent(QShowEvent *e) override;
