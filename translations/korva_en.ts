@@ -244,6 +244,14 @@
         <source>Descrição Local Entrega</source>
         <translation>Delivery Location Description</translation>
     </message>
+    <message>
+        <source>Informe a empresa.</source>
+        <translation>Enter the company.</translation>
+    </message>
+    <message>
+        <source>Empresa não encontrada: %1.</source>
+        <translation>Company not found: %1.</translation>
+    </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalhe</name>
@@ -1531,6 +1539,18 @@
     <message>
         <source>Selecione uma coluna da lista para pesquisar.</source>
         <translation>Select a column of the list to search.</translation>
+    </message>
+    <message>
+        <source>Data inválida: &quot;%1&quot;.
+Informe a data no formato DD/MM/AAAA.</source>
+        <translation>Invalid date: "%1".
+Enter the date as DD/MM/YYYY.</translation>
+    </message>
+    <message>
+        <source>Número inválido: &quot;%1&quot;.
+Informe o número com a vírgula decimal, por exemplo 1.234,5.</source>
+        <translation>Invalid number: "%1".
+Enter the number with a decimal comma, for example 1.234,5.</translation>
     </message>
 </context>
 <context>

@@ -244,6 +244,14 @@
         <source>Descrição Local Entrega</source>
         <translation>Descripción del lugar de entrega</translation>
     </message>
+    <message>
+        <source>Informe a empresa.</source>
+        <translation>Indique la empresa.</translation>
+    </message>
+    <message>
+        <source>Empresa não encontrada: %1.</source>
+        <translation>Empresa no encontrada: %1.</translation>
+    </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalhe</name>
@@ -1531,6 +1539,18 @@
     <message>
         <source>Selecione uma coluna da lista para pesquisar.</source>
         <translation>Seleccione una columna de la lista para buscar.</translation>
+    </message>
+    <message>
+        <source>Data inválida: &quot;%1&quot;.
+Informe a data no formato DD/MM/AAAA.</source>
+        <translation>Fecha inválida: "%1".
+Indique la fecha en el formato DD/MM/AAAA.</translation>
+    </message>
+    <message>
+        <source>Número inválido: &quot;%1&quot;.
+Informe o número com a vírgula decimal, por exemplo 1.234,5.</source>
+        <translation>Número inválido: "%1".
+Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     </message>
 </context>
 <context>
