@@ -1,6 +1,7 @@
 // The single justification dialog of the quotation workspace: the quantity
 // justification (asked and edited) with its minimum length, and the change of winner.
 
+#include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -49,13 +50,7 @@ QString cotacao()
 void comWorkspace(const std::function<void(TF_CotacaoCompraDetalhe *)> &body)
 {
     TF_CotacaoCompra list;
-    list.show();
-    QApplication::processEvents();
-    list.edDataInicial->setDate(QDate(2000, 1, 1));
-    list.edDataFinal->setDate(QDate::currentDate().addYears(1));
-    for (QCheckBox *c : list.CaixasSituacao())
-        c->setChecked(true);
-    list.B_LocalizaClick();
+    MostraTodaLista(list, QDate::currentDate().addYears(1));
     QVERIFY(list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(Processo)));
     bool ran = false;
     PurchasingFixture::drive([&](QDialog *d) {

@@ -1,6 +1,7 @@
 // The purchase process list driven from the keyboard: the tool bar follows the current
 // row, and the company box is read when it is left.
 
+#include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
 #include "ProcessListSql.h"
 #include "U_CotacaoCompra.h"
@@ -26,13 +27,7 @@ struct KeyboardList
     TF_CotacaoCompra list;
     KeyboardList()
     {
-        list.show();
-        QApplication::processEvents();
-        list.edDataInicial->setDate(QDate(2000, 1, 1));
-        list.edDataFinal->setDate(QDate(2000, 12, 31));
-        for (QCheckBox *c : list.CaixasSituacao())
-            c->setChecked(true);
-        list.B_LocalizaClick();
+        MostraTodaLista(list);
         list.activateWindow();
         QApplication::processEvents();
     }

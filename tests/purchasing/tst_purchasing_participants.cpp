@@ -2,6 +2,7 @@
 // the checks and the adding through the workspace, and the supplier record that carries
 // the contact data to the entity and its role records.
 
+#include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
 #include "AdicionaParticipantes.h"
 #include "AlteraParticipante.h"
@@ -133,13 +134,7 @@ struct Lista
     TF_CotacaoCompra list;
     Lista()
     {
-        list.show();
-        QApplication::processEvents();
-        list.edDataInicial->setDate(QDate(2000, 1, 1));
-        list.edDataFinal->setDate(QDate(2000, 12, 31));
-        for (QCheckBox *c : list.CaixasSituacao())
-            c->setChecked(true);
-        list.B_LocalizaClick();
+        MostraTodaLista(list);
         list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(kProcesso));
     }
 };

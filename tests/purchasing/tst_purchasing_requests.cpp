@@ -1,6 +1,7 @@
 // Adding purchase requests to a quotation: what the dialog lists, the BRC and approval-
 // threshold rules, the quotation rows and the contract suppliers.
 
+#include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
 #include "C_FiltroGlobal.h"
 #include "U_CotacaoCompra.h"
@@ -164,13 +165,7 @@ bool abreDialogo(std::function<void(TF_CotacaoCompraDetalhe *, TF_CotacaoCompraD
                  std::function<void(QDialog *)> other = {}, bool novo = false)
 {
     TF_CotacaoCompra list;
-    list.show();
-    QApplication::processEvents();
-    list.edDataInicial->setDate(QDate(2000, 1, 1));
-    list.edDataFinal->setDate(QDate(2000, 12, 31));
-    for (QCheckBox *c : list.CaixasSituacao())
-        c->setChecked(true);
-    list.B_LocalizaClick();
+    MostraTodaLista(list);
     if (!novo && !list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(kProcesso)))
         return false;
     bool chegou = false;

@@ -1,6 +1,7 @@
 // Valuation of the quotation matrix: the save path of a row (checks, totals, ideal value,
 // writing the items) and the supplier header totals, through the real workspace.
 
+#include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
 #include "MaterialValuation.h"
 #include "DecimalExato.h"
@@ -83,13 +84,7 @@ struct Bancada
     void abre(int k, const std::function<void(TF_CotacaoCompraDetalhe *)> &body)
     {
         TF_CotacaoCompra list;
-        list.show();
-        QApplication::processEvents();
-        list.edDataInicial->setDate(QDate(2000, 1, 1));
-        list.edDataFinal->setDate(QDate::currentDate().addYears(1));
-        for (QCheckBox *c : list.CaixasSituacao())
-            c->setChecked(true);
-        list.B_LocalizaClick();
+        MostraTodaLista(list, QDate::currentDate().addYears(1));
         QVERIFY(list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(Base + k)));
         bool ran = false;
         SetModalHook([&](QDialog *d) {

@@ -1,6 +1,7 @@
 // The workspace as a window: what Esc and closing do with what the buyer typed, where the
 // focus goes at every opening, and whether numbers and captions fit their columns.
 
+#include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
 #include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
@@ -93,13 +94,7 @@ struct Lista
     TF_CotacaoCompra list;
     Lista()
     {
-        list.show();
-        QApplication::processEvents();
-        list.edDataInicial->setDate(QDate(2000, 1, 1));
-        list.edDataFinal->setDate(QDate::currentDate().addYears(1));
-        for (QCheckBox *c : list.CaixasSituacao())
-            c->setChecked(true);
-        list.B_LocalizaClick();
+        MostraTodaLista(list, QDate::currentDate().addYears(1));
     }
     // Opens the workspace and runs body in it; returns whether the window was still open
     // when body ended (it is closed then, as the buyer would).

@@ -1,5 +1,6 @@
 // The quotation workspace: the generated material query and the opening of the window.
 
+#include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
 #include "MaterialQuery.h"
 #include "U_CotacaoCompra.h"
@@ -81,13 +82,7 @@ struct OpenList
     TF_CotacaoCompra list;
     OpenList()
     {
-        list.show();
-        QApplication::processEvents();
-        list.edDataInicial->setDate(QDate(2000, 1, 1));
-        list.edDataFinal->setDate(QDate(2000, 12, 31));
-        for (QCheckBox *c : list.CaixasSituacao())
-            c->setChecked(true);
-        list.B_LocalizaClick();
+        MostraTodaLista(list);
         list.Q_Maintable->Locate(QStringLiteral("numero_processo"), 90001.0);
     }
 };
