@@ -449,6 +449,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
 
 TF_EntryGrid5::~TF_EntryGrid5()
 {
+    // The base part closes the list's dataset after this part is gone: the button rule
+    // connected above must not run then.
+    if (Q_MainTable)
+        disconnect(Q_MainTable, nullptr, this, nullptr);
     Q_Criterio_Filtro2->Close();
 }
 
