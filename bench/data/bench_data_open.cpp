@@ -62,7 +62,7 @@ int main(int argc, char **argv)
         const int kind = i < 20 ? 0 : i < 40 ? 1 : i < 50 ? 2 : 3;
         static const char *types[] = {"numeric", "varchar(40)", "timestamp(0)", "int4"};
         static const char *exprs[] = {"(g * 1.25 + %1)::numeric", "'texto ' || g || '-%1'",
-                                      "timestamp '2024-01-01' + (g + %1) * interval '1 minute'", "g + %1"};
+            "timestamp '2024-01-01' + (g + %1) * interval '1 minute'", "g + %1"};
         cols += QStringLiteral(", c%1 %2").arg(i).arg(types[kind]);
         values += QStringLiteral(", ") + QString::fromLatin1(exprs[kind]).arg(i);
     }
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     std::vector<double> plainOpen, queryOpen, plainRead, queryRead, valueRead;
     double checksum = 0;
     try {
-        for (int it = 0; it < iterations + 1; ++it) {   // first round warms the caches
+        for (int it = 0; it < iterations + 1; ++it) { // first round warms the caches
             QElapsedTimer t;
             // Plain libpq: one typed request, rows stay in the result.
             t.start();
@@ -143,11 +143,12 @@ int main(int argc, char **argv)
         const double mpo = median(plainOpen), mqo = median(queryOpen);
         const double mpr = median(plainRead), mqr = median(queryRead);
         std::printf("rows %d x columns %d, %d iterations (medians)\n", kRows, kColumns + 1, iterations);
-        std::printf("open:            libpq %8.2f ms   TQuery %8.2f ms   ratio %.3f (goal <= 1.3)\n", mpo, mqo, mqo / mpo);
+        std::printf(
+            "open:            libpq %8.2f ms   TQuery %8.2f ms   ratio %.3f (goal <= 1.3)\n", mpo, mqo, mqo / mpo);
         std::printf("open + walk all: libpq %8.2f ms   TQuery %8.2f ms   ratio %.3f\n", mpr, mqr, mqr / mpr);
         std::printf("typed value read: %.0f ns per field\n", median(valueRead));
         std::printf("round trips: Open %llu, ExecSQL %llu\n", static_cast<unsigned long long>(openTrips),
-                    static_cast<unsigned long long>(execTrips));
+            static_cast<unsigned long long>(execTrips));
         std::printf("(checksum %.0f)\n", checksum);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -22,18 +22,18 @@ inline std::unique_ptr<TDatabase> BenchConnect()
     }
     auto db = std::make_unique<TDatabase>();
     db->SetDatabaseName(QStringLiteral("Data_Base"));
-    db->Params = QStringList{QStringLiteral("CONNINFO=") + conninfo};
+    db->Params = QStringList {QStringLiteral("CONNINFO=") + conninfo};
     db->Open();
-    db->Execute(QStringLiteral("insert into korva.empresa_usuario (usuario, codigo_empresa)"
-                               " select korva.usuario(), codigo_empresa from korva_fis.empresa on conflict do nothing"));
+    db->Execute(
+        QStringLiteral("insert into korva.empresa_usuario (usuario, codigo_empresa)"
+                       " select korva.usuario(), codigo_empresa from korva_fis.empresa on conflict do nothing"));
     db->Execute(QStringLiteral("call korva_pkg_korva.set_empresa(1)"));
     SetMessageResponder([](MsgKind, const QString &t, MsgButtons) {
         std::fprintf(stderr, "message: %s\n", qPrintable(t));
         return MsgAnswer::No;
     });
-    SetExceptionHandler([](std::exception_ptr e) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(ExceptionMessage(e)));
-    });
+    SetExceptionHandler(
+        [](std::exception_ptr e) { std::fprintf(stderr, "error: %s\n", qPrintable(ExceptionMessage(e))); });
     return db;
 }
 

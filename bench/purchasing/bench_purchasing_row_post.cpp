@@ -82,8 +82,8 @@ int main(int argc, char **argv)
     list.B_LocalizaClick();
 
     std::printf("%-10s %-14s %-12s %10s %10s %22s\n", "suppliers", "mode", "edit", "trips/row", "ms/row",
-                "at 20 ms latency, ms");
-    for (const auto &[numero, fornecedores] : {std::pair{990101, 5}, std::pair{990102, 20}}) {
+        "at 20 ms latency, ms");
+    for (const auto &[numero, fornecedores] : {std::pair {990101, 5}, std::pair {990102, 20}}) {
         if (!list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(numero))) {
             std::fprintf(stderr, "the bench process %d is not listed\n", numero);
             return 1;
@@ -121,8 +121,8 @@ int main(int argc, char **argv)
                     m.viagens /= linhas;
                     m.mediaMs /= linhas;
                     std::printf("%-10d %-14s %-12s %10.1f %10.2f %22.0f\n", fornecedores,
-                                modo == ModoGravacao::PorFornecedor ? "per supplier" : "in sets",
-                                todos ? "all prices" : "one price", m.viagens, m.mediaMs, m.viagens * 20);
+                        modo == ModoGravacao::PorFornecedor ? "per supplier" : "in sets",
+                        todos ? "all prices" : "one price", m.viagens, m.mediaMs, m.viagens * 20);
                 }
             }
             d->close();

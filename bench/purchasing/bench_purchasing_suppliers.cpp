@@ -48,7 +48,7 @@ void relata(const char *what, std::vector<double> ms, const std::vector<quint64>
 {
     std::sort(ms.begin(), ms.end());
     std::printf("%s: median %.0f ms, min %.0f ms, max %.0f ms, %llu round trips (goal < 1000 ms)\n", what,
-                ms[ms.size() / 2], ms.front(), ms.back(), static_cast<unsigned long long>(trips.back()));
+        ms[ms.size() / 2], ms.front(), ms.back(), static_cast<unsigned long long>(trips.back()));
 }
 
 } // namespace
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     processo.Open();
     TF_CotacaoCompraDetalhe w;
     w.MainTable = &processo;
-    w.show();   // opens the workspace with 11 suppliers
+    w.show(); // opens the workspace with 11 suppliers
     app.processEvents();
     if (w.FUltimoIndiceFornecedorCriado != 11 || w.Q_Material->RecordCount() != 500) {
         std::fprintf(stderr, "the bench workspace did not open with 11 suppliers and 500 materials\n");
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
         t.start();
         bare.Open();
         std::printf("matrix statement alone (%d rows, %d columns): %.0f ms\n", bare.RecordCount(), bare.FieldCount(),
-                    t.nsecsElapsed() / 1e6);
+            t.nsecsElapsed() / 1e6);
         t.start();
         w.MontarAbrirQueryMaterial();
         std::printf("matrix rebuilt with the grids: %.0f ms\n", t.nsecsElapsed() / 1e6);
@@ -139,8 +139,8 @@ int main(int argc, char **argv)
     std::printf("first add (panel created): %.0f ms\n", adds.front());
     relata("adding the 12th supplier (500 materials)", adds, addTrips);
     std::sort(inserts.begin(), inserts.end());
-    std::printf("  of which the supplier row, its material rows and its panel: median %.0f ms\n",
-                inserts[inserts.size() / 2]);
+    std::printf(
+        "  of which the supplier row, its material rows and its panel: median %.0f ms\n", inserts[inserts.size() / 2]);
     std::sort(opens.begin(), opens.end());
     std::printf("  and up to the reopened supplier datasets: median %.0f ms\n", opens[opens.size() / 2]);
     relata("removing it and reopening", removes, removeTrips);

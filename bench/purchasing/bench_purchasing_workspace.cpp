@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     SetModalHook([&](QDialog *d) {
         t.start();
         db->ResetRoundTrips();
-        d->show();   // runs the opening sequence
+        d->show(); // runs the opening sequence
         ms.push_back(t.nsecsElapsed() / 1e6);
         trips = db->RoundTrips();
         rows = list.Detalhe->Q_Material->RecordCount();
@@ -89,12 +89,12 @@ int main(int argc, char **argv)
         list.B_AlteraClick();
     }
     SetModalHook({});
-    ms.erase(ms.begin());   // warm-up
+    ms.erase(ms.begin()); // warm-up
     std::sort(ms.begin(), ms.end());
     std::printf("workspace open, %d suppliers x %d materials: median %.0f ms, min %.0f ms, max %.0f ms, "
                 "%llu round trips (goal <= N + 15 = %d)\n",
-                fornecedores, rows, ms[ms.size() / 2], ms.front(), ms.back(),
-                static_cast<unsigned long long>(trips), fornecedores + 15);
+        fornecedores, rows, ms[ms.size() / 2], ms.front(), ms.back(), static_cast<unsigned long long>(trips),
+        fornecedores + 15);
     list.hide();
     return 0;
 }

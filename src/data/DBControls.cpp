@@ -48,8 +48,8 @@ bool sameValue(const TField *f, const QVariant &value, const QVariant &choice)
     }
     if (f->DataType() == ftBoolean) {
         const QString s = choice.toString().toLower();
-        const bool c = s == QLatin1String("true") || s == QLatin1String("1") || s == QLatin1String("t")
-            || s == QLatin1String("s");
+        const bool c =
+            s == QLatin1String("true") || s == QLatin1String("1") || s == QLatin1String("t") || s == QLatin1String("s");
         return value.toBool() == c;
     }
     return value.toString().compare(choice.toString(), Qt::CaseInsensitive) == 0;
@@ -59,7 +59,8 @@ bool sameValue(const TField *f, const QVariant &value, const QVariant &choice)
 
 // ---- TDBControl ------------------------------------------------------------------------
 
-TDBControl::TDBControl(QWidget *parent) : QWidget(parent) {}
+TDBControl::TDBControl(QWidget *parent) : QWidget(parent)
+{ }
 
 void TDBControl::SetDataSource(TDataSource *source)
 {
@@ -286,36 +287,60 @@ TEditMask::TEditMask(const QString &mask)
             literal << false;
         };
         switch (c.unicode()) {
-        case '0': addInput('9'); break;   // digit required
-        case '9': addInput('0'); break;   // digit optional
-        case '#': addInput('#'); break;   // digit or sign, optional
-        case 'L': addInput('A'); break;   // letter required
-        case 'l': addInput('a'); break;   // letter optional
-        case 'A': addInput('N'); break;   // letter or digit required
-        case 'a': addInput('n'); break;   // letter or digit optional
-        case 'C': addInput('X'); break;   // any character required
-        case 'c': addInput('x'); break;   // any character optional
-        case '!':                          // leading blanks: nothing to do in this edit
+        case '0':
+            addInput('9');
+            break; // digit required
+        case '9':
+            addInput('0');
+            break; // digit optional
+        case '#':
+            addInput('#');
+            break; // digit or sign, optional
+        case 'L':
+            addInput('A');
+            break; // letter required
+        case 'l':
+            addInput('a');
+            break; // letter optional
+        case 'A':
+            addInput('N');
+            break; // letter or digit required
+        case 'a':
+            addInput('n');
+            break; // letter or digit optional
+        case 'C':
+            addInput('X');
+            break; // any character required
+        case 'c':
+            addInput('x');
+            break; // any character optional
+        case '!':  // leading blanks: nothing to do in this edit
             break;
         case '>':
             if (i + 1 < body.size() && body.at(i + 1) == QLatin1Char('<')) {
-                out += QLatin1Char('!');   // case as typed
+                out += QLatin1Char('!'); // case as typed
                 ++i;
             } else {
                 out += QLatin1Char('>');
             }
             break;
-        case '<': out += QLatin1Char('<'); break;
-        case '_': addLiteral(QLatin1Char(' ')); break;
+        case '<':
+            out += QLatin1Char('<');
+            break;
+        case '_':
+            addLiteral(QLatin1Char(' '));
+            break;
         case '\\':
             if (i + 1 < body.size())
                 addLiteral(body.at(++i));
             break;
-        default: addLiteral(c); break;
+        default:
+            addLiteral(c);
+            break;
         }
     }
     if (literal.isEmpty())
-        return;   // no mask at all
+        return; // no mask at all
     inputMask = out + QLatin1Char(';') + blank;
 }
 

@@ -49,7 +49,7 @@ public:
 protected:
     // Shows the field's current value.
     virtual void LoadFromField() = 0;
-    virtual void applyReadOnly() {}
+    virtual void applyReadOnly() { }
     // Prepares the record to take a value; false when it cannot.
     bool beginWrite();
     // Writes typed input held back in dirty into the field with write; on failure the input
@@ -73,7 +73,7 @@ public:
     ~TDBEdit() override;
     QLineEdit *Editor() const { return m_edit; }
     QString Text() const;
-    void SetText(const QString &text);   // as if typed
+    void SetText(const QString &text); // as if typed
     bool UpdateData() override;
     bool EdicaoPendente() const override { return m_dirty; }
     int MaxLength = 0;
@@ -106,7 +106,7 @@ private:
 struct TEditMask
 {
     explicit TEditMask(const QString &mask);
-    QString inputMask;        // for QLineEdit::setInputMask ("" when there is no mask)
+    QString inputMask; // for QLineEdit::setInputMask ("" when there is no mask)
     bool saveLiterals = true;
     QChar blank = QLatin1Char('_');
     // Per shown position: true for a literal.
@@ -163,7 +163,7 @@ public:
     QVariant ValueUnchecked;
     QCheckBox *CheckBox() const { return m_box; }
     bool Checked() const;
-    void SetChecked(bool value);   // as if clicked
+    void SetChecked(bool value); // as if clicked
     void SetCaption(const QString &text);
 
 protected:
@@ -185,7 +185,7 @@ public:
     QStringList Values;
     // Chosen button, -1 when the field's value matches none.
     int ItemIndex() const;
-    void SetItemIndex(int index);   // as if clicked
+    void SetItemIndex(int index); // as if clicked
 
 protected:
     void LoadFromField() override;
@@ -213,7 +213,7 @@ public:
     // Reloads the list from ListSource (done on open/refresh of its dataset).
     void ReloadList();
     QVariant KeyValue() const;
-    void SetKeyValue(const QVariant &key);   // as if chosen
+    void SetKeyValue(const QVariant &key); // as if chosen
     QString Text() const;
 
 protected:
@@ -266,7 +266,7 @@ public:
     TDateEdit *Editor() const { return m_edit; }
     // Null when the field is null.
     QDateTime Date() const;
-    void SetDate(const QDateTime &value);   // as if chosen; a null value clears the field
+    void SetDate(const QDateTime &value); // as if chosen; a null value clears the field
 
 protected:
     void LoadFromField() override;
@@ -289,7 +289,7 @@ public:
     QStringList Items() const { return m_items; }
     // Chosen item, -1 when the field's text matches none.
     int ItemIndex() const;
-    void SetItemIndex(int index);   // as if chosen
+    void SetItemIndex(int index); // as if chosen
     QString Text() const;
 
 protected:

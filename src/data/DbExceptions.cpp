@@ -3,13 +3,11 @@
 #include <QDebug>
 #include <QStringList>
 
-EDatabaseError::EDatabaseError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+EDatabaseError::EDatabaseError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+{ }
 
-EDBEngineError::EDBEngineError(const QString &message, const QString &sqlState,
-                               const QString &constraintName, const QString &detail)
+EDBEngineError::EDBEngineError(
+    const QString &message, const QString &sqlState, const QString &constraintName, const QString &detail)
     : EDatabaseError(message)
 {
     m_report.primary = message;
@@ -20,8 +18,7 @@ EDBEngineError::EDBEngineError(const QString &message, const QString &sqlState,
 
 EDBEngineError::EDBEngineError(const TServerReport &report)
     : EDatabaseError(report.primary.isEmpty() ? report.connectionText : report.primary), m_report(report)
-{
-}
+{ }
 
 QString EDBEngineError::FullText() const
 {
@@ -61,7 +58,8 @@ QString TechnicalText(std::exception_ptr error)
     }
 }
 
-EAbort::EAbort() : std::runtime_error("Operation aborted") {}
+EAbort::EAbort() : std::runtime_error("Operation aborted")
+{ }
 
 void Abort()
 {
@@ -94,8 +92,7 @@ void ReportDataError(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const EAbort &) {
         return;
-    } catch (...) {
-    }
+    } catch (...) { }
     if (errorHandler()) {
         errorHandler()(error);
         return;

@@ -23,13 +23,13 @@ private:
 // What the server reported about a failed request, field by field (empty when not sent).
 struct TServerReport
 {
-    QString severity;     // "ERROR", "FATAL", ...
-    QString sqlState;     // five characters
-    QString primary;      // the primary message
+    QString severity; // "ERROR", "FATAL", ...
+    QString sqlState; // five characters
+    QString primary;  // the primary message
     QString detail;
     QString hint;
-    QString context;      // call stack of server routines ("... at RAISE")
-    QString constraint;   // name of the violated constraint
+    QString context;    // call stack of server routines ("... at RAISE")
+    QString constraint; // name of the violated constraint
     // Text of a failure that came without fields (a broken connection): libpq's own words.
     QString connectionText;
 };
@@ -37,8 +37,8 @@ struct TServerReport
 class EDBEngineError : public EDatabaseError
 {
 public:
-    EDBEngineError(const QString &message, const QString &sqlState = {},
-                   const QString &constraintName = {}, const QString &detail = {});
+    EDBEngineError(const QString &message, const QString &sqlState = {}, const QString &constraintName = {},
+        const QString &detail = {});
     // Message() is the primary text.
     explicit EDBEngineError(const TServerReport &report);
     // Five-character SQLSTATE ("23505" unique violation, "23503" foreign key, ...).

@@ -21,7 +21,7 @@ void decimalParts(double value, QString &intPart, QString &fracPart)
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
     const QString mant = e.left(ePos).remove(QLatin1Char('.'));
     const int exp = e.mid(ePos + 1).toInt();
-    const int pointPos = exp + 1;   // digits before the decimal point
+    const int pointPos = exp + 1; // digits before the decimal point
     if (pointPos <= 0) {
         intPart.clear();
         fracPart = QString(-pointPos, QLatin1Char('0')) + mant;
@@ -98,7 +98,7 @@ QString formatSection(const QString &section, double absValue, bool negative)
 {
     // Literal prefix and suffix around the number picture.
     QString prefix, suffix, picture;
-    int state = 0;   // 0 prefix, 1 picture, 2 suffix
+    int state = 0; // 0 prefix, 1 picture, 2 suffix
     QChar quote;
     for (QChar c : section) {
         if (!quote.isNull()) {
@@ -281,21 +281,31 @@ QString FormatDateTime(const QString &format, const QDateTime &value)
         }
         if (lc == QLatin1Char('d')) {
             const int k = run(lc);
-            if (k == 1) out += QString::number(d.day());
-            else if (k == 2) out += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
-            else if (k == 3) out += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-            else if (k == 4) out += loc.dayName(d.dayOfWeek(), QLocale::LongFormat);
-            else out += FormatDateTime(fs.ShortDateFormat, value);
+            if (k == 1)
+                out += QString::number(d.day());
+            else if (k == 2)
+                out += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
+            else if (k == 3)
+                out += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else if (k == 4)
+                out += loc.dayName(d.dayOfWeek(), QLocale::LongFormat);
+            else
+                out += FormatDateTime(fs.ShortDateFormat, value);
             i += k;
             lastWasHour = false;
         } else if (lc == QLatin1Char('m')) {
             const int k = run(lc);
             if (lastWasHour && k <= 2) {
-                out += k == 1 ? QString::number(t.minute()) : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
-            } else if (k == 1) out += QString::number(d.month());
-            else if (k == 2) out += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
-            else if (k == 3) out += loc.monthName(d.month(), QLocale::ShortFormat);
-            else out += loc.monthName(d.month(), QLocale::LongFormat);
+                out += k == 1 ? QString::number(t.minute())
+                              : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
+            } else if (k == 1)
+                out += QString::number(d.month());
+            else if (k == 2)
+                out += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
+            else if (k == 3)
+                out += loc.monthName(d.month(), QLocale::ShortFormat);
+            else
+                out += loc.monthName(d.month(), QLocale::LongFormat);
             i += k;
             lastWasHour = false;
         } else if (lc == QLatin1Char('y')) {
@@ -311,7 +321,8 @@ QString FormatDateTime(const QString &format, const QDateTime &value)
             int h = t.hour();
             if (ampm) {
                 h %= 12;
-                if (h == 0) h = 12;
+                if (h == 0)
+                    h = 12;
             }
             out += k == 1 ? QString::number(h) : QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
             i += k;
@@ -395,8 +406,10 @@ bool TryStrToDateTime(const QString &text, QDateTime &value)
         const int v = dp.at(k).toInt(&ok);
         if (!ok)
             return false;
-        if (order.at(k) == QLatin1Char('d')) day = v;
-        else if (order.at(k) == QLatin1Char('m')) month = v;
+        if (order.at(k) == QLatin1Char('d'))
+            day = v;
+        else if (order.at(k) == QLatin1Char('m'))
+            month = v;
         else {
             year = v;
             if (dp.at(k).size() <= 2)

@@ -25,7 +25,7 @@ QDateTime FromDelphiDateTime(double value)
     double whole = std::trunc(value);
     double frac = std::fabs(value - whole);
     qint64 ms = qint64(std::llround(frac * kMsPerDay));
-    if (ms >= qint64(kMsPerDay)) {   // rounding reached the next day
+    if (ms >= qint64(kMsPerDay)) { // rounding reached the next day
         ms = 0;
         whole += value >= 0 ? 1 : -1;
     }
@@ -36,16 +36,26 @@ QDateTime FromDelphiDateTime(double value)
 QString FieldTypeName(TFieldType type)
 {
     switch (type) {
-    case ftUnknown: return QStringLiteral("Unknown");
-    case ftString: return QStringLiteral("String");
-    case ftInteger: return QStringLiteral("Integer");
-    case ftFloat: return QStringLiteral("Float");
-    case ftDate: return QStringLiteral("Date");
-    case ftTime: return QStringLiteral("Time");
-    case ftDateTime: return QStringLiteral("DateTime");
-    case ftBoolean: return QStringLiteral("Boolean");
-    case ftBlob: return QStringLiteral("Blob");
-    case ftMemo: return QStringLiteral("Memo");
+    case ftUnknown:
+        return QStringLiteral("Unknown");
+    case ftString:
+        return QStringLiteral("String");
+    case ftInteger:
+        return QStringLiteral("Integer");
+    case ftFloat:
+        return QStringLiteral("Float");
+    case ftDate:
+        return QStringLiteral("Date");
+    case ftTime:
+        return QStringLiteral("Time");
+    case ftDateTime:
+        return QStringLiteral("DateTime");
+    case ftBoolean:
+        return QStringLiteral("Boolean");
+    case ftBlob:
+        return QStringLiteral("Blob");
+    case ftMemo:
+        return QStringLiteral("Memo");
     }
     return QStringLiteral("Unknown");
 }

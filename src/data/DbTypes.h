@@ -9,18 +9,7 @@
 #include <QVariant>
 #include <QtGlobal>
 
-enum TFieldType {
-    ftUnknown,
-    ftString,
-    ftInteger,
-    ftFloat,
-    ftDate,
-    ftTime,
-    ftDateTime,
-    ftBoolean,
-    ftBlob,
-    ftMemo
-};
+enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDate, ftTime, ftDateTime, ftBoolean, ftBlob, ftMemo };
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
@@ -40,8 +29,8 @@ struct TBookmark
 {
     quint64 id = 0;
     const void *owner = nullptr;
-    QString keyFields;          // ';'-separated, empty when the dataset names none
-    QList<QVariant> keyValues;  // one per key field
+    QString keyFields;         // ';'-separated, empty when the dataset names none
+    QList<QVariant> keyValues; // one per key field
     bool isNull() const { return id == 0; }
     bool operator==(const TBookmark &) const = default;
 };

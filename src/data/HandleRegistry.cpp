@@ -17,7 +17,7 @@ int32_t RegisterDbHandle(PGconn *conn, const QString &session)
 {
     QMutexLocker lock(&registryMutex);
     const int32_t h = nextHandle++;
-    registry().insert(h, DbHandleEntry{conn, session});
+    registry().insert(h, DbHandleEntry {conn, session});
     return h;
 }
 

@@ -88,8 +88,7 @@ ParsedSql ParseSqlParams(const QString &sql)
                     ++end;
                 }
             }
-        } else if (c == QLatin1Char('$') && (i == 0 || !isNameChar(sql.at(i - 1)))
-                   && dollarTagLength(sql, i) > 0) {
+        } else if (c == QLatin1Char('$') && (i == 0 || !isNameChar(sql.at(i - 1))) && dollarTagLength(sql, i) > 0) {
             const qsizetype tagLen = dollarTagLength(sql, i);
             const QString tag = sql.mid(i, tagLen);
             const qsizetype close = sql.indexOf(tag, i + tagLen);

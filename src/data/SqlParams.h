@@ -15,8 +15,8 @@
 
 struct ParsedSql
 {
-    QString text;          // the statement with $1, $2, ... in place of the names
-    QStringList names;     // distinct names in order of first appearance ($1 is names[0])
+    QString text;      // the statement with $1, $2, ... in place of the names
+    QStringList names; // distinct names in order of first appearance ($1 is names[0])
 };
 
 ParsedSql ParseSqlParams(const QString &sql);

@@ -18,20 +18,28 @@ namespace {
 TFieldType fieldTypeOf(Oid oid)
 {
     switch (oid) {
-    case 16: return ftBoolean;
-    case 17: return ftBlob;
+    case 16:
+        return ftBoolean;
+    case 17:
+        return ftBlob;
     case 20:
     case 21:
     case 23:
-    case 26: return ftInteger;
+    case 26:
+        return ftInteger;
     case 700:
     case 701:
-    case 1700: return ftFloat;
-    case 1082: return ftDate;
+    case 1700:
+        return ftFloat;
+    case 1082:
+        return ftDate;
     case 1114:
-    case 1184: return ftDateTime;
-    case 1083: return ftTime;
-    default: return ftString;
+    case 1184:
+        return ftDateTime;
+    case 1083:
+        return ftTime;
+    default:
+        return ftString;
     }
 }
 
@@ -63,7 +71,7 @@ int parseTimeMs(const char *p, int len)
 QVariant parseTimestamp(const char *p, int len, bool withZone)
 {
     if (len < 10 || p[4] != '-')
-        return QVariant();   // infinity, BC and the like have no day-based form
+        return QVariant(); // infinity, BC and the like have no day-based form
     const QDate date(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
     QTime time(0, 0);
     if (len >= 19) {
@@ -108,7 +116,8 @@ bool isNumberType(TFieldType t)
 
 // ---------------------------------------------------------------------------------------
 
-TDataSet::TDataSet(QObject *parent) : QObject(parent) {}
+TDataSet::TDataSet(QObject *parent) : QObject(parent)
+{ }
 
 TDataSet::~TDataSet()
 {
@@ -146,7 +155,8 @@ TDatabase *TDataSet::Database() const
 
 TDatabase *TDataSet::requireDatabase()
 {
-    TDatabase *db = m_openedOn ? m_openedOn : (m_database ? m_database.data() : TDatabase::FindDatabase(m_databaseName));
+    TDatabase *db =
+        m_openedOn ? m_openedOn : (m_database ? m_database.data() : TDatabase::FindDatabase(m_databaseName));
     if (!db)
         throw EDatabaseError(QStringLiteral("%1: database '%2' not found").arg(Name(), m_databaseName));
     if (!db->Connected())
@@ -762,8 +772,7 @@ void TDataSet::Append()
     startInsert(true);
 }
 
-void TDataSet::writeRecord(TUpdateKind kind, const QVector<QVariant> &newValues,
-                           const QVector<QVariant> &oldValues)
+void TDataSet::writeRecord(TUpdateKind kind, const QVector<QVariant> &newValues, const QVector<QVariant> &oldValues)
 {
     if (m_updateObject)
         m_updateObject->ApplyValues(kind, newValues, oldValues);
@@ -947,7 +956,8 @@ void TDataSet::ApplyUpdates()
 {
     checkActive();
     if (!m_cachedUpdates)
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation when cached updates are not enabled").arg(Name()));
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation when cached updates are not enabled").arg(Name()));
     CheckBrowseMode();
     if (!UpdatesPending())
         return;
@@ -983,8 +993,7 @@ void TDataSet::ApplyUpdates()
         if (own && db->InTransaction()) {
             try {
                 db->Rollback();
-            } catch (...) {
-            }
+            } catch (...) { }
         }
         throw;
     }
@@ -1012,7 +1021,7 @@ void TDataSet::CancelUpdates()
     }
     for (auto &r : m_records) {
         if (r->status == usModified) {
-            r->values = r->original;   // empty: the server row again
+            r->values = r->original; // empty: the server row again
             r->status = usUnmodified;
             r->modified.clear();
             r->blobModified = false;
@@ -1069,7 +1078,7 @@ TBookmark TDataSet::GetBookmark() const
 {
     if (m_cur < 0 || m_cur >= RowCount())
         return {};
-    TBookmark b{m_records[size_t(m_cur)]->id, this, {}, {}};
+    TBookmark b {m_records[size_t(m_cur)]->id, this, {}, {}};
     if (!KeyFields.trimmed().isEmpty()) {
         b.keyFields = KeyFields;
         for (const QString &name : KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
@@ -1146,8 +1155,8 @@ int TDataSet::findRow(const QString &keyFields, const QVariant &keyValues, TLoca
     else
         keys = keyValues.toList();
     if (keys.size() != fields.size())
-        throw EDatabaseError(QStringLiteral("%1: %2 key fields and %3 key values")
-                                 .arg(Name()).arg(fields.size()).arg(keys.size()));
+        throw EDatabaseError(
+            QStringLiteral("%1: %2 key fields and %3 key values").arg(Name()).arg(fields.size()).arg(keys.size()));
     const Qt::CaseSensitivity cs = options.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int row = 0; row < int(m_records.size()); ++row) {
         bool all = true;
@@ -1241,7 +1250,9 @@ void TDataSet::EnableControls()
 
 TQuery::TQuery(QObject *parent) : TDataSet(parent)
 {
-    SQL.OnChange = [this] { sqlChanged(); };
+    SQL.OnChange = [this] {
+        sqlChanged();
+    };
 }
 
 TQuery::~TQuery()
@@ -1265,8 +1276,7 @@ bool sameValues(const std::vector<TBoundValue> &a, const std::vector<TBoundValue
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].oid != b[i].oid || a[i].isNull != b[i].isNull || a[i].binary != b[i].binary
-            || a[i].data != b[i].data)
+        if (a[i].oid != b[i].oid || a[i].isNull != b[i].isNull || a[i].binary != b[i].binary || a[i].data != b[i].data)
             return false;
     return true;
 }
@@ -1347,8 +1357,8 @@ PGresult *TQuery::OpenCursor(TDatabase *db)
     values.swap(m_bound);
     if (m_prefetched) {
         PGresult *res = m_prefetched;
-        const bool same = m_prefetchedOn == db && m_prefetchedText == m_parsed.text
-            && sameValues(m_prefetchedValues, values);
+        const bool same =
+            m_prefetchedOn == db && m_prefetchedText == m_parsed.text && sameValues(m_prefetchedValues, values);
         m_prefetched = nullptr;
         dropPrefetched();
         if (same)

@@ -90,7 +90,7 @@ public:
     void Last();
     void Next();
     void Prior();
-    int MoveBy(int distance);   // returns the distance actually moved
+    int MoveBy(int distance); // returns the distance actually moved
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     // 1-based; 0 when there is no current record.
@@ -102,7 +102,7 @@ public:
 
     // Fields.
     int FieldCount() const { return int(m_fields.size()); }
-    TField *Fields(int index) const;               // EDatabaseError when out of range
+    TField *Fields(int index) const;                // EDatabaseError when out of range
     TField *FieldByName(const QString &name) const; // EDatabaseError "Field '<n>' not found"
     TField *FindField(const QString &name) const;
     QList<TField *> FieldList() const;
@@ -147,17 +147,15 @@ public:
     // resolved by them when its record is no longer held (the query was reopened).
     QString KeyFields;
     TBookmark GetBookmark() const;
-    void GotoBookmark(const TBookmark &bookmark);  // EDatabaseError when it is not valid
+    void GotoBookmark(const TBookmark &bookmark); // EDatabaseError when it is not valid
     bool BookmarkValid(const TBookmark &bookmark) const;
     void FreeBookmark(TBookmark &bookmark) { bookmark = TBookmark(); }
     // keyFields separated by ';'; keyValues one value or a QVariantList (one per field).
     // Moves to the first matching record (true) or leaves the cursor alone (false).
-    bool Locate(const QString &keyFields, const QVariant &keyValues,
-                TLocateOptions options = {});
+    bool Locate(const QString &keyFields, const QVariant &keyValues, TLocateOptions options = {});
     // Value(s) of resultFields (';'-separated: a QVariantList) of the first record
     // matching, without moving the cursor; a null QVariant when none matches.
-    QVariant Lookup(const QString &keyFields, const QVariant &keyValues,
-                    const QString &resultFields);
+    QVariant Lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultFields);
 
     void DisableControls();
     void EnableControls();
@@ -179,7 +177,7 @@ public:
 
     // ---- For fields and update objects.
     QVariant CurrentValue(int fieldIndex) const;
-    bool CurrentIsNull(int fieldIndex) const;   // without converting the value
+    bool CurrentIsNull(int fieldIndex) const; // without converting the value
     QVariant CurrentOldValue(int fieldIndex) const;
     bool CurrentFieldModified(int fieldIndex) const;
     bool CurrentBlobModified() const;
@@ -208,20 +206,20 @@ protected:
     // Runs the dataset's statement; returns the result (owned by the dataset afterwards).
     virtual PGresult *OpenCursor(TDatabase *db) = 0;
     // Checks and converts what the statement needs before anything reaches the server.
-    virtual void prepareOpen() {}
+    virtual void prepareOpen() { }
     TDatabase *requireDatabase();
 
 private:
     struct Record
     {
         quint64 id = 0;
-        int resultRow = -1;                 // row of the server result, -1 for none
+        int resultRow = -1; // row of the server result, -1 for none
         TUpdateStatus status = usUnmodified;
-        QVector<QVariant> values;           // empty: the server row
-        QVector<QVariant> original;         // empty: the server row (null when none)
-        QVector<bool> modified;             // per field, since read or committed
+        QVector<QVariant> values;   // empty: the server row
+        QVector<QVariant> original; // empty: the server row (null when none)
+        QVector<bool> modified;     // per field, since read or committed
         bool blobModified = false;
-        int deletedAt = -1;                 // position a deleted record had
+        int deletedAt = -1; // position a deleted record had
     };
     using RecordPtr = std::shared_ptr<Record>;
 
@@ -236,25 +234,28 @@ private:
     void checkBrowse();
     void moveTo(int row, bool bof, bool eof);
     void startInsert(bool append);
-    void writeRecord(TUpdateKind kind, const QVector<QVariant> &newValues,
-                     const QVector<QVariant> &oldValues);
+    void writeRecord(TUpdateKind kind, const QVector<QVariant> &newValues, const QVector<QVariant> &oldValues);
     void commitRecord(Record &r);
     int bookmarkRow(const TBookmark &bookmark) const;
     int findRow(const QString &keyFields, const QVariant &keyValues, TLocateOptions options);
-    void fire(const TDataSetNotifyEvent &ev) { if (ev) ev(this); }
+    void fire(const TDataSetNotifyEvent &ev)
+    {
+        if (ev)
+            ev(this);
+    }
     void setState(TDataSetState state);
     bool notifying() const { return m_disableCount == 0; }
     void notifyReset();
     void fieldLayoutChanged();
 
     QString m_databaseName;
-    QPointer<TDatabase> m_database;        // bound explicitly
-    TDatabase *m_openedOn = nullptr;       // database the dataset is open on
+    QPointer<TDatabase> m_database;  // bound explicitly
+    TDatabase *m_openedOn = nullptr; // database the dataset is open on
     std::shared_ptr<PGresult> m_result;
     std::vector<std::unique_ptr<TField>> m_fields;
-    std::vector<std::unique_ptr<TField>> m_retired;  // fields of earlier opens
+    std::vector<std::unique_ptr<TField>> m_retired; // fields of earlier opens
     std::vector<RecordPtr> m_records;
-    std::vector<RecordPtr> m_deleted;      // cached deletions, in order
+    std::vector<RecordPtr> m_deleted; // cached deletions, in order
     int m_cur = -1;
     bool m_bof = true;
     bool m_eof = true;
@@ -263,7 +264,7 @@ private:
     QVector<bool> m_editFieldModified;
     bool m_editModified = false;
     bool m_editBlobModified = false;
-    bool m_insertPending = false;           // the current record is an unposted insert
+    bool m_insertPending = false; // the current record is an unposted insert
     bool m_cachedUpdates = false;
     bool m_readOnly = false;
     TUpdateSQL *m_updateObject = nullptr;
@@ -302,7 +303,7 @@ public:
 
     // Parses the statement (no request to the server).
     void Prepare();
-    void UnPrepare() {}
+    void UnPrepare() { }
     bool Prepared() const { return true; }
 
     // The statement as sent to the server ($n markers) and the parameter names in order.

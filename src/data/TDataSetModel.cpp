@@ -13,8 +13,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 
-TDataSetModel::TDataSetModel(TDataSource *source, QObject *parent)
-    : QAbstractTableModel(parent), m_source(source)
+TDataSetModel::TDataSetModel(TDataSource *source, QObject *parent) : QAbstractTableModel(parent), m_source(source)
 {
     rebuildColumns();
     if (!source)
@@ -149,7 +148,7 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
     TField *f = FieldAt(index.column());
     TDataSet *ds = DataSet();
     if (!f || !ds || ReadOnly || !f->CanModify())
-        return false;   // a read-only field refuses the value without touching the record
+        return false; // a read-only field refuses the value without touching the record
     try {
         ds->GotoRow(index.row());
         if (ds->CurrentRow() != index.row() || !m_source->Edit())
@@ -195,7 +194,7 @@ void TDataSetModel::Bind(QAbstractItemView *view)
         const int col = qMax(0, view->currentIndex().column());
         if (row >= 0 && row < rowCount())
             view->selectionModel()->setCurrentIndex(index(row, qMin(col, qMax(0, columnCount() - 1))),
-                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_syncing = false;
     };
     connect(this, &TDataSetModel::currentRowChanged, view, follow);
@@ -204,25 +203,25 @@ void TDataSetModel::Bind(QAbstractItemView *view)
             follow(ds->CurrentRow());
     });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, follow](const QModelIndex &current, const QModelIndex &) {
-                if (m_syncing || !current.isValid())
-                    return;
-                TDataSet *ds = DataSet();
-                if (!ds || !ds->Active() || ds->CurrentRow() == current.row())
-                    return;
-                m_syncing = true;
-                try {
-                    ds->GotoRow(current.row());
-                } catch (...) {
-                    m_syncing = false;
-                    ReportDataError(std::current_exception());
-                    follow(ds->CurrentRow());
-                    return;
-                }
+        [this, follow](const QModelIndex &current, const QModelIndex &) {
+            if (m_syncing || !current.isValid())
+                return;
+            TDataSet *ds = DataSet();
+            if (!ds || !ds->Active() || ds->CurrentRow() == current.row())
+                return;
+            m_syncing = true;
+            try {
+                ds->GotoRow(current.row());
+            } catch (...) {
                 m_syncing = false;
-                if (ds->CurrentRow() != current.row())
-                    follow(ds->CurrentRow());
-            });
+                ReportDataError(std::current_exception());
+                follow(ds->CurrentRow());
+                return;
+            }
+            m_syncing = false;
+            if (ds->CurrentRow() != current.row())
+                follow(ds->CurrentRow());
+        });
     if (TDataSet *ds = DataSet(); ds && ds->Active())
         follow(ds->CurrentRow());
 }
@@ -254,8 +253,8 @@ bool typedAsText(const TField *f)
 }
 } // namespace
 
-QWidget *TFieldItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                                          const QModelIndex &index) const
+QWidget *TFieldItemDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const TField *f = fieldOf(index);
     if (!f || !typedAsText(f))
@@ -289,7 +288,7 @@ void TFieldItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
     }
     const QString text = edit->text();
     if (text == f->FormatValue(index.data(Qt::EditRole), true))
-        return;   // untouched: the record is not put in edit state
+        return; // untouched: the record is not put in edit state
     model->setData(index, text, Qt::EditRole);
 }
 
@@ -304,7 +303,7 @@ std::exception_ptr TFieldItemDelegate::erroDoTexto(QWidget *editor) const
         return {};
     const QString text = edit->text();
     if (text == f->FormatValue(index.data(Qt::EditRole), true))
-        return {};   // untouched
+        return {}; // untouched
     try {
         f->Coerce(text);
     } catch (...) {

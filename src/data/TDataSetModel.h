@@ -66,8 +66,7 @@ class TFieldItemDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
@@ -82,5 +81,5 @@ private:
     static TField *fieldOf(const QModelIndex &index);
     // The conversion error of the editor's text, null when the field can take it.
     std::exception_ptr erroDoTexto(QWidget *editor) const;
-    mutable bool m_recusando = false;   // an error about a typed text is being shown
+    mutable bool m_recusando = false; // an error about a typed text is being shown
 };

@@ -2,7 +2,8 @@
 
 #include "TDataSet.h"
 
-TDataSource::TDataSource(QObject *parent) : QObject(parent) {}
+TDataSource::TDataSource(QObject *parent) : QObject(parent)
+{ }
 
 TDataSet *TDataSource::DataSet() const
 {

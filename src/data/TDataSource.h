@@ -39,7 +39,7 @@ public:
     std::function<void(TDataSource *)> OnStateChange;
 
 signals:
-    void dataChanged(TField *field);     // null: the whole record
+    void dataChanged(TField *field); // null: the whole record
     void stateChanged();
     void recordsReset();
     void recordAboutToBeInserted(int row);
@@ -48,9 +48,9 @@ signals:
     void recordRemoved(int row);
     void recordChanged(int row);
     void currentChanged(int row);
-    void updateData();                   // controls write their pending input now
-    void dataSetChanged();               // another dataset was assigned
-    void fieldsChanged();                // labels, formats or visibility of fields
+    void updateData();     // controls write their pending input now
+    void dataSetChanged(); // another dataset was assigned
+    void fieldsChanged();  // labels, formats or visibility of fields
 
 private:
     void connectDataSet();

@@ -154,7 +154,7 @@ QString TDatabase::BuildConnInfo(bool maskPassword) const
     }
     if (maskPassword && !base.isEmpty())
         base.replace(QRegularExpression(QStringLiteral("password\\s*=\\s*('([^'\\\\]|\\\\.)*'|\\S+)")),
-                     QStringLiteral("password=***"));
+            QStringLiteral("password=***"));
     if (!base.isEmpty())
         parts.prepend(base);
     return parts.join(QLatin1Char(' '));
@@ -180,8 +180,7 @@ void TDatabase::Open()
     }
     ++m_roundTrips;
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        const QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed()
-                                 : QStringLiteral("out of memory");
+        const QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory");
         if (conn)
             PQfinish(conn);
         throw EDatabaseError(QStringLiteral("Unable to connect to database '%1': %2").arg(m_name, msg));
@@ -225,7 +224,8 @@ void TDatabase::AttachHandle(int32_t handle)
         throw EDatabaseError(QStringLiteral("Invalid database handle %1").arg(handle));
     if (entry->session.compare(DefaultEngineSession, Qt::CaseInsensitive) != 0)
         throw EDatabaseError(QStringLiteral("Database handle %1 belongs to engine session '%2', not '%3'")
-                                 .arg(handle).arg(entry->session, DefaultEngineSession));
+                                 .arg(handle)
+                                 .arg(entry->session, DefaultEngineSession));
     if (!entry->conn || PQstatus(entry->conn) != CONNECTION_OK)
         throw EDatabaseError(QStringLiteral("Database handle %1 is not connected").arg(handle));
     CloseDataSets();
@@ -327,7 +327,8 @@ void TDatabase::Commit()
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         // The server would answer COMMIT with a silent rollback: say so.
         runCommand("ROLLBACK");
-        throw EDatabaseError(QStringLiteral("The transaction failed earlier and was rolled back; nothing was committed"));
+        throw EDatabaseError(
+            QStringLiteral("The transaction failed earlier and was rolled back; nothing was committed"));
     }
     runCommand("COMMIT");
 }
@@ -375,8 +376,8 @@ PGresult *TDatabase::ExecPositional(const QString &sql, const std::vector<TBound
         lengths[size_t(i)] = int(v.data.size());
         formats[size_t(i)] = v.binary ? 1 : 0;
     }
-    PGresult *res = PQexecParams(m_conn, text.constData(), n, types.data(), data.data(),
-                                 lengths.data(), formats.data(), 0);
+    PGresult *res =
+        PQexecParams(m_conn, text.constData(), n, types.data(), data.data(), lengths.data(), formats.data(), 0);
     ++m_roundTrips;
     return CheckResult(res);
 }
@@ -432,8 +433,8 @@ std::vector<PGresult *> TDatabase::ExecPipelined(const std::vector<TStatement> &
             lengths[size_t(i)] = int(v.data.size());
             formats[size_t(i)] = v.binary ? 1 : 0;
         }
-        if (PQsendQueryParams(m_conn, text.constData(), n, types.data(), data.data(), lengths.data(),
-                              formats.data(), 0) != 1) {
+        if (PQsendQueryParams(m_conn, text.constData(), n, types.data(), data.data(), lengths.data(), formats.data(), 0)
+            != 1) {
             sent = false;
             break;
         }
@@ -491,16 +492,32 @@ TBoundValue BindValue(TFieldType type, const QVariant &value, const QString &nam
                                   .arg(name, value.toString(), FieldTypeName(type)));
     };
     switch (type) {
-    case ftFloat: b.oid = kNumericOid; break;
-    case ftInteger: b.oid = kInt4Oid; break;
+    case ftFloat:
+        b.oid = kNumericOid;
+        break;
+    case ftInteger:
+        b.oid = kInt4Oid;
+        break;
     case ftString:
-    case ftMemo: b.oid = kTextOid; break;
+    case ftMemo:
+        b.oid = kTextOid;
+        break;
     case ftDate:
-    case ftDateTime: b.oid = kTimestampOid; break;
-    case ftTime: b.oid = kTimeOid; break;
-    case ftBoolean: b.oid = kBoolOid; break;
-    case ftBlob: b.oid = kByteaOid; b.binary = true; break;
-    case ftUnknown: break;
+    case ftDateTime:
+        b.oid = kTimestampOid;
+        break;
+    case ftTime:
+        b.oid = kTimeOid;
+        break;
+    case ftBoolean:
+        b.oid = kBoolOid;
+        break;
+    case ftBlob:
+        b.oid = kByteaOid;
+        b.binary = true;
+        break;
+    case ftUnknown:
+        break;
     }
     if (null)
         return b;
@@ -559,11 +576,10 @@ TBoundValue BindValue(TFieldType type, const QVariant &value, const QString &nam
             dt = value.toDateTime();
         else if (mt == QMetaType::QDate)
             dt = value.toDate().startOfDay();
-        else if (mt == QMetaType::Double || mt == QMetaType::Float || mt == QMetaType::Int
-                 || mt == QMetaType::LongLong)
+        else if (mt == QMetaType::Double || mt == QMetaType::Float || mt == QMetaType::Int || mt == QMetaType::LongLong)
             dt = FromDelphiDateTime(value.toDouble());
         else if (mt == QMetaType::QString) {
-            b.data = value.toString().toUtf8();   // the server reads it
+            b.data = value.toString().toUtf8(); // the server reads it
             break;
         }
         if (!dt.isValid())
@@ -597,7 +613,7 @@ TBoundValue BindValue(TFieldType type, const QVariant &value, const QString &nam
                 || s == QLatin1String("s") || s == QLatin1String("y"))
                 b.data = "t";
             else if (s == QLatin1String("false") || s == QLatin1String("f") || s == QLatin1String("0")
-                     || s == QLatin1String("n"))
+                || s == QLatin1String("n"))
                 b.data = "f";
             else
                 throw bad();

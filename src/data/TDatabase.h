@@ -36,8 +36,8 @@ class TParams;
 // One parameter value ready for the server.
 struct TBoundValue
 {
-    unsigned int oid = 0;       // server type
-    QByteArray data;            // text (or binary for bytea) representation
+    unsigned int oid = 0; // server type
+    QByteArray data;      // text (or binary for bytea) representation
     bool isNull = true;
     bool binary = false;
 };
@@ -59,10 +59,10 @@ public:
     // Runs after a stand-alone Open() connected (never after AttachHandle). An exception
     // thrown here closes the new connection and goes on to the caller of Open().
     std::function<void(TDatabase *)> AfterConnect;
-    bool LoginPrompt = false;   // kept for completeness; there is never a prompt
+    bool LoginPrompt = false; // kept for completeness; there is never a prompt
 
     void Open();
-    void Close();                 // closes the datasets, then the owned connection
+    void Close(); // closes the datasets, then the owned connection
     bool Connected() const { return m_conn != nullptr; }
     // True when the object holds a connection that the server or the network ended.
     bool ConnectionBroken() const;
@@ -77,7 +77,7 @@ public:
     bool Borrowed() const { return m_borrowed; }
     int32_t AttachedHandle() const { return m_handle; }
 
-    void StartTransaction();      // EDatabaseError when one is already running
+    void StartTransaction(); // EDatabaseError when one is already running
     void Commit();
     void Rollback();
     bool InTransaction() const;

@@ -9,8 +9,7 @@
 
 TField::TField(TDataSet *dataSet, const QString &name, TFieldType type, unsigned int serverType)
     : m_dataSet(dataSet), m_name(name), m_type(type), m_serverType(serverType)
-{
-}
+{ }
 
 QVariant TField::Value() const
 {
@@ -106,13 +105,11 @@ bool textToBool(const QString &s, bool &ok)
 {
     const QString t = s.trimmed().toLower();
     ok = true;
-    if (t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("s")
-        || t == QLatin1String("sim") || t == QLatin1String("y") || t == QLatin1String("yes")
-        || t == QLatin1String("1"))
+    if (t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("s") || t == QLatin1String("sim")
+        || t == QLatin1String("y") || t == QLatin1String("yes") || t == QLatin1String("1"))
         return true;
-    if (t == QLatin1String("false") || t == QLatin1String("f") || t == QLatin1String("n")
-        || t == QLatin1String("nao") || t == QLatin1String("não") || t == QLatin1String("no")
-        || t == QLatin1String("0"))
+    if (t == QLatin1String("false") || t == QLatin1String("f") || t == QLatin1String("n") || t == QLatin1String("nao")
+        || t == QLatin1String("não") || t == QLatin1String("no") || t == QLatin1String("0"))
         return false;
     ok = false;
     return false;
@@ -149,8 +146,7 @@ QVariant TField::Coerce(const QVariant &value) const
     if (!value.isValid() || value.isNull())
         return QVariant();
     auto bad = [&]() {
-        return EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'")
-                                  .arg(value.toString(), m_name));
+        return EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), m_name));
     };
     const int mt = value.metaType().id();
     switch (m_type) {
@@ -170,7 +166,7 @@ QVariant TField::Coerce(const QVariant &value) const
             return value.toBool() ? 1.0 : 0.0;
         bool ok = false;
         const double d = value.toDouble(&ok);
-        if (!ok || !std::isfinite(d))   // no infinity or NaN ever reaches a record
+        if (!ok || !std::isfinite(d)) // no infinity or NaN ever reaches a record
             throw bad();
         return d;
     }
@@ -384,8 +380,8 @@ bool TField::AsBoolean() const
         bool ok = false;
         const bool b = textToBool(v.toString(), ok);
         if (!ok)
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid boolean value for field '%2'")
-                                     .arg(v.toString(), m_name));
+            throw EDatabaseError(
+                QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(v.toString(), m_name));
         return b;
     }
     if (isNumeric(v))

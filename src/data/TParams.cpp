@@ -3,7 +3,8 @@
 #include "DbExceptions.h"
 #include "DbFormat.h"
 
-TParam::TParam(const QString &name, TFieldType type) : m_name(name), m_type(type) {}
+TParam::TParam(const QString &name, TFieldType type) : m_name(name), m_type(type)
+{ }
 
 void TParam::SetDataType(TFieldType type)
 {

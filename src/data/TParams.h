@@ -70,7 +70,7 @@ public:
     TParams &operator=(const TParams &) = delete;
 
     int Count() const { return int(m_items.size()); }
-    TParam *Items(int index) const;        // throws EDatabaseError when out of range
+    TParam *Items(int index) const; // throws EDatabaseError when out of range
     TParam *operator[](int index) const { return Items(index); }
     // Throws EDatabaseError "Parameter '<name>' not found" when unknown (case-insensitive).
     TParam *ParamByName(const QString &name) const;

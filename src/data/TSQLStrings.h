@@ -12,7 +12,11 @@ public:
     TSQLStrings() = default;
     TSQLStrings(const TSQLStrings &) = delete;
     TSQLStrings &operator=(const TSQLStrings &) = delete;
-    TSQLStrings &operator=(const QStringList &lines) { Assign(lines); return *this; }
+    TSQLStrings &operator=(const QStringList &lines)
+    {
+        Assign(lines);
+        return *this;
+    }
 
     void Clear();
     void Add(const QString &line);
@@ -29,7 +33,7 @@ public:
     QString operator[](int index) const { return m_lines.value(index); }
     QStringList Lines() const { return m_lines; }
     operator QStringList() const { return m_lines; }
-    bool IsEmpty() const;   // no line holds anything but blanks
+    bool IsEmpty() const; // no line holds anything but blanks
 
     // Groups several changes into one notification.
     void BeginUpdate() { ++m_updating; }

@@ -8,14 +8,18 @@
 
 #include <libpq-fe.h>
 
-TUpdateSQL::TUpdateSQL(QObject *parent) : QObject(parent) {}
+TUpdateSQL::TUpdateSQL(QObject *parent) : QObject(parent)
+{ }
 
 TSQLStrings &TUpdateSQL::SQL(TUpdateKind kind)
 {
     switch (kind) {
-    case ukModify: return ModifySQL;
-    case ukInsert: return InsertSQL;
-    case ukDelete: return DeleteSQL;
+    case ukModify:
+        return ModifySQL;
+    case ukInsert:
+        return InsertSQL;
+    case ukDelete:
+        return DeleteSQL;
     }
     return ModifySQL;
 }
@@ -33,8 +37,7 @@ void TUpdateSQL::Apply(TUpdateKind kind)
     ApplyValues(kind, m_dataSet->CurrentValues(), m_dataSet->CurrentOldValues());
 }
 
-void TUpdateSQL::ApplyValues(TUpdateKind kind, const QVector<QVariant> &newValues,
-                             const QVector<QVariant> &oldValues)
+void TUpdateSQL::ApplyValues(TUpdateKind kind, const QVector<QVariant> &newValues, const QVector<QVariant> &oldValues)
 {
     TSQLStrings &statement = SQL(kind);
     if (statement.IsEmpty())
@@ -54,8 +57,8 @@ void TUpdateSQL::ApplyValues(TUpdateKind kind, const QVector<QVariant> &newValue
         if (!field)
             field = m_dataSet->FindField(name);
         if (!field)
-            throw EDatabaseError(QStringLiteral("%1: parameter '%2' has no field to take its value from")
-                                     .arg(m_dataSet->Name(), name));
+            throw EDatabaseError(
+                QStringLiteral("%1: parameter '%2' has no field to take its value from").arg(m_dataSet->Name(), name));
         const QVariant v = (old ? oldValues : newValues).value(field->Index());
         values.push_back(BindValue(field->DataType(), v, name));
     }

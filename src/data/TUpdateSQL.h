@@ -37,8 +37,7 @@ public:
     void Apply(TUpdateKind kind);
     // Runs the statement of the kind with the given record values (indexed like the
     // dataset's fields).
-    void ApplyValues(TUpdateKind kind, const QVector<QVariant> &newValues,
-                     const QVector<QVariant> &oldValues);
+    void ApplyValues(TUpdateKind kind, const QVector<QVariant> &newValues, const QVector<QVariant> &oldValues);
 
     // Names of the parameters of a statement of this object.
     QStringList ParamNames(TUpdateKind kind) const;

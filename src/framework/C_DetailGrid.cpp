@@ -67,10 +67,9 @@ TPermissoes LePermissoes(TDataSet *dataSet)
     TDatabase *db = databaseOf(dataSet);
     TQuery q;
     q.SetDatabase(db);
-    q.SQL.Add(QStringLiteral(
-        "SELECT coalesce(korva_pkg_korva.get_no_insert(),0) no_insert, "
-        "coalesce(korva_pkg_korva.get_no_update(),0) no_update, "
-        "coalesce(korva_pkg_korva.get_no_delete(),0) no_delete from dual"));
+    q.SQL.Add(QStringLiteral("SELECT coalesce(korva_pkg_korva.get_no_insert(),0) no_insert, "
+                             "coalesce(korva_pkg_korva.get_no_update(),0) no_update, "
+                             "coalesce(korva_pkg_korva.get_no_delete(),0) no_delete from dual"));
     q.Open();
     TPermissoes p;
     p.NO_Insert = q.FieldByName("no_insert")->AsInteger() == 1;
@@ -80,12 +79,10 @@ TPermissoes LePermissoes(TDataSet *dataSet)
     return p;
 }
 
-TF_DetailGridBase::TF_DetailGridBase(bool family5, QWidget *parent)
-    : TF_FormBase(parent)
-    , m_family5(family5)
+TF_DetailGridBase::TF_DetailGridBase(bool family5, QWidget *parent) : TF_FormBase(parent), m_family5(family5)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     B_Novo = AddToolButton("B_Novo", QString(), QString(), QStyle::SP_FileIcon, family5);
     B_Grava = AddToolButton("B_Grava", QString(), QString(), QStyle::SP_DialogSaveButton, family5);
     B_Sair = AddToolButton("B_Sair", QString(), QString(), QStyle::SP_DialogCloseButton, family5);
@@ -205,7 +202,7 @@ void TF_DetailGridBase::Lock()
     if (SavedObjectsCount > 0)
         return;
     SavedObjects.clear();
-    SavedObjects.append(TSavedObject{}); // entry 0 stays unused
+    SavedObjects.append(TSavedObject {}); // entry 0 stays unused
     for (QObject *o : findChildren<QObject *>()) {
         if (o->objectName().startsWith(QLatin1String("qt_")))
             continue;
@@ -293,7 +290,7 @@ int TF_DetailGridBase::ConsultaRegistro(TDataSet *MTable)
                     a->setEnabled(value);
             }
         }
-    } restore{this, before};
+    } restore {this, before};
     return ShowAndSettle();
 }
 
@@ -410,7 +407,7 @@ void TF_DetailGridBase::ExecutaOnExit()
             if (back && back->isEnabled() && back->isVisible())
                 back->setFocus();
         }
-    } resume{this, focused, grid};
+    } resume {this, focused, grid};
     // A cell editor hands its text to the grid's model when it loses the focus; do it
     // here so the value is in the record whatever the editor does on focus out.
     if (cellEditor) {
@@ -552,10 +549,8 @@ void TF_DetailGridBase::closeEvent(QCloseEvent *e)
     done(m_closeResult);
 }
 
-TF_DetailGrid2::TF_DetailGrid2(QWidget *parent)
-    : TF_DetailGridBase(false, parent)
-{
-}
+TF_DetailGrid2::TF_DetailGrid2(QWidget *parent) : TF_DetailGridBase(false, parent)
+{ }
 
 bool TF_DetailGrid2::ExcluiRegistro(TDataSet *MTable)
 {
@@ -565,10 +560,8 @@ bool TF_DetailGrid2::ExcluiRegistro(TDataSet *MTable)
     return true;
 }
 
-TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
-    : TF_DetailGridBase(true, parent)
-{
-}
+TF_DetailGrid5::TF_DetailGrid5(QWidget *parent) : TF_DetailGridBase(true, parent)
+{ }
 
 bool TF_DetailGrid5::ExcluiRegistro(TDataSet *MTable, bool Pergunta, int Retorno)
 {

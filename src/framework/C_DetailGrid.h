@@ -36,7 +36,7 @@ constexpr int mrNo = 7;
 struct TSavedObject
 {
     QPointer<QObject> SavedObject;
-    QString SavedClass;   // "TSpeedButton", "TMenuItem" or "TDBGrid"
+    QString SavedClass; // "TSpeedButton", "TMenuItem" or "TDBGrid"
     bool Enabled = false;
     bool ReadOnly = false;
     int EditTriggers = 0; // a grid's edit triggers before it was made read-only
@@ -104,7 +104,7 @@ public:
     // The window's own closing work, run when the window is about to close, after the
     // template's question about the record. A failure (an exception: a refused save, a
     // check message ending with an abort) calls the closing off: the window stays open.
-    virtual void FormClose() {}
+    virtual void FormClose() { }
 
     bool IsLocked() const { return SavedObjectsCount > 0; }
     void retranslateUi() override;

@@ -108,13 +108,11 @@ void OrdenaPorColuna(QTableView *grid, int column)
 
 // ---------------------------------------------------------------------------------------
 
-TF_EntryGridBase::TF_EntryGridBase(bool family5, QWidget *parent)
-    : TF_FormBase(parent)
-    , m_family5(family5)
+TF_EntryGridBase::TF_EntryGridBase(bool family5, QWidget *parent) : TF_FormBase(parent), m_family5(family5)
 {
     MarkListWindowCreated(); // switches the audit log on
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     B_Novo = AddToolButton("B_Novo", QString(), QString(), QStyle::SP_FileIcon, family5);
     B_Altera = AddToolButton("B_Altera", QString(), QString(), QStyle::SP_FileDialogDetailedView, family5);
     B_Exclui = AddToolButton("B_Exclui", QString(), QString(), QStyle::SP_TrashIcon, family5);
@@ -206,7 +204,8 @@ void TF_EntryGridBase::ConnectTitleClicks(QTableView *grid)
     });
 }
 
-void TF_EntryGridBase::FormShow() {}
+void TF_EntryGridBase::FormShow()
+{ }
 
 void TF_EntryGridBase::showEvent(QShowEvent *e)
 {
@@ -246,7 +245,7 @@ void TF_EntryGridBase::AtualizaValueFields(const QString &pChaveUnica)
             if (upd)
                 upd->ModifySQL.Assign(lines);
         }
-    } restore{upd, keptModify};
+    } restore {upd, keptModify};
 
     TQuery q;
     q.SetDatabase(MainTable->Database());
@@ -286,8 +285,7 @@ void TF_EntryGridBase::AtualizaValueFields(const QString &pChaveUnica)
 
 // ---------------------------------------------------------------------------------------
 
-TF_EntryGrid2::TF_EntryGrid2(QWidget *parent)
-    : TF_EntryGridBase(false, parent)
+TF_EntryGrid2::TF_EntryGrid2(QWidget *parent) : TF_EntryGridBase(false, parent)
 {
     N2 = PopupMenu1->addSeparator();
     Permissoes1 = new QAction(this);
@@ -360,8 +358,8 @@ void TF_EntryGrid2::OnCliqueTitulo(QTableView *grid, int column)
     TQuery *q = queryOfGrid(grid);
     const QString text = q->SQL.Text();
     const QString direction = text.contains(QStringLiteral("ORDER BY ") + f + QStringLiteral(" ASC /* ORDER ASC */"))
-                                  ? QStringLiteral(" DESC /* ORDER DESC */")
-                                  : QStringLiteral(" ASC /* ORDER ASC */");
+        ? QStringLiteral(" DESC /* ORDER DESC */")
+        : QStringLiteral(" ASC /* ORDER ASC */");
     q->SQL.SetText(withOrder(text, f, direction));
     q->Open();
     if (q == MainTableFiltro)
@@ -381,7 +379,7 @@ void TF_EntryGrid2::B_FiltroClick()
     if (!MainTableFiltro || !filtroRunner())
         return;
     const QString kept = MainTableFiltro->SQL.Text();
-    TFiltroPedido pedido{SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMA_CONDICAO_EXTRA, ULTIMO_ORDER_BY_Filtro};
+    TFiltroPedido pedido {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMA_CONDICAO_EXTRA, ULTIMO_ORDER_BY_Filtro};
     const TFiltroResultado r = filtroRunner()(this, MainTableFiltro, pedido);
     if (!r.Executado)
         return;
@@ -401,12 +399,11 @@ void TF_EntryGrid2::B_FiltroClick()
 
 // ---------------------------------------------------------------------------------------
 
-TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
-    : TF_EntryGridBase(true, parent)
+TF_EntryGrid5::TF_EntryGrid5(QWidget *parent) : TF_EntryGridBase(true, parent)
 {
     B_Localiza = AddToolButton("B_Localiza", QString(), QString(), QStyle::SP_FileDialogContentsView, true, B_Print);
-    B_Pesquisa_Principal = AddToolButton("B_Pesquisa_Principal", QString(), QString(),
-                                         QStyle::SP_FileDialogContentsView, true, B_Print);
+    B_Pesquisa_Principal =
+        AddToolButton("B_Pesquisa_Principal", QString(), QString(), QStyle::SP_FileDialogContentsView, true, B_Print);
     for (QAction *a : ToolBar1->actions())
         if (ToolBar1->widgetForAction(a) == B_Pesquisa_Principal)
             a->setVisible(false);
@@ -436,7 +433,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
         "  from dual where 1 = 0",
     });
 
-    auto refresh = [this] { RunGuarded([this] { Ativa_Desativa_Botoes(); }); };
+    auto refresh = [this] {
+        RunGuarded([this] { Ativa_Desativa_Botoes(); });
+    };
     connect(Q_MainTable, &TDataSet::recordsReset, this, refresh);
     connect(Q_MainTable, &TDataSet::recordRemoved, this, refresh);
     connect(Q_MainTable, &TDataSet::stateChanged, this, [this, refresh] {
@@ -536,8 +535,8 @@ QList<TCriterioFiltro> TF_EntryGrid5::CriteriosFiltro() const
     Q_Criterio_Filtro2->First();
     while (!Q_Criterio_Filtro2->Eof()) {
         rows.append({Q_Criterio_Filtro2->Fields(0)->AsString(), Q_Criterio_Filtro2->Fields(1)->AsString(),
-                     Q_Criterio_Filtro2->Fields(2)->AsString(), Q_Criterio_Filtro2->Fields(3)->AsString(),
-                     Q_Criterio_Filtro2->Fields(4)->AsString()});
+            Q_Criterio_Filtro2->Fields(2)->AsString(), Q_Criterio_Filtro2->Fields(3)->AsString(),
+            Q_Criterio_Filtro2->Fields(4)->AsString()});
         Q_Criterio_Filtro2->Next();
     }
     return rows;

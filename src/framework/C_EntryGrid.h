@@ -29,10 +29,10 @@ class TUpdateSQL;
 // Everything the list hands to the filter builder (family 2).
 struct TFiltroPedido
 {
-    QString SqlInicial;     // base statement
-    QString Criterio;       // last criterion text
-    QString CondicaoExtra;  // extra condition
-    QString OrderBy;        // last ordering
+    QString SqlInicial;    // base statement
+    QString Criterio;      // last criterion text
+    QString CondicaoExtra; // extra condition
+    QString OrderBy;       // last ordering
 };
 struct TFiltroParametro
 {
@@ -42,7 +42,7 @@ struct TFiltroParametro
 };
 struct TFiltroResultado
 {
-    bool Executado = false;  // false: the builder was cancelled or failed before returning
+    bool Executado = false; // false: the builder was cancelled or failed before returning
     QString Sql;
     QString Criterio;
     QString OrderBy;
@@ -60,16 +60,16 @@ struct TCriterioFiltro
 
 class TF_EntryGrid2;
 class TF_EntryGrid5;
-using FiltroGlobalRunner = std::function<TFiltroResultado(TF_EntryGrid2 *list, TQuery *dataSet,
-                                                          const TFiltroPedido &pedido)>;
+using FiltroGlobalRunner =
+    std::function<TFiltroResultado(TF_EntryGrid2 *list, TQuery *dataSet, const TFiltroPedido &pedido)>;
 // Applies a hidden condition through the filter builder (no dialog) to the list's filtered
 // dataset, together with the list's last criterion and ordering, and reopens it; the list's
 // remembered criterion, ordering and extra condition are updated in place. Returns true
 // when the dataset was reopened with a new statement.
 using AplicaFiltroRunner = std::function<bool(TF_EntryGrid2 *list, TQuery *dataSet, const QString &condicao)>;
 // Returns true when the builder reports OK; criterios are read and rewritten in place.
-using FiltroGlobal2Runner = std::function<bool(TF_EntryGrid5 *list, TQuery *dataSet,
-                                               QList<TCriterioFiltro> &criterios)>;
+using FiltroGlobal2Runner =
+    std::function<bool(TF_EntryGrid5 *list, TQuery *dataSet, QList<TCriterioFiltro> &criterios)>;
 // Builds a listing of the grid with the title, previews it and frees it.
 using ListagemHook = std::function<void(QWidget *owner, QTableView *grid, const QString &title)>;
 
@@ -197,7 +197,7 @@ public:
     explicit TF_EntryGrid5(QWidget *parent = nullptr);
     ~TF_EntryGrid5() override;
 
-    TQuery *Q_MainTable = nullptr;   // the list's own dataset (MainTable points to it)
+    TQuery *Q_MainTable = nullptr; // the list's own dataset (MainTable points to it)
     TDataSource *DS_MainTable = nullptr;
     TUpdateSQL *UPD_MainTable = nullptr;
     TQuery *Q_Criterio_Filtro2 = nullptr;

@@ -3,8 +3,7 @@
 
 #include <QToolButton>
 
-TFilter::TFilter(QWidget *parent)
-    : TF_FormBase(parent)
+TFilter::TFilter(QWidget *parent) : TF_FormBase(parent)
 {
     B_OK = AddToolButton("B_OK", QString(), QString(), QStyle::SP_DialogOkButton);
     B_Cancela = AddToolButton("B_Cancela", QString(), QString(), QStyle::SP_DialogCancelButton);

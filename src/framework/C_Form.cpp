@@ -5,11 +5,10 @@
 #include <QMenu>
 #include <QToolButton>
 
-TF_Single_Form::TF_Single_Form(QWidget *parent)
-    : TF_Global_Form(parent)
+TF_Single_Form::TF_Single_Form(QWidget *parent) : TF_Global_Form(parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     B_Sair = AddToolButton("B_Sair", QString(), QString(), QStyle::SP_DialogCloseButton);
     ConnectHandler(B_Sair, &QToolButton::clicked, static_cast<TF_Global_Form *>(this), &TF_Global_Form::B_SairClick);

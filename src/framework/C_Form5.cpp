@@ -5,11 +5,10 @@
 #include <QMenu>
 #include <QToolButton>
 
-TF_Single_Form5::TF_Single_Form5(QWidget *parent)
-    : TF_Global_Form5(parent)
+TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     B_Sair = AddToolButton("B_Sair", QString(), QString(), QStyle::SP_DialogCloseButton, true);
     ConnectHandler(B_Sair, &QToolButton::clicked, static_cast<TF_Global_Form5 *>(this), &TF_Global_Form5::B_SairClick);

@@ -69,7 +69,6 @@ void HandleException(std::exception_ptr error)
         // still gets the technical text, and the program goes on.
         try {
             ShowError(ExceptionMessage(error));
-        } catch (...) {
-        }
+        } catch (...) { }
     }
 }

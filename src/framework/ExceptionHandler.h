@@ -32,8 +32,7 @@ QString ExceptionMessage(std::exception_ptr error);
 bool IsSilentAbort(std::exception_ptr error);
 
 // Runs fn; an exception escaping it goes to HandleException. Returns false when one did.
-template <typename Fn>
-bool RunGuarded(Fn &&fn)
+template<typename Fn> bool RunGuarded(Fn &&fn)
 {
     try {
         std::forward<Fn>(fn)();
@@ -46,7 +45,7 @@ bool RunGuarded(Fn &&fn)
 
 // connect() whose slot runs guarded: every exception escaping the slot reaches the
 // module's handler and the program goes on. Use it for every handler connection.
-template <typename Sender, typename Signal, typename Receiver, typename Slot>
+template<typename Sender, typename Signal, typename Receiver, typename Slot>
 QMetaObject::Connection ConnectHandler(Sender *sender, Signal signal, Receiver *receiver, Slot slot)
 {
     return QObject::connect(sender, signal, receiver, [receiver, slot](auto &&...args) {

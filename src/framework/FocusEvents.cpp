@@ -50,10 +50,10 @@ QList<std::pair<QWidget *, Handler>> handlersHolding(QWidget *focused)
 void OnEnter(QWidget *control, std::function<void()> handler)
 {
     QObject::connect(qApp, &QApplication::focusChanged, control,
-                     [control, handler = std::move(handler)](QWidget *old, QWidget *now) {
-                         if (sameWindow(old, now) && inside(control, now) && !inside(control, old))
-                             handler();
-                     });
+        [control, handler = std::move(handler)](QWidget *old, QWidget *now) {
+            if (sameWindow(old, now) && inside(control, now) && !inside(control, old))
+                handler();
+        });
 }
 
 void OnExit(QWidget *control, std::function<void()> handler)
@@ -62,11 +62,10 @@ void OnExit(QWidget *control, std::function<void()> handler)
     if (!exitHandlers().contains(control))
         QObject::connect(control, &QObject::destroyed, qApp, [control] { exitHandlers().remove(control); });
     exitHandlers()[control].append(shared);
-    QObject::connect(qApp, &QApplication::focusChanged, control,
-                     [control, shared](QWidget *old, QWidget *now) {
-                         if (sameWindow(old, now) && inside(control, old) && !inside(control, now))
-                             (*shared)();
-                     });
+    QObject::connect(qApp, &QApplication::focusChanged, control, [control, shared](QWidget *old, QWidget *now) {
+        if (sameWindow(old, now) && inside(control, old) && !inside(control, now))
+            (*shared)();
+    });
 }
 
 int RunExitHandlers(QWidget *focused)

@@ -16,4 +16,4 @@ void OnExit(QWidget *control, std::function<void()> handler);
 int RunExitHandlers(QWidget *focused);
 // True when a control that holds focused has an exit handler.
 bool HasExitHandlers(QWidget *focused);
-}
+} // namespace korva

@@ -40,8 +40,7 @@ bool IsMultiLineMemo(const QWidget *w)
     return w && (qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w));
 }
 
-TF_FormBase::TF_FormBase(QWidget *parent)
-    : QDialog(parent)
+TF_FormBase::TF_FormBase(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("<Inserir um Título>"));
     setAttribute(Qt::WA_KeyCompression, false);
@@ -74,13 +73,13 @@ TF_FormBase::TF_FormBase(QWidget *parent)
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setStyleSheet(QStringLiteral(
-        "QToolBar { background: white; border: none; spacing: 2px; }"
-        "QToolButton { color: navy; font-weight: bold; background: white; border: 1px solid transparent;"
-        " padding: 1px 6px; }"
-        "QToolButton:hover { border: 1px solid #9db4d8; background: #eef3fb; }"
-        "QToolButton:pressed { background: #dbe6f6; }"
-        "QToolButton:disabled { color: gray; }"));
+    ToolBar1->setStyleSheet(
+        QStringLiteral("QToolBar { background: white; border: none; spacing: 2px; }"
+                       "QToolButton { color: navy; font-weight: bold; background: white; border: 1px solid transparent;"
+                       " padding: 1px 6px; }"
+                       "QToolButton:hover { border: 1px solid #9db4d8; background: #eef3fb; }"
+                       "QToolButton:pressed { background: #dbe6f6; }"
+                       "QToolButton:disabled { color: gray; }"));
     tbl->addWidget(ToolBar1);
 
     Bevel_Panel = new QFrame(this);
@@ -105,7 +104,8 @@ TF_FormBase::~TF_FormBase()
         qApp->removeEventFilter(this);
 }
 
-void TF_FormBase::retranslateUi() {}
+void TF_FormBase::retranslateUi()
+{ }
 
 void TF_FormBase::setButtonHeight(int h)
 {
@@ -114,7 +114,7 @@ void TF_FormBase::setButtonHeight(int h)
 }
 
 QToolButton *TF_FormBase::AddToolButton(const QString &name, const QString &caption, const QString &hint,
-                                        QStyle::StandardPixmap icon, bool textUnderIcon, QWidget *before)
+    QStyle::StandardPixmap icon, bool textUnderIcon, QWidget *before)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(name);
@@ -137,8 +137,8 @@ QToolButton *TF_FormBase::AddToolButton(const QString &name, const QString &capt
     return b;
 }
 
-QAction *TF_FormBase::AddMenuItem(QMenu *menu, const QString &name, const QString &caption,
-                                  const QKeySequence &shortcut)
+QAction *TF_FormBase::AddMenuItem(
+    QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
 {
     auto *a = new QAction(caption, this);
     a->setObjectName(name);

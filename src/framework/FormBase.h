@@ -18,8 +18,8 @@ class QVBoxLayout;
 // How a window treats the Enter key (see HandleEnterKey).
 struct EnterRule
 {
-    bool gridsStepColumns = true;  // a plain data grid steps to the next column and wraps
-    bool memosKeepEnter = false;   // a multi-line memo gets its new line
+    bool gridsStepColumns = true;    // a plain data grid steps to the next column and wraps
+    bool memosKeepEnter = false;     // a multi-line memo gets its new line
     bool gridPackKeepsEnter = false; // a grid marked as grid-pack grid keeps the key
 };
 
@@ -58,11 +58,9 @@ public:
 protected:
     // A flat tool button with bold navy caption (accelerator letter in the caption) and hint.
     QToolButton *AddToolButton(const QString &name, const QString &caption, const QString &hint,
-                               QStyle::StandardPixmap icon, bool textUnderIcon = false,
-                               QWidget *before = nullptr);
+        QStyle::StandardPixmap icon, bool textUnderIcon = false, QWidget *before = nullptr);
     // A window-wide menu item with a short-cut (kept in the window's pop-up menu).
-    QAction *AddMenuItem(QMenu *menu, const QString &name, const QString &caption,
-                         const QKeySequence &shortcut);
+    QAction *AddMenuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut);
     void setEnterRule(EnterRule r) { m_enterRule = r; }
     void setEscCloses(bool on) { m_escCloses = on; }
     void setButtonHeight(int h);

@@ -15,10 +15,14 @@ MessageResponder &responder()
 QString captionFor(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Information: return QCoreApplication::translate("MessageService", "Informação");
-    case MsgKind::Warning: return QCoreApplication::translate("MessageService", "Aviso");
-    case MsgKind::Error: return QCoreApplication::translate("MessageService", "Erro");
-    case MsgKind::Confirmation: return QCoreApplication::translate("MessageService", "Confirmação");
+    case MsgKind::Information:
+        return QCoreApplication::translate("MessageService", "Informação");
+    case MsgKind::Warning:
+        return QCoreApplication::translate("MessageService", "Aviso");
+    case MsgKind::Error:
+        return QCoreApplication::translate("MessageService", "Erro");
+    case MsgKind::Confirmation:
+        return QCoreApplication::translate("MessageService", "Confirmação");
     }
     return {};
 }
@@ -26,10 +30,14 @@ QString captionFor(MsgKind kind)
 QMessageBox::Icon iconFor(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Information: return QMessageBox::Information;
-    case MsgKind::Warning: return QMessageBox::Warning;
-    case MsgKind::Error: return QMessageBox::Critical;
-    case MsgKind::Confirmation: return QMessageBox::Question;
+    case MsgKind::Information:
+        return QMessageBox::Information;
+    case MsgKind::Warning:
+        return QMessageBox::Warning;
+    case MsgKind::Error:
+        return QMessageBox::Critical;
+    case MsgKind::Confirmation:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -80,9 +88,18 @@ MsgAnswer ShowMessageBox(MsgKind kind, const QString &text, MsgButtons buttons, 
     return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
 }
 
-void ShowInformation(const QString &text, QWidget *parent) { ShowMessageBox(MsgKind::Information, text, MsgButtons::Ok, parent); }
-void ShowWarning(const QString &text, QWidget *parent) { ShowMessageBox(MsgKind::Warning, text, MsgButtons::Ok, parent); }
-void ShowError(const QString &text, QWidget *parent) { ShowMessageBox(MsgKind::Error, text, MsgButtons::Ok, parent); }
+void ShowInformation(const QString &text, QWidget *parent)
+{
+    ShowMessageBox(MsgKind::Information, text, MsgButtons::Ok, parent);
+}
+void ShowWarning(const QString &text, QWidget *parent)
+{
+    ShowMessageBox(MsgKind::Warning, text, MsgButtons::Ok, parent);
+}
+void ShowError(const QString &text, QWidget *parent)
+{
+    ShowMessageBox(MsgKind::Error, text, MsgButtons::Ok, parent);
+}
 bool AskYesNo(const QString &text, QWidget *parent)
 {
     return ShowMessageBox(MsgKind::Confirmation, text, MsgButtons::YesNo, parent) == MsgAnswer::Yes;

@@ -13,8 +13,8 @@ enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 // Shows a modal message box (caption translated after the kind) and returns the answer.
 // With a responder installed, the responder answers and no box is shown.
-MsgAnswer ShowMessageBox(MsgKind kind, const QString &text, MsgButtons buttons = MsgButtons::Ok,
-                         QWidget *parent = nullptr);
+MsgAnswer ShowMessageBox(
+    MsgKind kind, const QString &text, MsgButtons buttons = MsgButtons::Ok, QWidget *parent = nullptr);
 
 using MessageResponder = std::function<MsgAnswer(MsgKind, const QString &, MsgButtons)>;
 // Empty responder = real QMessageBox.
@@ -24,5 +24,5 @@ void SetMessageResponder(MessageResponder responder);
 void ShowInformation(const QString &text, QWidget *parent = nullptr);
 void ShowWarning(const QString &text, QWidget *parent = nullptr);
 void ShowError(const QString &text, QWidget *parent = nullptr);
-bool AskYesNo(const QString &text, QWidget *parent = nullptr);                 // true = Yes
+bool AskYesNo(const QString &text, QWidget *parent = nullptr); // true = Yes
 MsgAnswer AskYesNoCancel(const QString &text, QWidget *parent = nullptr);

@@ -31,8 +31,7 @@ void InstallErrorHandler()
     });
 }
 
-TF_Erro::TF_Erro(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName("F_Erro");
     setFixedSize(479, 208);
@@ -60,9 +59,9 @@ TF_Erro::TF_Erro(QWidget *parent)
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setStyleSheet(QStringLiteral(
-        "QToolButton { color: navy; font-weight: bold; border: 1px solid #9db4d8; padding: 3px 18px; background: white; }"
-        "QToolButton:hover { background: #eef3fb; }"));
+    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; border: 1px solid "
+                                               "#9db4d8; padding: 3px 18px; background: white; }"
+                                               "QToolButton:hover { background: #eef3fb; }"));
     SpeedButton1->setGeometry(379, 168, 84, 28);
 
     PopupMenu1 = new QMenu(this);
@@ -76,7 +75,7 @@ TF_Erro::TF_Erro(QWidget *parent)
     PopupMenu1->addAction(Copiarinformaestcnicas1);
     PopupMenu1->addAction(Fechar1);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu1->exec(Memo1->mapToGlobal(p)); });
+        [this](const QPoint &p) { PopupMenu1->exec(Memo1->mapToGlobal(p)); });
 
     ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TF_Erro::SpeedButton1Click);
     ConnectHandler(Fechar1, &QAction::triggered, this, &TF_Erro::SpeedButton1Click);
@@ -185,8 +184,8 @@ void TF_Erro::AccountingPath()
 
 QString TF_Erro::TechnicalText() const
 {
-    return QStringList{QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(), QString(),
-                       QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica}
+    return QStringList {QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(), QString(),
+        QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica}
         .join(QLatin1Char('\n'));
 }
 

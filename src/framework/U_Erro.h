@@ -27,8 +27,8 @@ public:
 
     QString sMensagemTecnica;
 
-    QLabel *Image1 = nullptr;   // background
-    QLabel *Image2 = nullptr;   // icon at the top
+    QLabel *Image1 = nullptr; // background
+    QLabel *Image2 = nullptr; // icon at the top
     QPlainTextEdit *Memo1 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
     QMenu *PopupMenu1 = nullptr;

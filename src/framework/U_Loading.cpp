@@ -8,9 +8,7 @@ namespace {
 constexpr int kDots = 12;
 }
 
-TLoadingAnimation::TLoadingAnimation(QWidget *parent)
-    : QWidget(parent)
-    , m_timer(new QTimer(this))
+TLoadingAnimation::TLoadingAnimation(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_timer->setInterval(80);
@@ -20,9 +18,18 @@ TLoadingAnimation::TLoadingAnimation(QWidget *parent)
     });
 }
 
-void TLoadingAnimation::Start() { m_timer->start(); }
-void TLoadingAnimation::Stop() { m_timer->stop(); }
-bool TLoadingAnimation::IsAnimating() const { return m_timer->isActive(); }
+void TLoadingAnimation::Start()
+{
+    m_timer->start();
+}
+void TLoadingAnimation::Stop()
+{
+    m_timer->stop();
+}
+bool TLoadingAnimation::IsAnimating() const
+{
+    return m_timer->isActive();
+}
 
 void TLoadingAnimation::paintEvent(QPaintEvent *)
 {
@@ -75,8 +82,8 @@ TF_Loading::TF_Loading(QWidget *parent)
     imgLoading->setGeometry(0, 248, 716, 65);
 }
 
-void TF_Loading::ExecutaLoading(QWidget *AOwner, const QString &AMensagem, const QColor &ACorFundo,
-                                quint8 ATransparencia)
+void TF_Loading::ExecutaLoading(
+    QWidget *AOwner, const QString &AMensagem, const QColor &ACorFundo, quint8 ATransparencia)
 {
     m_alpha = ATransparencia;
     setWindowOpacity(ATransparencia / 255.0);
@@ -87,8 +94,8 @@ void TF_Loading::ExecutaLoading(QWidget *AOwner, const QString &AMensagem, const
     pnlMsg->setPalette(pal);
 
     if (AOwner) {
-        QRect outer = AOwner->isWindow() ? AOwner->frameGeometry()
-                                         : QRect(AOwner->mapToGlobal(QPoint(0, 0)), AOwner->size());
+        QRect outer =
+            AOwner->isWindow() ? AOwner->frameGeometry() : QRect(AOwner->mapToGlobal(QPoint(0, 0)), AOwner->size());
         setGeometry(outer);
         // A frameless window: the frame and the client area coincide.
         move(outer.topLeft());

@@ -44,8 +44,8 @@ public:
     QLabel *pnlMsg = nullptr;
     TLoadingAnimation *imgLoading = nullptr;
 
-    void ExecutaLoading(QWidget *AOwner, const QString &AMensagem, const QColor &ACorFundo = Qt::black,
-                        quint8 ATransparencia = 170);
+    void ExecutaLoading(
+        QWidget *AOwner, const QString &AMensagem, const QColor &ACorFundo = Qt::black, quint8 ATransparencia = 170);
     // The alpha-blending value in use (0..255).
     quint8 AlphaBlendValue() const { return m_alpha; }
 
@@ -57,8 +57,7 @@ private:
 class LoadingScope
 {
 public:
-    LoadingScope(QWidget *owner, const QString &message, const QColor &color = Qt::black,
-                 quint8 transparency = 170);
+    LoadingScope(QWidget *owner, const QString &message, const QColor &color = Qt::black, quint8 transparency = 170);
     ~LoadingScope();
     LoadingScope(const LoadingScope &) = delete;
     LoadingScope &operator=(const LoadingScope &) = delete;

@@ -71,7 +71,7 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
     setWindowTitle(tr("Inconsistências Contábeis"));
     B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setToolTip(tr("Imprimir o relatório"));
-    const QStringList titles{tr("Empresa"), tr("Data"), tr("Chave"), tr("Espécie"), tr("Documento"), tr("Descrição")};
+    const QStringList titles {tr("Empresa"), tr("Data"), tr("Chave"), tr("Espécie"), tr("Documento"), tr("Descrição")};
     for (int i = 0; i < titles.size(); ++i)
         Model_Inconsistencia->setHeaderData(i, Qt::Horizontal, titles[i]);
 }

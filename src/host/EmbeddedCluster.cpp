@@ -90,7 +90,8 @@ QString dbSourceDir()
     if (!overridden.isEmpty())
         return overridden;
     // An installed program uses the scripts installed with it.
-    const QString installed = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(KORVA_INSTALLED_DB_DIR));
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(KORVA_INSTALLED_DB_DIR));
     if (QFileInfo(installed + QStringLiteral("/install.sh")).isFile())
         return QDir::cleanPath(installed);
     return QStringLiteral(KORVA_DEFAULT_DB_DIR);
@@ -123,11 +124,9 @@ QString firstLines(const QString &text, int count)
 } // namespace
 
 EmbeddedCluster::EmbeddedCluster(const QString &dir)
-    : m_dir(QDir::cleanPath(QDir(dir).absolutePath()))
-    , m_pgdata(m_dir + QStringLiteral("/pgdata"))
-    , m_binDir(postgresBinDir())
-{
-}
+    : m_dir(QDir::cleanPath(QDir(dir).absolutePath())), m_pgdata(m_dir + QStringLiteral("/pgdata")),
+      m_binDir(postgresBinDir())
+{ }
 
 EmbeddedCluster::~EmbeddedCluster()
 {
@@ -173,13 +172,13 @@ QString EmbeddedCluster::defaultUser() const
     // buyer.
     const char *params[] = {osUser.constData(), DemoBuyer};
     PGresult *r = PQexecParams(c,
-                               "select r.rolname"
-                               "  from pg_roles r"
-                               " where r.rolname in ($1, $2) and r.rolcanlogin and not r.rolsuper"
-                               "   and exists (select 1 from pg_roles k where k.rolname = 'korva_user'"
-                               "                  and pg_has_role(r.oid, k.oid, 'MEMBER'))"
-                               " order by r.rolname = $1 desc",
-                               2, nullptr, params, nullptr, nullptr, 0);
+        "select r.rolname"
+        "  from pg_roles r"
+        " where r.rolname in ($1, $2) and r.rolcanlogin and not r.rolsuper"
+        "   and exists (select 1 from pg_roles k where k.rolname = 'korva_user'"
+        "                  and pg_has_role(r.oid, k.oid, 'MEMBER'))"
+        " order by r.rolname = $1 desc",
+        2, nullptr, params, nullptr, nullptr, 0);
     QString user = superUser;
     if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
         user = QString::fromUtf8(PQgetvalue(r, 0, 0));
@@ -190,10 +189,10 @@ QString EmbeddedCluster::defaultUser() const
 
 bool EmbeddedCluster::stopServer(const char *mode, QString *output) const
 {
-    return runServerTool(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_pgdata, QStringLiteral("-m"),
-                                                    QString::fromLatin1(mode), QStringLiteral("-w"), QStringLiteral("-t"),
-                                                    QStringLiteral("60"), QStringLiteral("stop")},
-                         output);
+    return runServerTool(QStringLiteral("pg_ctl"),
+        {QStringLiteral("-D"), m_pgdata, QStringLiteral("-m"), QString::fromLatin1(mode), QStringLiteral("-w"),
+            QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("stop")},
+        output);
 }
 
 bool EmbeddedCluster::runServerTool(const QString &tool, const QStringList &args, QString *output, int timeoutMs) const
@@ -207,8 +206,8 @@ bool EmbeddedCluster::runServerTool(const QString &tool, const QStringList &args
     p.setProcessEnvironment(env);
     const QString program = m_binDir + QLatin1Char('/') + tool;
     if (runningAsRoot())
-        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QString::fromLatin1(SuperUser),
-                                                        QStringLiteral("--"), program} + args);
+        p.start(QStringLiteral("runuser"),
+            QStringList {QStringLiteral("-u"), QString::fromLatin1(SuperUser), QStringLiteral("--"), program} + args);
     else
         p.start(program, args);
     if (!p.waitForStarted()) {
@@ -251,9 +250,10 @@ bool EmbeddedCluster::prepareFolder(bool *isCluster, bool *createdFolder, QStrin
 {
     const QByteArray socketPath = QFile::encodeName(m_dir + QStringLiteral("/.s.PGSQL.%1").arg(Port));
     if (socketPath.size() > 100) {
-        *error = QStringLiteral("the data folder's path is too long for the database's socket (%1 characters at most): %2")
-                     .arg(100 - (socketPath.size() - QFile::encodeName(m_dir).size()))
-                     .arg(m_dir);
+        *error =
+            QStringLiteral("the data folder's path is too long for the database's socket (%1 characters at most): %2")
+                .arg(100 - (socketPath.size() - QFile::encodeName(m_dir).size()))
+                .arg(m_dir);
         return false;
     }
     if (runningAsRoot() && !serverAccount()) {
@@ -292,8 +292,9 @@ bool EmbeddedCluster::prepareFolder(bool *isCluster, bool *createdFolder, QStrin
     ::chmod(QFile::encodeName(m_dir).constData(), 0700);
     giveToServerUser(m_dir);
     if (runningAsRoot()
-        && QProcess::execute(QStringLiteral("runuser"), {QStringLiteral("-u"), QString::fromLatin1(SuperUser), QStringLiteral("--"),
-                                                         QStringLiteral("test"), QStringLiteral("-w"), m_dir})
+        && QProcess::execute(QStringLiteral("runuser"),
+               {QStringLiteral("-u"), QString::fromLatin1(SuperUser), QStringLiteral("--"), QStringLiteral("test"),
+                   QStringLiteral("-w"), m_dir})
             != 0) {
         *error = QStringLiteral("running as root, the embedded database belongs to the %1 system user, who cannot "
                                 "reach %2; choose a folder that user can reach")
@@ -323,11 +324,11 @@ bool EmbeddedCluster::createCluster(bool createdFolder, QString *error)
         QDir(m_pgdata).removeRecursively();
     QString output;
     const bool ok = runServerTool(QStringLiteral("initdb"),
-                                  {QStringLiteral("-D"), m_pgdata, QStringLiteral("-U"), QString::fromLatin1(SuperUser),
-                                   QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                                   QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--locale-provider=icu"),
-                                   QStringLiteral("--icu-locale=pt-BR")},
-                                  &output);
+        {QStringLiteral("-D"), m_pgdata, QStringLiteral("-U"), QString::fromLatin1(SuperUser),
+            QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+            QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--locale-provider=icu"),
+            QStringLiteral("--icu-locale=pt-BR")},
+        &output);
     if (!ok) {
         *error = QStringLiteral("could not create the embedded database in %1:\n%2").arg(m_dir, output.trimmed());
         m_lock.reset();
@@ -341,8 +342,8 @@ bool EmbeddedCluster::createCluster(bool createdFolder, QString *error)
         return false;
     }
     QFile marker(m_dir + QLatin1Char('/') + QLatin1String(MarkerName));
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) || marker.write(QByteArray(MarkerText) + ReadyLine) <= 0
-        || !marker.flush()) {
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || marker.write(QByteArray(MarkerText) + ReadyLine) <= 0 || !marker.flush()) {
         *error = QStringLiteral("cannot write in the data folder %1: %2").arg(m_dir, marker.errorString());
         return false;
     }
@@ -390,7 +391,8 @@ void EmbeddedCluster::recoverStaleLock()
     const qint64 pid = pidInLockFile(pidFile);
     if (ownPostmaster(pid)) {
         // The server of a host that was killed is still running: stop it and start anew.
-        printProgress(QStringLiteral("stopping the database server left running by an earlier run (process %1)").arg(pid));
+        printProgress(
+            QStringLiteral("stopping the database server left running by an earlier run (process %1)").arg(pid));
         if (!stopServer("fast", nullptr))
             stopServer("immediate", nullptr);
         return;
@@ -399,7 +401,8 @@ void EmbeddedCluster::recoverStaleLock()
     // them if their process number now belongs to another process.
     printProgress(QStringLiteral("removing a stale server lock left by an earlier run"));
     QFile::remove(pidFile);
-    const QStringList socketLocks = QDir(m_dir).entryList({QStringLiteral(".s.PGSQL.*.lock")}, QDir::Files | QDir::Hidden);
+    const QStringList socketLocks =
+        QDir(m_dir).entryList({QStringLiteral(".s.PGSQL.*.lock")}, QDir::Files | QDir::Hidden);
     for (const QString &name : socketLocks) {
         const QString path = m_dir + QLatin1Char('/') + name;
         if (!ownPostmaster(pidInLockFile(path)))
@@ -411,9 +414,9 @@ bool EmbeddedCluster::startServer(QString *error)
 {
     QString output;
     const bool ok = runServerTool(QStringLiteral("pg_ctl"),
-                                  {QStringLiteral("-D"), m_pgdata, QStringLiteral("-l"), logFile(), QStringLiteral("-w"),
-                                   QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start")},
-                                  &output);
+        {QStringLiteral("-D"), m_pgdata, QStringLiteral("-l"), logFile(), QStringLiteral("-w"), QStringLiteral("-t"),
+            QStringLiteral("60"), QStringLiteral("start")},
+        &output);
     if (!ok) {
         // A server that came up too late must not outlive the host.
         stopServer("immediate", nullptr);
@@ -491,15 +494,14 @@ bool EmbeddedCluster::loadDatabase(QString *error)
         const QString kept = QStringLiteral("korva_anterior_%1")
                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
         const QByteArray rename = QStringLiteral("alter database korva rename to %1").arg(kept).toUtf8();
-        if (scalar(admin, rename.constData(), &message) < 0
-            || scalar(admin, CreateDatabase, &message) < 0) {
+        if (scalar(admin, rename.constData(), &message) < 0 || scalar(admin, CreateDatabase, &message) < 0) {
             PQfinish(admin);
             *error = QStringLiteral("cannot replace the embedded database of an earlier version: %1").arg(message);
             return false;
         }
         printProgress((linguistic ? QStringLiteral("the server scripts changed")
                                   : QStringLiteral("the embedded database sorted names in byte order"))
-                      + QStringLiteral(": the previous embedded database is kept as %1").arg(kept));
+            + QStringLiteral(": the previous embedded database is kept as %1").arg(kept));
     }
 
     const QString install = dbSourceDir() + QStringLiteral("/install.sh");
@@ -523,7 +525,8 @@ bool EmbeddedCluster::loadDatabase(QString *error)
         // The loader works in one transaction; dropping the empty database lets the
         // next start try again.
         scalar(admin, "drop database if exists korva", &message);
-        *error = QStringLiteral("loading the schema into the embedded database failed:\n%1").arg(firstLines(output, 40));
+        *error =
+            QStringLiteral("loading the schema into the embedded database failed:\n%1").arg(firstLines(output, 40));
     } else if (!stamp.isEmpty()) {
         QFile stored(stampFile);
         if (stored.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -547,7 +550,9 @@ bool EmbeddedCluster::start(QString *error)
         QString host, app;
         m_lock->getLockInfo(&pid, &host, &app);
         *error = m_lock->error() == QLockFile::LockFailedError
-            ? QStringLiteral("the embedded database in %1 is in use by another korva-host (process %2)").arg(m_dir).arg(pid)
+            ? QStringLiteral("the embedded database in %1 is in use by another korva-host (process %2)")
+                  .arg(m_dir)
+                  .arg(pid)
             : QStringLiteral("cannot lock the data folder %1").arg(m_dir);
         m_lock.reset();
         return false;

@@ -23,23 +23,22 @@ QString hostVersion()
 
 QString hostUsage()
 {
-    return QStringLiteral(
-        "Usage: korva-host [options]\n"
-        "Opens the purchasing module \"Compra de Suprimentos\".\n"
-        "\n"
-        "  --database CONNINFO  connect to an existing PostgreSQL server\n"
-        "                       (libpq connection string, e.g. \"host=srv dbname=korva\")\n"
-        "  --data-dir DIR       folder of the embedded database (used without --database;\n"
-        "                       default $XDG_DATA_HOME/korva-compras)\n"
-        "  --user NAME          database user\n"
-        "  --language 1|2|3     1 Portuguese (default), 2 Spanish, 3 English\n"
-        "  --company N          default company (default 1)\n"
-        "  --non-modal          open the window without blocking; the host runs until\n"
-        "                       the last window closes\n"
-        "  --help               show this text\n"
-        "  --version            show the program's version\n"
-        "\n"
-        "The database password, when one is needed, comes from PGPASSWORD or ~/.pgpass.\n");
+    return QStringLiteral("Usage: korva-host [options]\n"
+                          "Opens the purchasing module \"Compra de Suprimentos\".\n"
+                          "\n"
+                          "  --database CONNINFO  connect to an existing PostgreSQL server\n"
+                          "                       (libpq connection string, e.g. \"host=srv dbname=korva\")\n"
+                          "  --data-dir DIR       folder of the embedded database (used without --database;\n"
+                          "                       default $XDG_DATA_HOME/korva-compras)\n"
+                          "  --user NAME          database user\n"
+                          "  --language 1|2|3     1 Portuguese (default), 2 Spanish, 3 English\n"
+                          "  --company N          default company (default 1)\n"
+                          "  --non-modal          open the window without blocking; the host runs until\n"
+                          "                       the last window closes\n"
+                          "  --help               show this text\n"
+                          "  --version            show the program's version\n"
+                          "\n"
+                          "The database password, when one is needed, comes from PGPASSWORD or ~/.pgpass.\n");
 }
 
 ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options, QString *error)
@@ -52,7 +51,7 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
     const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("1|2|3"));
     const QCommandLineOption company(QStringLiteral("company"), QString(), QStringLiteral("N"));
     const QCommandLineOption nonModal(QStringLiteral("non-modal"));
-    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    const QCommandLineOption help(QStringList {QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({database, dataDir, user, language, company, nonModal, help, version});
 

@@ -32,8 +32,8 @@ PGconn *openHostConnection(const QString &conninfo, const QString &user, QString
     // The connection string is expanded first; the keywords after it override its values.
     const QByteArray info = conninfo.toUtf8();
     const QByteArray userName = user.toUtf8();
-    std::vector<const char *> keys{"dbname", "application_name"};
-    std::vector<const char *> values{info.constData(), "korva-host"};
+    std::vector<const char *> keys {"dbname", "application_name"};
+    std::vector<const char *> values {info.constData(), "korva-host"};
     if (!user.isEmpty()) {
         keys.push_back("user");
         values.push_back(userName.constData());

@@ -9,7 +9,7 @@ typedef struct pg_conn PGconn;
 
 struct HandOverRow
 {
-    QString name;   // without the "*BDE*" prefix
+    QString name; // without the "*BDE*" prefix
     QString value;
 };
 

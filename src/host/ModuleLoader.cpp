@@ -32,7 +32,8 @@ bool ModuleLoader::load(const QString &path, QString *error)
     if (!libExit)
         missing << QStringLiteral("LibExit");
     if (!missing.isEmpty()) {
-        *error = QStringLiteral("the module library %1 does not export %2").arg(path, missing.join(QStringLiteral(", ")));
+        *error =
+            QStringLiteral("the module library %1 does not export %2").arg(path, missing.join(QStringLiteral(", ")));
         return false;
     }
     return true;

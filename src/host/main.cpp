@@ -72,8 +72,7 @@ bool anyWindowVisible()
 
 // Runs a call into the module; what escapes it is reported instead of ending the host
 // without its cleanup.
-template<typename F>
-bool callModule(const char *what, F &&call)
+template<typename F> bool callModule(const char *what, F &&call)
 {
     try {
         call();
@@ -124,8 +123,8 @@ int main(int argc, char *argv[])
     QString conninfo = options.database;
     QString user = options.user;
     if (options.database.isEmpty()) {
-        cluster = std::make_unique<EmbeddedCluster>(options.dataDir.isEmpty() ? EmbeddedCluster::defaultDir()
-                                                                               : options.dataDir);
+        cluster = std::make_unique<EmbeddedCluster>(
+            options.dataDir.isEmpty() ? EmbeddedCluster::defaultDir() : options.dataDir);
         if (!cluster->start(&error)) {
             fail(error);
             return 1;

@@ -106,14 +106,14 @@ QImage LogotipoEmpresa()
     }
 }
 
-QVariant BuscaCampo(const QString &table, const QString &column, const QString &keyColumn,
-                    const QVariant &key, const QString &condition)
+QVariant BuscaCampo(const QString &table, const QString &column, const QString &keyColumn, const QVariant &key,
+    const QString &condition)
 {
     requireIdentifier(table, "BuscaCampo table");
     requireIdentifier(column, "BuscaCampo column");
     requireIdentifier(keyColumn, "BuscaCampo key column");
-    auto q = newQuery(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table
-                      + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = :valor"));
+    auto q = newQuery(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ")
+        + keyColumn + QStringLiteral(" = :valor"));
     if (!condition.trimmed().isEmpty())
         q->SQL.Add(QStringLiteral("AND (") + condition + QStringLiteral(")"));
     // The key travels typed after its own kind (a number compares with a numeric key
@@ -260,10 +260,9 @@ namespace {
 // Controls handled as a whole: their inner widgets are not visited.
 bool isCompound(QWidget *w)
 {
-    return qobject_cast<TDBControl *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-           || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTextEdit *>(w)
-           || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QLineEdit *>(w)
-           || w->inherits("QComboBox");
+    return qobject_cast<TDBControl *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractItemView *>(w)
+        || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QLineEdit *>(w)
+        || w->inherits("QComboBox");
 }
 
 void lockControl(QWidget *w, bool habilitar)
@@ -276,14 +275,13 @@ void lockControl(QWidget *w, bool habilitar)
         static_cast<QLineEdit *>(w)->setReadOnly(!habilitar);
         return;
     }
-    const bool toggles = qobject_cast<QLineEdit *>(w)           // other edit controls
-                         || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
-                         || qobject_cast<QAbstractSpinBox *>(w)  // date and number edits
-                         || qobject_cast<QAbstractButton *>(w)   // buttons, check boxes, radio buttons
-                         || qobject_cast<TDBMemo *>(w) || qobject_cast<TDBCheckBox *>(w)
-                         || qobject_cast<TDBRadioGroup *>(w) || qobject_cast<TDBDateEdit *>(w)
-                         || qobject_cast<TDBLookupComboBox *>(w)
-                         || qobject_cast<QAbstractItemView *>(w); // grids
+    const bool toggles = qobject_cast<QLineEdit *>(w) // other edit controls
+        || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+        || qobject_cast<QAbstractSpinBox *>(w) // date and number edits
+        || qobject_cast<QAbstractButton *>(w)  // buttons, check boxes, radio buttons
+        || qobject_cast<TDBMemo *>(w) || qobject_cast<TDBCheckBox *>(w) || qobject_cast<TDBRadioGroup *>(w)
+        || qobject_cast<TDBDateEdit *>(w) || qobject_cast<TDBLookupComboBox *>(w)
+        || qobject_cast<QAbstractItemView *>(w); // grids
     if (toggles)
         w->setEnabled(habilitar);
 }
@@ -349,12 +347,20 @@ void GravaLogAuditoria(const QString &log, const QString &action, const QString 
         if (inTransaction) {
             try {
                 run(QStringLiteral("ROLLBACK TO SAVEPOINT korva_log_auditoria"));
-            } catch (...) {
-            }
+            } catch (...) { }
         }
     }
 }
 
-void MarkListWindowCreated() { g_listWindowCreated = true; }
-bool ListWindowCreated() { return g_listWindowCreated; }
-void ResetListWindowCreated() { g_listWindowCreated = false; }
+void MarkListWindowCreated()
+{
+    g_listWindowCreated = true;
+}
+bool ListWindowCreated()
+{
+    return g_listWindowCreated;
+}
+void ResetListWindowCreated()
+{
+    g_listWindowCreated = false;
+}

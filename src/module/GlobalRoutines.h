@@ -36,8 +36,8 @@ QImage LogotipoEmpresa();
 // before reaching the server. The key travels as a parameter typed after its own kind
 // (number, text, date). The condition is
 // program text (never user input) and is spliced as it stands.
-QVariant BuscaCampo(const QString &table, const QString &column, const QString &keyColumn,
-                    const QVariant &key, const QString &condition = {});
+QVariant BuscaCampo(const QString &table, const QString &column, const QString &keyColumn, const QVariant &key,
+    const QString &condition = {});
 // Column of korva.config_korva (first row); null variant when the table is empty.
 // The name must be an identifier (std::invalid_argument otherwise).
 QVariant LeParametro(const QString &column);

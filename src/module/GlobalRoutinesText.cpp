@@ -34,7 +34,8 @@ struct SectionForm
 
 SectionForm activeForm(const QString &name)
 {
-    return {QStringLiteral("/*") + name + QStringLiteral("(I)*/"), QStringLiteral("/*") + name + QStringLiteral("(F)*/")};
+    return {
+        QStringLiteral("/*") + name + QStringLiteral("(I)*/"), QStringLiteral("/*") + name + QStringLiteral("(F)*/")};
 }
 
 SectionForm removedForm(const QString &name)

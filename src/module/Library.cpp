@@ -91,11 +91,20 @@ void KorvaModuleStartup()
     FormatSettings().DateSeparator = QLatin1Char('/');
 }
 
-bool KorvaModuleStarted() { return g_started && !g_released; }
+bool KorvaModuleStarted()
+{
+    return g_started && !g_released;
+}
 
-void SetLocalClock(std::function<QDateTime()> clock) { g_localClock = std::move(clock); }
+void SetLocalClock(std::function<QDateTime()> clock)
+{
+    g_localClock = std::move(clock);
+}
 
-QDateTime LocalClock() { return g_localClock ? g_localClock() : QDateTime::currentDateTime(); }
+QDateTime LocalClock()
+{
+    return g_localClock ? g_localClock() : QDateTime::currentDateTime();
+}
 
 extern "C" {
 
@@ -108,7 +117,8 @@ void DBSync(int32_t, int32_t dbHandle, int32_t)
     db->Close();
     db->AttachHandle(dbHandle);
 
-    const QStringList params = DataModule_Library->LeParametrosSessao().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList params =
+        DataModule_Library->LeParametrosSessao().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     db->DetachHandle();
     db->Params = params;
     db->AttachHandle(dbHandle);
@@ -149,8 +159,10 @@ void Ex_F_CotacaoCompra(int32_t, bool modal)
     const qint64 difference = server.msecsTo(local);
     if (difference < -limit || difference > limit) {
         list.reset();
-        ShowMessageBox(MsgKind::Warning, moduleText(QT_TRANSLATE_NOOP("KorvaModule", "Data/hora do servidor é muito diferente do computador local.")),
-                       MsgButtons::Ok);
+        ShowMessageBox(MsgKind::Warning,
+            moduleText(
+                QT_TRANSLATE_NOOP("KorvaModule", "Data/hora do servidor é muito diferente do computador local.")),
+            MsgButtons::Ok);
         return;
     }
     ShowModal(list.get());
@@ -185,7 +197,7 @@ void LibExit()
     {
         TDataModule_Library *dm = DataModule_Library;
         DataModule_Library = nullptr;
-        delete dm;   // a borrowed connection stays open: the host owns it
+        delete dm; // a borrowed connection stays open: the host owns it
     }
     ResetListWindowCreated();
     // The grid/editor pack needs no finalisation of its own here.

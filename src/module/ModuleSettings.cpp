@@ -25,7 +25,7 @@ constexpr Setting kSettings[] = {
 QString ModuleSettingsFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/korva/compras.conf");
+        + QStringLiteral("/korva/compras.conf");
 }
 
 QStringList ReadDeploymentParams()

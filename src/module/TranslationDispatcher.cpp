@@ -8,18 +8,24 @@ namespace {
 QString catalogueFor(int language)
 {
     switch (language) {
-    case 2: return QStringLiteral(":/i18n/korva_es.qm");
-    case 3: return QStringLiteral(":/i18n/korva_en.qm");
-    default: return {};
+    case 2:
+        return QStringLiteral(":/i18n/korva_es.qm");
+    case 3:
+        return QStringLiteral(":/i18n/korva_en.qm");
+    default:
+        return {};
     }
 }
 // The locale of a language: Qt's catalogue of it and the calendars' names.
 QString localeFor(int language)
 {
     switch (language) {
-    case 2: return QStringLiteral("es_ES");
-    case 3: return QStringLiteral("en_US");
-    default: return QStringLiteral("pt_BR");
+    case 2:
+        return QStringLiteral("es_ES");
+    case 3:
+        return QStringLiteral("en_US");
+    default:
+        return QStringLiteral("pt_BR");
     }
 }
 
@@ -31,7 +37,8 @@ QString qtCatalogueFor(const QString &locale)
 }
 } // namespace
 
-TsiLangDispatcher::TsiLangDispatcher(QObject *parent) : QObject(parent) {}
+TsiLangDispatcher::TsiLangDispatcher(QObject *parent) : QObject(parent)
+{ }
 
 TsiLangDispatcher::~TsiLangDispatcher()
 {

@@ -53,7 +53,9 @@ TDataModule_Library::TDataModule_Library(QObject *owner) : QObject(owner)
     Database1->SetDatabaseName(QStringLiteral("Data_Base"));
     Database1->LoginPrompt = false;
     Database1->Params = StoredConnectionParams();
-    Database1->AfterConnect = [this](TDatabase *) { Database1AfterConnect(); };
+    Database1->AfterConnect = [this](TDatabase *) {
+        Database1AfterConnect();
+    };
 
     DataModuleCreate();
 }
@@ -94,7 +96,8 @@ QString TDataModule_Library::LeParametrosSessao()
         q.SQL.Add(QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value"));
         q.Open();
         for (q.First(); !q.Eof(); q.Next()) {
-            const QString name = SubstituiTexto(q.FieldByName(QStringLiteral("NAME"))->AsString(), kBdePrefix, QString());
+            const QString name =
+                SubstituiTexto(q.FieldByName(QStringLiteral("NAME"))->AsString(), kBdePrefix, QString());
             lines << name + QLatin1Char('=') + q.FieldByName(QStringLiteral("C_VALUE"))->AsString();
         }
     }
@@ -125,7 +128,8 @@ void TDataModule_Library::Database1AfterConnect()
     }
     {
         bool ok = false;
-        double empresa = QLocale::c().toDouble(ParamValue(Database1->Params, QStringLiteral("DEFAULT COMPANY")).trimmed(), &ok);
+        double empresa =
+            QLocale::c().toDouble(ParamValue(Database1->Params, QStringLiteral("DEFAULT COMPANY")).trimmed(), &ok);
         if (!ok)
             empresa = 1;
         TQuery q;

@@ -35,7 +35,9 @@ private slots:
             TDatabase db;
             db.SetDatabaseName("Data_Base");
             bool afterConnectRan = false;
-            db.AfterConnect = [&afterConnectRan](TDatabase *) { afterConnectRan = true; };
+            db.AfterConnect = [&afterConnectRan](TDatabase *) {
+                afterConnectRan = true;
+            };
             db.AttachHandle(handle);
             QVERIFY(db.Connected());
             QVERIFY(db.Borrowed());
@@ -50,7 +52,7 @@ private slots:
 
             db.DetachHandle();
             QVERIFY(!db.Connected());
-            QVERIFY(!q.Active());   // detaching closes the datasets
+            QVERIFY(!q.Active()); // detaching closes the datasets
             QCOMPARE(PQstatus(host), CONNECTION_OK);
 
             db.AttachHandle(handle);
@@ -58,7 +60,7 @@ private slots:
             db.Close();
             QVERIFY(!q.Active());
             db.AttachHandle(handle);
-        }   // destroyed while attached
+        } // destroyed while attached
         QCOMPARE(PQstatus(host), CONNECTION_OK);
         PGresult *r = PQexec(host, "select 1");
         QCOMPARE(PQresultStatus(r), PGRES_TUPLES_OK);
@@ -125,8 +127,8 @@ private slots:
         TQuery q;
         q.SetDatabaseName("data_base");
         q.SQL.Add("select current_setting('application_name') as app");
-        q.Open();   // opens the database
-        QCOMPARE(log, QStringList{"after"});
+        q.Open(); // opens the database
+        QCOMPARE(log, QStringList {"after"});
         QVERIFY(db.Connected());
         QVERIFY(!db.Borrowed());
         QCOMPARE(q.FieldByName("app")->AsString(), QString("korva"));
@@ -137,7 +139,9 @@ private slots:
         TDatabase db;
         db.SetDatabaseName("Data_Base");
         db.Params << "CONNINFO=" + m_tdb->conninfo();
-        db.AfterConnect = [](TDatabase *d) { d->Execute("select * from tabela_que_nao_existe"); };
+        db.AfterConnect = [](TDatabase *d) {
+            d->Execute("select * from tabela_que_nao_existe");
+        };
         QVERIFY_THROWS_EXCEPTION(EDBEngineError, db.Open());
         QVERIFY(!db.Connected());
     }
@@ -146,10 +150,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("params");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("names") << QStringList{"SERVER NAME=db.local:5433", "USER NAME=comprador",
-                                              "PASSWORD=s3cr'et", "DATABASE NAME=korva", "ROWSET SIZE=20"}
+        QTest::newRow("names") << QStringList {"SERVER NAME=db.local:5433", "USER NAME=comprador", "PASSWORD=s3cr'et",
+            "DATABASE NAME=korva", "ROWSET SIZE=20"}
                                << "host='db.local' port='5433' user='comprador' password=*** dbname='korva'";
-        QTest::newRow("conninfo") << QStringList{"CONNINFO=host=/tmp dbname=k password=abc", "USER NAME=u"}
+        QTest::newRow("conninfo") << QStringList {"CONNINFO=host=/tmp dbname=k password=abc", "USER NAME=u"}
                                   << "host=/tmp dbname=k password=*** user='u'";
     }
 
@@ -168,7 +172,9 @@ private slots:
     {
         TDatabase db;
         db.SetDatabaseName("x");
-        db.Params << "SERVER NAME=/nonexistent-socket-dir" << "USER NAME=ninguem" << "PASSWORD=SEGREDO123";
+        db.Params << "SERVER NAME=/nonexistent-socket-dir"
+                  << "USER NAME=ninguem"
+                  << "PASSWORD=SEGREDO123";
         try {
             db.Open();
             QFAIL("connected");
@@ -197,7 +203,8 @@ private slots:
         quoted.replace("'", "''");
         QVERIFY(m_tdb->exec(QString("do $$ begin if not exists (select 1 from pg_roles where rolname = '%1') then"
                                     " create role %1 login; end if; end $$;"
-                                    "alter role %1 password '%2';").arg(user, quoted)));
+                                    "alter role %1 password '%2';")
+                                .arg(user, quoted)));
         // The login really needs its password here.
         PGconn *without = m_tdb->connect(user);
         QCOMPARE(PQstatus(without), CONNECTION_BAD);
@@ -215,9 +222,9 @@ private slots:
             QCOMPARE(PQstatus(host), CONNECTION_OK);
             handle = RegisterDbHandle(host);
             db.AttachHandle(handle);
-            db.Params = QStringList{"USER NAME=" + user, "DEFAULT COMPANY=3"};   // as handed over
+            db.Params = QStringList {"USER NAME=" + user, "DEFAULT COMPANY=3"}; // as handed over
         } else {
-            db.Params = QStringList{"CONNINFO=" + withPassword, "DEFAULT COMPANY=3"};
+            db.Params = QStringList {"CONNINFO=" + withPassword, "DEFAULT COMPANY=3"};
             db.Open();
         }
         {
@@ -227,7 +234,7 @@ private slots:
             QVERIFY(second->Handle() != db.Handle());
             QCOMPARE(second->DatabaseName(), QString("dbAnexo"));
             QCOMPARE(TDatabase::FindDatabase("data_base"), &db);
-            QStringList expectedParams{"DEFAULT COMPANY=3"};
+            QStringList expectedParams {"DEFAULT COMPANY=3"};
             if (borrowed)
                 expectedParams.prepend("USER NAME=" + user);
             QCOMPARE(second->Params, expectedParams);
@@ -249,7 +256,8 @@ private slots:
             QVERIFY(second->Connected());
         }
         // The password changed since: the refusal names no password.
-        QVERIFY(m_tdb->exec(QString("alter role %1 password 'outra_senha_%2'").arg(user).arg(QRandomGenerator::global()->generate())));
+        QVERIFY(m_tdb->exec(
+            QString("alter role %1 password 'outra_senha_%2'").arg(user).arg(QRandomGenerator::global()->generate())));
         try {
             db.CloneConnection("dbAnexo");
             QFAIL("the server should refuse the old password");
@@ -257,7 +265,7 @@ private slots:
             QVERIFY(!e.Message().contains(password));
             QVERIFY(e.Message().contains("password authentication failed"));
         }
-        QCOMPARE(PQstatus(db.Handle()), CONNECTION_OK);   // the first one is untouched
+        QCOMPARE(PQstatus(db.Handle()), CONNECTION_OK); // the first one is untouched
         db.Close();
         if (host) {
             QCOMPARE(PQstatus(host), CONNECTION_OK);
@@ -316,7 +324,7 @@ private slots:
         db.Execute("insert into public.tx values (2)");
         db.Commit();
         QCOMPARE(m_tdb->scalar("select count(*) from public.tx"), QString("1"));
-        db.Execute("insert into public.tx values (3)");   // commits by itself
+        db.Execute("insert into public.tx values (3)"); // commits by itself
         QCOMPARE(m_tdb->scalar("select count(*) from public.tx"), QString("2"));
         const quint64 before = db.RoundTrips();
         db.StartTransaction();

@@ -49,12 +49,11 @@ private slots:
 
     void init()
     {
-        QVERIFY(m_tdb->exec(
-            "drop table if exists public.item;"
-            "create table public.item(id numeric primary key, nome varchar(30) not null, valor numeric,"
-            " quando timestamp(0));"
-            "insert into public.item values (1, 'Parafuso', 2.5, '2024-01-10 08:00:00'),"
-            " (2, 'Porca', null, null), (3, 'arruela', 0.1, '2024-03-01 00:00:00');"));
+        QVERIFY(m_tdb->exec("drop table if exists public.item;"
+                            "create table public.item(id numeric primary key, nome varchar(30) not null, valor numeric,"
+                            " quando timestamp(0));"
+                            "insert into public.item values (1, 'Parafuso', 2.5, '2024-01-10 08:00:00'),"
+                            " (2, 'Porca', null, null), (3, 'arruela', 0.1, '2024-03-01 00:00:00');"));
     }
 
     void cleanupTestCase() { m_env.stop(); }
@@ -81,7 +80,7 @@ private slots:
         TQuery q;
         openItems(q);
         TField *nome = q.FieldByName("nome");
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, nome->SetAsString("x"));   // browse state
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, nome->SetAsString("x")); // browse state
         q.Edit();
         QVERIFY(!nome->Modified());
         nome->SetAsString("Parafuso M6");
@@ -135,20 +134,18 @@ private slots:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("open") << "open" << QStringList{"BeforeOpen", "AfterOpen", "AfterScroll"};
-        QTest::newRow("close") << "close" << QStringList{"BeforeClose", "AfterClose"};
-        QTest::newRow("next") << "next" << QStringList{"BeforeScroll", "AfterScroll"};
-        QTest::newRow("edit post") << "editpost"
-                                   << QStringList{"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"};
-        QTest::newRow("insert cancel")
-            << "insertcancel"
-            << QStringList{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll",
-                           "BeforeCancel", "AfterCancel"};
+        QTest::newRow("open") << "open" << QStringList {"BeforeOpen", "AfterOpen", "AfterScroll"};
+        QTest::newRow("close") << "close" << QStringList {"BeforeClose", "AfterClose"};
+        QTest::newRow("next") << "next" << QStringList {"BeforeScroll", "AfterScroll"};
+        QTest::newRow("edit post") << "editpost" << QStringList {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"};
+        QTest::newRow("insert cancel") << "insertcancel"
+                                       << QStringList {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert",
+                                              "AfterScroll", "BeforeCancel", "AfterCancel"};
         QTest::newRow("delete") << "delete"
-                                << QStringList{"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"};
+                                << QStringList {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"};
         QTest::newRow("moving posts the edit")
-            << "editnext" << QStringList{"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll",
-                                         "AfterScroll"};
+            << "editnext"
+            << QStringList {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"};
     }
 
     void eventsOrder()
@@ -160,7 +157,11 @@ private slots:
         q.SQL.Add("select id, nome, valor, quando from public.item order by id");
         q.SetCachedUpdates(true);
         QStringList log;
-        auto rec = [&log](const char *name) { return [&log, name](TDataSet *) { log << name; }; };
+        auto rec = [&log](const char *name) {
+            return [&log, name](TDataSet *) {
+                log << name;
+            };
+        };
         if (operation != "open")
             q.Open();
         q.BeforeOpen = rec("BeforeOpen");
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(q.RecordCount(), 3);
         q.FieldByName("id")->SetAsFloat(9);
         QVERIFY_THROWS_EXCEPTION(EAbort, q.Post());
-        QCOMPARE(q.State(), dsInsert);   // the record stays as the user left it
+        QCOMPARE(q.State(), dsInsert); // the record stays as the user left it
         q.FieldByName("nome")->SetAsString("Prego");
         q.Post();
         QCOMPARE(q.State(), dsBrowse);
@@ -275,15 +276,15 @@ private slots:
         q.Post();
         // Nothing reached the server yet.
         QCOMPARE(m_tdb->rows("select id, nome from public.item order by id"),
-                 QStringList({"1|Parafuso", "2|Porca", "3|arruela"}));
+            QStringList({"1|Parafuso", "2|Porca", "3|arruela"}));
         QVERIFY(!m_db->InTransaction());
         q.ApplyUpdates();
         QVERIFY(!m_db->InTransaction());
-        QVERIFY(q.UpdatesPending());   // until CommitUpdates
+        QVERIFY(q.UpdatesPending()); // until CommitUpdates
         q.CommitUpdates();
         QVERIFY(!q.UpdatesPending());
         QCOMPARE(m_tdb->rows("select id, nome, valor from public.item order by id"),
-                 QStringList({"1|Parafuso M8|2.5", "3|arruela|0.1", "10|Bucha|0.35"}));
+            QStringList({"1|Parafuso M8|2.5", "3|arruela|0.1", "10|Bucha|0.35"}));
     }
 
     void failedApplyRollsBackAndKeepsTheCache()
@@ -296,7 +297,7 @@ private slots:
         q.FieldByName("nome")->SetAsString("Mudado");
         q.Post();
         q.Append();
-        q.FieldByName("id")->SetAsFloat(2);   // duplicate key: the insert fails
+        q.FieldByName("id")->SetAsFloat(2); // duplicate key: the insert fails
         q.FieldByName("nome")->SetAsString("Repetido");
         q.Post();
         m_db->StartTransaction();
@@ -319,7 +320,7 @@ private slots:
         q.ApplyUpdates();
         q.CommitUpdates();
         QCOMPARE(m_tdb->rows("select id, nome from public.item order by id"),
-                 QStringList({"1|Mudado", "2|Porca", "3|arruela", "20|Repetido"}));
+            QStringList({"1|Mudado", "2|Porca", "3|arruela", "20|Repetido"}));
     }
 
     void applyFromAfterPost()
@@ -366,7 +367,7 @@ private slots:
     void emptyStatementKeepsChangesLocal()
     {
         TQuery q;
-        TUpdateSQL u;   // no statements
+        TUpdateSQL u; // no statements
         q.SetUpdateObject(&u);
         openItems(q);
         q.Edit();
@@ -437,7 +438,7 @@ private slots:
         const TBookmark b = q.GetBookmark();
         QVERIFY(q.BookmarkValid(b));
         q.First();
-        q.Delete();                   // another record goes
+        q.Delete(); // another record goes
         q.Append();
         q.FieldByName("id")->SetAsFloat(0);
         q.FieldByName("nome")->SetAsString("Novo");
@@ -461,19 +462,29 @@ private slots:
     void bookmarksSurviveReopenByKey_data()
     {
         QTest::addColumn<QString>("keyFields");
-        QTest::addColumn<QString>("serverChange");  // run between close and open
-        QTest::addColumn<QString>("newOrder");      // empty: same statement
+        QTest::addColumn<QString>("serverChange"); // run between close and open
+        QTest::addColumn<QString>("newOrder");     // empty: same statement
         QTest::addColumn<bool>("found");
         QTest::addColumn<int>("recNo");
-        QTest::newRow("same statement") << "id" << "" << "" << true << 2;
+        QTest::newRow("same statement") << "id"
+                                        << ""
+                                        << "" << true << 2;
         QTest::newRow("rows added before, order reversed")
-            << "id" << "insert into public.item values (0, 'Anel', 1, null), (5, 'Bucha', 2, null)"
+            << "id"
+            << "insert into public.item values (0, 'Anel', 1, null), (5, 'Bucha', 2, null)"
             << "order by id desc" << true << 3;
-        QTest::newRow("two key fields") << "id; nome" << "" << "order by valor nulls first" << true << 1;
-        QTest::newRow("record gone") << "id" << "delete from public.item where id = 2" << "" << false << 0;
-        QTest::newRow("key changed on the server") << "id;nome" << "update public.item set nome = 'Porca M8' where id = 2"
+        QTest::newRow("two key fields") << "id; nome"
+                                        << ""
+                                        << "order by valor nulls first" << true << 1;
+        QTest::newRow("record gone") << "id"
+                                     << "delete from public.item where id = 2"
+                                     << "" << false << 0;
+        QTest::newRow("key changed on the server") << "id;nome"
+                                                   << "update public.item set nome = 'Porca M8' where id = 2"
                                                    << "" << false << 0;
-        QTest::newRow("no key fields: only while open") << "" << "" << "" << false << 0;
+        QTest::newRow("no key fields: only while open") << ""
+                                                        << ""
+                                                        << "" << false << 0;
     }
     void bookmarksSurviveReopenByKey()
     {
@@ -505,7 +516,7 @@ private slots:
             QVERIFY(q.BookmarkValid(q.GetBookmark()));
         } else {
             QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.GotoBookmark(b));
-            QCOMPARE(q.RecNo(), q.RecordCount());   // the cursor stays where it was
+            QCOMPARE(q.RecNo(), q.RecordCount()); // the cursor stays where it was
         }
         // Another dataset never resolves it, even with the same statement and keys.
         TQuery other;
@@ -519,7 +530,7 @@ private slots:
         QTest::addColumn<QString>("fields");
         QTest::addColumn<QVariant>("values");
         QTest::addColumn<int>("options");
-        QTest::addColumn<int>("recNo");   // 0: not found
+        QTest::addColumn<int>("recNo"); // 0: not found
         QTest::newRow("number") << "id" << QVariant(3.0) << 0 << 3;
         QTest::newRow("number as int") << "ID" << QVariant(2) << 0 << 2;
         QTest::newRow("text exact") << "nome" << QVariant("Porca") << 0 << 2;
@@ -527,8 +538,8 @@ private slots:
         QTest::newRow("case insensitive") << "nome" << QVariant("ARRUELA") << int(loCaseInsensitive) << 3;
         QTest::newRow("partial") << "nome" << QVariant("Para") << int(loPartialKey) << 1;
         QTest::newRow("partial not exact") << "nome" << QVariant("Para") << 0 << 0;
-        QTest::newRow("two fields") << "id;nome" << QVariant(QVariantList{2.0, "Porca"}) << 0 << 2;
-        QTest::newRow("two fields no match") << "id;nome" << QVariant(QVariantList{1.0, "Porca"}) << 0 << 0;
+        QTest::newRow("two fields") << "id;nome" << QVariant(QVariantList {2.0, "Porca"}) << 0 << 2;
+        QTest::newRow("two fields no match") << "id;nome" << QVariant(QVariantList {1.0, "Porca"}) << 0 << 0;
         QTest::newRow("null") << "valor" << QVariant() << 0 << 2;
         QTest::newRow("date") << "quando" << QVariant(QDateTime(QDate(2024, 3, 1), QTime(0, 0))) << 0 << 3;
     }
@@ -552,7 +563,7 @@ private slots:
         TQuery q;
         openItems(q);
         QCOMPARE(q.Lookup("id", 3.0, "nome"), QVariant(QString("arruela")));
-        QCOMPARE(q.Lookup("id", 2.0, "nome;valor"), QVariant(QVariantList{QString("Porca"), QVariant()}));
+        QCOMPARE(q.Lookup("id", 2.0, "nome;valor"), QVariant(QVariantList {QString("Porca"), QVariant()}));
         QVERIFY(q.Lookup("id", 7.0, "nome").isNull());
         QCOMPARE(q.RecNo(), 1);
     }
@@ -564,17 +575,20 @@ private slots:
         TDataSource ds;
         ds.SetDataSet(&q);
         int changes = 0;
-        ds.OnDataChange = [&changes](TDataSource *, TField *) { ++changes; };
+        ds.OnDataChange = [&changes](TDataSource *, TField *) {
+            ++changes;
+        };
         QSignalSpy resets(&ds, &TDataSource::recordsReset);
         int scrolls = 0;
-        q.AfterScroll = [&scrolls](TDataSet *) { ++scrolls; };
+        q.AfterScroll = [&scrolls](TDataSet *) {
+            ++scrolls;
+        };
         q.DisableControls();
         q.DisableControls();
         QVERIFY(q.ControlsDisabled());
-        for (q.First(); !q.Eof(); q.Next()) {
-        }
+        for (q.First(); !q.Eof(); q.Next()) { }
         QCOMPARE(changes, 0);
-        QCOMPARE(scrolls, 4);   // events still run
+        QCOMPARE(scrolls, 4); // events still run
         q.EnableControls();
         QCOMPARE(changes, 0);
         q.EnableControls();

@@ -71,11 +71,16 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("short date") << "dd/mm/yyyy" << "05/03/2024";
-        QTest::newRow("date time") << "dd/mm/yyyy hh:nn:ss" << "05/03/2024 07:08:09";
-        QTest::newRow("minutes after hours") << "hh:mm" << "07:08";
-        QTest::newRow("short") << "d/m/yy" << "5/3/24";
-        QTest::newRow("literal") << "yyyy'-'mm" << "2024-03";
+        QTest::newRow("short date") << "dd/mm/yyyy"
+                                    << "05/03/2024";
+        QTest::newRow("date time") << "dd/mm/yyyy hh:nn:ss"
+                                   << "05/03/2024 07:08:09";
+        QTest::newRow("minutes after hours") << "hh:mm"
+                                             << "07:08";
+        QTest::newRow("short") << "d/m/yy"
+                               << "5/3/24";
+        QTest::newRow("literal") << "yyyy'-'mm"
+                                 << "2024-03";
     }
 
     void formatDateTime()

@@ -20,11 +20,11 @@ class TestDataParams : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_env.start(
-            "create table public.chave(id numeric primary key, nome varchar(40));"
-            "insert into public.chave select g, 'n' || g from generate_series(1, 20000) g;"
-            "analyze public.chave;"
-            "create table public.tipos(n numeric, i int4, t text, d timestamp(0), b bytea, f boolean);"));
+        QVERIFY(
+            m_env.start("create table public.chave(id numeric primary key, nome varchar(40));"
+                        "insert into public.chave select g, 'n' || g from generate_series(1, 20000) g;"
+                        "analyze public.chave;"
+                        "create table public.tipos(n numeric, i int4, t text, d timestamp(0), b bytea, f boolean);"));
         m_tdb = m_env.server.get();
         m_db = m_env.db.get();
     }
@@ -38,36 +38,41 @@ private slots:
         QTest::addColumn<QStringList>("names");
 
         QTest::newRow("plain") << "select * from t where a = :a and b = :B"
-                               << "select * from t where a = $1 and b = $2" << QStringList{"a", "B"};
-        QTest::newRow("repeated name binds one value")
-            << "select :x, :y, :X" << "select $1, $2, $1" << QStringList{"x", "y"};
-        QTest::newRow("string literal") << "select ':no', :yes" << "select ':no', $1" << QStringList{"yes"};
-        QTest::newRow("doubled quote in literal")
-            << "select 'it''s :no' || :yes" << "select 'it''s :no' || $1" << QStringList{"yes"};
-        QTest::newRow("escape string") << "select E'a\\' :no', :yes" << "select E'a\\' :no', $1"
-                                       << QStringList{"yes"};
+                               << "select * from t where a = $1 and b = $2" << QStringList {"a", "B"};
+        QTest::newRow("repeated name binds one value") << "select :x, :y, :X"
+                                                       << "select $1, $2, $1" << QStringList {"x", "y"};
+        QTest::newRow("string literal") << "select ':no', :yes"
+                                        << "select ':no', $1" << QStringList {"yes"};
+        QTest::newRow("doubled quote in literal") << "select 'it''s :no' || :yes"
+                                                  << "select 'it''s :no' || $1" << QStringList {"yes"};
+        QTest::newRow("escape string") << "select E'a\\' :no', :yes"
+                                       << "select E'a\\' :no', $1" << QStringList {"yes"};
         QTest::newRow("quoted identifier") << "select \"a:no\" from t where c = :c"
-                                           << "select \"a:no\" from t where c = $1" << QStringList{"c"};
-        QTest::newRow("line comment") << "select 1 -- :no\n, :yes" << "select 1 -- :no\n, $1"
-                                      << QStringList{"yes"};
-        QTest::newRow("block comment") << "select /*PRG# 7131 :no*/ :yes" << "select /*PRG# 7131 :no*/ $1"
-                                       << QStringList{"yes"};
+                                           << "select \"a:no\" from t where c = $1" << QStringList {"c"};
+        QTest::newRow("line comment") << "select 1 -- :no\n, :yes"
+                                      << "select 1 -- :no\n, $1" << QStringList {"yes"};
+        QTest::newRow("block comment") << "select /*PRG# 7131 :no*/ :yes"
+                                       << "select /*PRG# 7131 :no*/ $1" << QStringList {"yes"};
         QTest::newRow("nested block comment") << "select /* a /* :no */ :no2 */ :yes"
-                                              << "select /* a /* :no */ :no2 */ $1" << QStringList{"yes"};
-        QTest::newRow("cast is not a parameter") << "select :v::numeric, x::text" << "select $1::numeric, x::text"
-                                                 << QStringList{"v"};
-        QTest::newRow("doubled colon of a removed section")
-            << "select 1 /*S(R) and a = ::a S(R)*/" << "select 1 /*S(R) and a = ::a S(R)*/" << QStringList{};
+                                              << "select /* a /* :no */ :no2 */ $1" << QStringList {"yes"};
+        QTest::newRow("cast is not a parameter") << "select :v::numeric, x::text"
+                                                 << "select $1::numeric, x::text" << QStringList {"v"};
+        QTest::newRow("doubled colon of a removed section") << "select 1 /*S(R) and a = ::a S(R)*/"
+                                                            << "select 1 /*S(R) and a = ::a S(R)*/" << QStringList {};
         QTest::newRow("doubled colon outside comments") << "where a = ::a and b = :b"
-                                                        << "where a = ::a and b = $1" << QStringList{"b"};
-        QTest::newRow("assignment") << "x := :v" << "x := $1" << QStringList{"v"};
+                                                        << "where a = ::a and b = $1" << QStringList {"b"};
+        QTest::newRow("assignment") << "x := :v"
+                                    << "x := $1" << QStringList {"v"};
         QTest::newRow("dollar quoted body") << "do $$ begin x := :no; end $$; select :yes"
-                                            << "do $$ begin x := :no; end $$; select $1" << QStringList{"yes"};
-        QTest::newRow("tagged dollar quote") << "select $f$ :no $f$, :yes" << "select $f$ :no $f$, $1"
-                                             << QStringList{"yes"};
-        QTest::newRow("numeric name") << "where k = :1" << "where k = $1" << QStringList{"1"};
-        QTest::newRow("lone colon") << "select ':' || : " << "select ':' || : " << QStringList{};
-        QTest::newRow("unterminated literal") << "select :a, 'abc :b" << "select $1, 'abc :b" << QStringList{"a"};
+                                            << "do $$ begin x := :no; end $$; select $1" << QStringList {"yes"};
+        QTest::newRow("tagged dollar quote") << "select $f$ :no $f$, :yes"
+                                             << "select $f$ :no $f$, $1" << QStringList {"yes"};
+        QTest::newRow("numeric name") << "where k = :1"
+                                      << "where k = $1" << QStringList {"1"};
+        QTest::newRow("lone colon") << "select ':' || : "
+                                    << "select ':' || : " << QStringList {};
+        QTest::newRow("unterminated literal") << "select :a, 'abc :b"
+                                              << "select $1, 'abc :b" << QStringList {"a"};
     }
 
     void parse()
@@ -86,14 +91,14 @@ private slots:
         q.SQL.Add("select :a, :b");
         q.ParamByName("a")->SetAsFloat(1.5);
         q.ParamByName("b")->SetAsString("x");
-        q.SQL.SetText("select :b, :c");   // one change: values of names that stay are kept
+        q.SQL.SetText("select :b, :c"); // one change: values of names that stay are kept
         QCOMPARE(q.ParamCount(), 2);
         QCOMPARE(q.Params[0]->Name(), QString("b"));
         QCOMPARE(q.Params[0]->AsString(), QString("x"));
         QCOMPARE(q.Params[0]->DataType(), ftString);
         QCOMPARE(q.Params[1]->DataType(), ftUnknown);
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.ParamByName("a"));
-        q.SQL.Clear();   // an emptied statement keeps nothing
+        q.SQL.Clear(); // an emptied statement keeps nothing
         q.SQL.Add("select :b");
         QCOMPARE(q.ParamByName("b")->DataType(), ftUnknown);
         QVERIFY(q.ParamByName("b")->IsNull());
@@ -133,7 +138,7 @@ private slots:
         q.ParamByName("b")->SetAsFloat(0.1);
         q.Open();
         QCOMPARE(q.FieldByName("r")->AsFloat(), 1.1);
-        QCOMPARE(q.FieldByName("t")->AsFloat(), 0.3);   // numeric arithmetic, no binary noise
+        QCOMPARE(q.FieldByName("t")->AsFloat(), 0.3); // numeric arithmetic, no binary noise
     }
 
     void floatKeyUsesTheNumericIndex()

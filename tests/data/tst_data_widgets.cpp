@@ -39,15 +39,14 @@ class TestDataWidgets : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_env.start(
-            "create table public.item(id numeric primary key, nome varchar(30), ativo varchar(1),"
-            " tipo numeric, unidade numeric, quando timestamp(0), obs text, valor numeric);"
-            "insert into public.item values"
-            " (1, 'Parafuso', 'S', 1, 10, '2024-01-10 08:30:00', 'linha 1', 1234.5),"
-            " (2, 'Porca', 'N', 2, 20, null, null, null),"
-            " (3, 'Arruela', 'S', 3, 10, '2024-03-01 00:00:00', 'x', 0.25);"
-            "create table public.unidade(codigo numeric primary key, sigla varchar(5));"
-            "insert into public.unidade values (10, 'UN'), (20, 'KG'), (30, 'CX');"));
+        QVERIFY(m_env.start("create table public.item(id numeric primary key, nome varchar(30), ativo varchar(1),"
+                            " tipo numeric, unidade numeric, quando timestamp(0), obs text, valor numeric);"
+                            "insert into public.item values"
+                            " (1, 'Parafuso', 'S', 1, 10, '2024-01-10 08:30:00', 'linha 1', 1234.5),"
+                            " (2, 'Porca', 'N', 2, 20, null, null, null),"
+                            " (3, 'Arruela', 'S', 3, 10, '2024-03-01 00:00:00', 'x', 0.25);"
+                            "create table public.unidade(codigo numeric primary key, sigla varchar(5));"
+                            "insert into public.unidade values (10, 'UN'), (20, 'KG'), (30, 'CX');"));
         m_tdb = m_env.server.get();
         m_db = m_env.db.get();
     }
@@ -69,7 +68,7 @@ private slots:
         view.show();
 
         QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.columnCount(), 7);   // obs hidden
+        QCOMPARE(model.columnCount(), 7); // obs hidden
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("Nome"));
         const int cValor = model.ColumnOf("valor");
         QCOMPARE(model.data(model.index(0, cValor)).toString(), QString("1.234,50"));
@@ -93,7 +92,7 @@ private slots:
         QCOMPARE(q.RecNo(), 1);
         QCOMPARE(q.State(), dsEdit);
         QCOMPARE(q.FieldByName("nome")->AsString(), QString("Parafuso M6"));
-        view.setCurrentIndex(model.index(1, 1));   // leaving the row posts it
+        view.setCurrentIndex(model.index(1, 1)); // leaving the row posts it
         QCOMPARE(q.State(), dsBrowse);
         QVERIFY(q.UpdatesPending());
         QCOMPARE(model.data(model.index(0, 1)).toString(), QString("Parafuso M6"));
@@ -150,7 +149,7 @@ private slots:
         QVERIFY(line);
         delegate->setEditorData(editor, cell);
         QCOMPARE(line->text(), QString("1234,5"));
-        delegate->setModelData(editor, &model, cell);   // untouched
+        delegate->setModelData(editor, &model, cell); // untouched
         QCOMPARE(q.State(), dsBrowse);
         line->setText("0,12345");
         delegate->setModelData(editor, &model, cell);
@@ -158,7 +157,7 @@ private slots:
         QCOMPARE(q.FieldByName("valor")->AsFloat(), 0.12345);
         QCOMPARE(model.data(cell).toString(), QString("0,12"));
         line->setText("abc");
-        delegate->setModelData(editor, &model, cell);   // refused, value kept
+        delegate->setModelData(editor, &model, cell); // refused, value kept
         QCOMPARE(q.FieldByName("valor")->AsFloat(), 0.12345);
         delete editor;
         q.Cancel();
@@ -170,17 +169,46 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("fieldMask");
-        QTest::addColumn<QString>("editMask");   // the edit's own, over the field's
+        QTest::addColumn<QString>("editMask"); // the edit's own, over the field's
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("stored");     // the field's text afterwards
-        QTest::newRow("postal code without literals") << "obs" << "00000-000;0;_" << "" << "01310100" << "01310-100" << "01310100";
-        QTest::newRow("postal code with literals") << "obs" << "00000-000;1;_" << "" << "01310100" << "01310-100" << "01310-100";
-        QTest::newRow("letters refused where digits go") << "obs" << "99999-999;0;_" << "" << "12a45678" << "12456-78_" << "1245678";
-        QTest::newRow("upper case letters") << "nome" << ">LL-0000;1;_" << "" << "ab1234" << "AB-1234" << "AB-1234";
-        QTest::newRow("date") << "quando" << "!99/99/9999;1;_" << "" << "15032025" << "15/03/2025" << "15/03/2025";
-        QTest::newRow("the edit's own mask wins") << "obs" << "00000-000;1;_" << "(99) 9999-9999;0;_" << "1132224444"
-                                                  << "(11) 3222-4444" << "1132224444";
+        QTest::addColumn<QString>("stored"); // the field's text afterwards
+        QTest::newRow("postal code without literals") << "obs"
+                                                      << "00000-000;0;_"
+                                                      << ""
+                                                      << "01310100"
+                                                      << "01310-100"
+                                                      << "01310100";
+        QTest::newRow("postal code with literals") << "obs"
+                                                   << "00000-000;1;_"
+                                                   << ""
+                                                   << "01310100"
+                                                   << "01310-100"
+                                                   << "01310-100";
+        QTest::newRow("letters refused where digits go") << "obs"
+                                                         << "99999-999;0;_"
+                                                         << ""
+                                                         << "12a45678"
+                                                         << "12456-78_"
+                                                         << "1245678";
+        QTest::newRow("upper case letters") << "nome"
+                                            << ">LL-0000;1;_"
+                                            << ""
+                                            << "ab1234"
+                                            << "AB-1234"
+                                            << "AB-1234";
+        QTest::newRow("date") << "quando"
+                              << "!99/99/9999;1;_"
+                              << ""
+                              << "15032025"
+                              << "15/03/2025"
+                              << "15/03/2025";
+        QTest::newRow("the edit's own mask wins") << "obs"
+                                                  << "00000-000;1;_"
+                                                  << "(99) 9999-9999;0;_"
+                                                  << "1132224444"
+                                                  << "(11) 3222-4444"
+                                                  << "1132224444";
     }
     void editFollowsTheMask()
     {
@@ -192,7 +220,7 @@ private slots:
         QFETCH(QString, stored);
         TQuery q;
         openItems(q);
-        q.Next();   // Porca: obs and quando are null
+        q.Next(); // Porca: obs and quando are null
         q.FieldByName(field)->SetEditMask(fieldMask);
         TDataSource ds;
         ds.SetDataSet(&q);
@@ -235,7 +263,7 @@ private slots:
         edit.SetDataSource(&ds);
         edit.SetDataField("valor");
         q.FieldByName("valor")->SetDisplayFormat(",0.00");
-        QCOMPARE(edit.Editor()->text(), QString("1.234,50"));   // display format until focused
+        QCOMPARE(edit.Editor()->text(), QString("1.234,50")); // display format until focused
         q.Next();
         QCOMPARE(edit.Editor()->text(), QString());
         q.Prior();
@@ -243,10 +271,10 @@ private slots:
         edit.activateWindow();
         edit.Editor()->setFocus();
         QTRY_VERIFY(edit.Editor()->hasFocus());
-        QCOMPARE(edit.Editor()->text(), QString("1234,5"));     // edit text while focused
+        QCOMPARE(edit.Editor()->text(), QString("1234,5")); // edit text while focused
         QTest::keyClick(edit.Editor(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit.Editor(), "99,5");
-        QCOMPARE(q.State(), dsEdit);           // typing started the edit
+        QCOMPARE(q.State(), dsEdit); // typing started the edit
         QTest::keyClick(edit.Editor(), Qt::Key_Return);
         QCOMPARE(q.FieldByName("valor")->AsFloat(), 99.5);
 
@@ -321,7 +349,7 @@ private slots:
         TDataSource ds;
         ds.SetDataSet(&q);
         TDBRadioGroup group;
-        group.Values = QStringList{"1", "2", "3"};
+        group.Values = QStringList {"1", "2", "3"};
         group.SetItems({"Consumo", "Revenda", "Serviço"});
         group.SetDataSource(&ds);
         group.SetDataField("tipo");
@@ -359,7 +387,7 @@ private slots:
         combo.SetKeyValue(30.0);
         QCOMPARE(q.FieldByName("unidade")->AsFloat(), 30.0);
         QCOMPARE(combo.Text(), QString("CX"));
-        QCOMPARE(units.RecNo(), 1);   // the list's cursor did not move
+        QCOMPARE(units.RecNo(), 1); // the list's cursor did not move
     }
 
     void dateEditWritesTheDate()
@@ -378,7 +406,7 @@ private slots:
         q.Post();
         q.Next();
         QVERIFY(date.Date().isNull());
-        date.Editor()->setDate(QDate(2025, 12, 31));   // as the user picks it
+        date.Editor()->setDate(QDate(2025, 12, 31)); // as the user picks it
         QCOMPARE(q.FieldByName("quando")->AsDateTime(), QDateTime(QDate(2025, 12, 31), QTime(0, 0)));
         date.SetDate(QDateTime());
         QVERIFY(q.FieldByName("quando")->IsNull());
@@ -390,16 +418,20 @@ private slots:
         openItems(q);
         TDataSource ds;
         QStringList log;
-        ds.OnDataChange = [&log](TDataSource *, TField *f) { log << (f ? f->FieldName() : QString("*")); };
-        ds.OnStateChange = [&log, &q](TDataSource *) { log << QString("state%1").arg(int(q.State())); };
+        ds.OnDataChange = [&log](TDataSource *, TField *f) {
+            log << (f ? f->FieldName() : QString("*"));
+        };
+        ds.OnStateChange = [&log, &q](TDataSource *) {
+            log << QString("state%1").arg(int(q.State()));
+        };
         ds.SetDataSet(&q);
         log.clear();
         q.Next();
-        QCOMPARE(log, QStringList{"*"});
+        QCOMPARE(log, QStringList {"*"});
         log.clear();
         q.Edit();
         q.FieldByName("nome")->SetAsString("x");
-        QCOMPARE(log, (QStringList{"state2", "*", "nome"}));
+        QCOMPARE(log, (QStringList {"state2", "*", "nome"}));
         log.clear();
         ds.SetEnabled(false);
         q.Cancel();

@@ -88,17 +88,28 @@ void TestDbCoreLookups::formatting_data()
 {
     QTest::addColumn<QString>("expr");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("cnpj digits") << "korva.formata_cnpj('12345678000195')" << "12.345.678/0001-95";
-    QTest::newRow("cnpj already formatted") << "korva.formata_cnpj('12.345.678/0001-95')" << "12.345.678/0001-95";
-    QTest::newRow("cnpj wrong length kept") << "korva.formata_cnpj('1234')" << "1234";
-    QTest::newRow("cnpj null") << "korva.formata_cnpj(null)" << "<null>";
-    QTest::newRow("cpf digits") << "korva.formata_cpf('12345678909')" << "123.456.789-09";
-    QTest::newRow("cpf with noise") << "korva.formata_cpf(' 123 456 789 09 ')" << "123.456.789-09";
-    QTest::newRow("cpf wrong length kept") << "korva.formata_cpf('123456789')" << "123456789";
-    QTest::newRow("digits only") << "korva.so_numero('12.345.678/0001-95')" << "12345678000195";
-    QTest::newRow("digits of none") << "korva.so_numero('abc')" << "";
-    QTest::newRow("leaf account") << "korva_fis_pkg_conta_contabil.possui_filhos(3)" << "0";
-    QTest::newRow("account with children") << "korva_fis_pkg_conta_contabil.possui_filhos(2)" << "1";
+    QTest::newRow("cnpj digits") << "korva.formata_cnpj('12345678000195')"
+                                 << "12.345.678/0001-95";
+    QTest::newRow("cnpj already formatted") << "korva.formata_cnpj('12.345.678/0001-95')"
+                                            << "12.345.678/0001-95";
+    QTest::newRow("cnpj wrong length kept") << "korva.formata_cnpj('1234')"
+                                            << "1234";
+    QTest::newRow("cnpj null") << "korva.formata_cnpj(null)"
+                               << "<null>";
+    QTest::newRow("cpf digits") << "korva.formata_cpf('12345678909')"
+                                << "123.456.789-09";
+    QTest::newRow("cpf with noise") << "korva.formata_cpf(' 123 456 789 09 ')"
+                                    << "123.456.789-09";
+    QTest::newRow("cpf wrong length kept") << "korva.formata_cpf('123456789')"
+                                           << "123456789";
+    QTest::newRow("digits only") << "korva.so_numero('12.345.678/0001-95')"
+                                 << "12345678000195";
+    QTest::newRow("digits of none") << "korva.so_numero('abc')"
+                                    << "";
+    QTest::newRow("leaf account") << "korva_fis_pkg_conta_contabil.possui_filhos(3)"
+                                  << "0";
+    QTest::newRow("account with children") << "korva_fis_pkg_conta_contabil.possui_filhos(2)"
+                                           << "1";
 }
 
 void TestDbCoreLookups::formatting()
@@ -111,17 +122,25 @@ void TestDbCoreLookups::formatting()
 void TestDbCoreLookups::currencyValue_data()
 {
     QTest::addColumn<QString>("args");
-    QTest::addColumn<QString>("expected");  // value, or "ERROR: " + message
-    QTest::newRow("base currency") << "1, '2020-01-01'" << "1";
-    QTest::newRow("exact date") << "2, '2026-01-07'" << "5.25000000";
-    QTest::newRow("between values: the earlier one") << "2, '2026-01-31 18:30'" << "5.25000000";
-    QTest::newRow("first value") << "2, '2026-01-05 00:00'" << "5.10000000";
-    QTest::newRow("after the last value") << "2, '2027-06-01'" << "5.40000000";
-    QTest::newRow("before the first value")
-        << "2, '2026-01-04'" << "ERROR: Não há cotação da moeda 2 em 04/01/2026 ou antes.";
-    QTest::newRow("unknown currency") << "9, '2026-01-07'" << "ERROR: Moeda 9 não cadastrada.";
-    QTest::newRow("no currency") << "null, '2026-01-07'" << "ERROR: Moeda não informada.";
-    QTest::newRow("no date") << "2, null" << "ERROR: Data da cotação da moeda 2 não informada.";
+    QTest::addColumn<QString>("expected"); // value, or "ERROR: " + message
+    QTest::newRow("base currency") << "1, '2020-01-01'"
+                                   << "1";
+    QTest::newRow("exact date") << "2, '2026-01-07'"
+                                << "5.25000000";
+    QTest::newRow("between values: the earlier one") << "2, '2026-01-31 18:30'"
+                                                     << "5.25000000";
+    QTest::newRow("first value") << "2, '2026-01-05 00:00'"
+                                 << "5.10000000";
+    QTest::newRow("after the last value") << "2, '2027-06-01'"
+                                          << "5.40000000";
+    QTest::newRow("before the first value") << "2, '2026-01-04'"
+                                            << "ERROR: Não há cotação da moeda 2 em 04/01/2026 ou antes.";
+    QTest::newRow("unknown currency") << "9, '2026-01-07'"
+                                      << "ERROR: Moeda 9 não cadastrada.";
+    QTest::newRow("no currency") << "null, '2026-01-07'"
+                                 << "ERROR: Moeda não informada.";
+    QTest::newRow("no date") << "2, null"
+                             << "ERROR: Data da cotação da moeda 2 não informada.";
 }
 
 void TestDbCoreLookups::currencyValue()
@@ -135,14 +154,22 @@ void TestDbCoreLookups::dueDate_data()
 {
     QTest::addColumn<QString>("args");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("weekday stays") << "1, '2026-04-08 15:00'" << "2026-04-08 00:00:00";
-    QTest::newRow("saturday to monday") << "1, '2026-04-11'" << "2026-04-13 00:00:00";
-    QTest::newRow("sunday to monday") << "1, '2026-04-12'" << "2026-04-13 00:00:00";
-    QTest::newRow("holiday friday, weekend and holiday monday") << "1, '2026-04-03'" << "2026-04-07 00:00:00";
-    QTest::newRow("another company's holiday does not count") << "1, '2026-12-25'" << "2026-12-25 00:00:00";
-    QTest::newRow("own holiday") << "2, '2026-12-25'" << "2026-12-28 00:00:00";
-    QTest::newRow("no date") << "1, null" << "<null>";
-    QTest::newRow("unknown company") << "9, '2026-04-08'" << "ERROR: Empresa 9 não cadastrada.";
+    QTest::newRow("weekday stays") << "1, '2026-04-08 15:00'"
+                                   << "2026-04-08 00:00:00";
+    QTest::newRow("saturday to monday") << "1, '2026-04-11'"
+                                        << "2026-04-13 00:00:00";
+    QTest::newRow("sunday to monday") << "1, '2026-04-12'"
+                                      << "2026-04-13 00:00:00";
+    QTest::newRow("holiday friday, weekend and holiday monday") << "1, '2026-04-03'"
+                                                                << "2026-04-07 00:00:00";
+    QTest::newRow("another company's holiday does not count") << "1, '2026-12-25'"
+                                                              << "2026-12-25 00:00:00";
+    QTest::newRow("own holiday") << "2, '2026-12-25'"
+                                 << "2026-12-28 00:00:00";
+    QTest::newRow("no date") << "1, null"
+                             << "<null>";
+    QTest::newRow("unknown company") << "9, '2026-04-08'"
+                                     << "ERROR: Empresa 9 não cadastrada.";
 }
 
 void TestDbCoreLookups::dueDate()
@@ -156,13 +183,18 @@ void TestDbCoreLookups::unitFactor_data()
 {
     QTest::addColumn<QString>("args");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("own unit") << "10, 'UN'" << "1";
-    QTest::newRow("no unit") << "10, null" << "1";
-    QTest::newRow("box of twelve") << "10, 'CX'" << "12.00000000";
-    QTest::newRow("lower case unit") << "10, 'cx'" << "12.00000000";
-    QTest::newRow("unit not registered")
-        << "10, 'KG'" << "ERROR: A unidade de medida KG não está cadastrada para o material 10.";
-    QTest::newRow("unknown material") << "99, 'UN'" << "ERROR: Material 99 não cadastrado.";
+    QTest::newRow("own unit") << "10, 'UN'"
+                              << "1";
+    QTest::newRow("no unit") << "10, null"
+                             << "1";
+    QTest::newRow("box of twelve") << "10, 'CX'"
+                                   << "12.00000000";
+    QTest::newRow("lower case unit") << "10, 'cx'"
+                                     << "12.00000000";
+    QTest::newRow("unit not registered") << "10, 'KG'"
+                                         << "ERROR: A unidade de medida KG não está cadastrada para o material 10.";
+    QTest::newRow("unknown material") << "99, 'UN'"
+                                      << "ERROR: Material 99 não cadastrado.";
 }
 
 void TestDbCoreLookups::unitFactor()
@@ -177,31 +209,33 @@ void TestDbCoreLookups::namesAndStates_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("supplier's own name of the material")
-        << "select korva_mat.nome_material(10, 100)" << QStringList{"PARAFUSO SEXTAVADO M10"};
+        << "select korva_mat.nome_material(10, 100)" << QStringList {"PARAFUSO SEXTAVADO M10"};
     QTest::newRow("material name for another supplier")
-        << "select korva_mat.nome_material(10, 101)" << QStringList{"PARAFUSO 10MM"};
-    QTest::newRow("material name without supplier") << "select korva_mat.nome_material(11)" << QStringList{"PORCA 10MM"};
-    QTest::newRow("active supplier") << "select korva_mat.situacao_fornecedor(100)" << QStringList{"A"};
-    QTest::newRow("blocked supplier") << "select korva_mat.situacao_fornecedor(101)" << QStringList{"B"};
-    QTest::newRow("unknown supplier") << "select korva_mat.situacao_fornecedor(999)" << QStringList{"<null>"};
+        << "select korva_mat.nome_material(10, 101)" << QStringList {"PARAFUSO 10MM"};
+    QTest::newRow("material name without supplier")
+        << "select korva_mat.nome_material(11)" << QStringList {"PORCA 10MM"};
+    QTest::newRow("active supplier") << "select korva_mat.situacao_fornecedor(100)" << QStringList {"A"};
+    QTest::newRow("blocked supplier") << "select korva_mat.situacao_fornecedor(101)" << QStringList {"B"};
+    QTest::newRow("unknown supplier") << "select korva_mat.situacao_fornecedor(999)" << QStringList {"<null>"};
     QTest::newRow("units of a material, own unit included")
-        << "select unidade_medida_conversao || '=' || fator_conversao::numeric(10,2) from korva_mat.v_conversao_unidade "
+        << "select unidade_medida_conversao || '=' || fator_conversao::numeric(10,2) from "
+           "korva_mat.v_conversao_unidade "
            "where codigo_material = 10 order by 1"
-        << QStringList{"CX=12.00", "UN=1.00"};
+        << QStringList {"CX=12.00", "UN=1.00"};
     QTest::newRow("homologation states")
         << "select id_homolog_fornecedor || ':' || descricao_situacao from korva_mat.v_brc_homolog_forncedor "
            "where codigo_fornecedor = 100 order by data_final desc, 1"
-        << QStringList{"3:FUTURA", "4:CANCELADA", "2:VIGENTE", "1:VENCIDA"};
+        << QStringList {"3:FUTURA", "4:CANCELADA", "2:VIGENTE", "1:VENCIDA"};
     QTest::newRow("warehouses in use") << "select codigo_almoxarifado from korva_mat.v_almoxarifado order by 1"
-                                       << QStringList{"1", "3"};
+                                       << QStringList {"1", "3"};
     QTest::newRow("history rows with their request key")
         << "select sequencial_solicitacao || ':' || familia || ':' || grupo from korva_mat.v_historico_consumo_compra "
            "where numero_solicitacao in (1, 5) order by 1"
-        << QStringList{"20261:FERRAGENS:PARAFUSOS", "20265:FERRAGENS:PARAFUSOS"};
+        << QStringList {"20261:FERRAGENS:PARAFUSOS", "20265:FERRAGENS:PARAFUSOS"};
     QTest::newRow("requests with their order number")
         << "select numero_solicitacao || ':' || ordem_compra || ':' || familia || ':' || unidade_medida "
            "from korva_mat.v_solicitacao_compra_aberto where numero_solicitacao in (1, 2) order by 1"
-        << QStringList{"1:0:FERRAGENS:Unidade", "2:0:FERRAGENS:Caixa"};
+        << QStringList {"1:0:FERRAGENS:Unidade", "2:0:FERRAGENS:Caixa"};
 }
 
 void TestDbCoreLookups::namesAndStates()
@@ -216,17 +250,25 @@ void TestDbCoreLookups::stockFigures_data()
     QTest::addColumn<QString>("expr");
     QTest::addColumn<QString>("expected");
     QTest::newRow("warehouse balance at a day's end")
-        << "korva_mat.estoque_atual_almoxarifado(10, 1, '2026-01-15 08:00')" << "70";
+        << "korva_mat.estoque_atual_almoxarifado(10, 1, '2026-01-15 08:00')"
+        << "70";
     QTest::newRow("warehouse balance before any movement")
-        << "korva_mat.estoque_atual_almoxarifado(10, 1, '2025-12-31')" << "0";
-    QTest::newRow("company balance over its warehouses") << "korva_mat.estoque_atual(10, '2026-02-28', 1)" << "55";
-    QTest::newRow("balance of every company") << "korva_mat.estoque_atual(10, '2026-02-28', 0)" << "85";
-    QTest::newRow("exits of a month") << "korva_mat.saidas(10, '2026-01-01', '2026-01-31', 1)" << "30";
-    QTest::newRow("exits of a month, every company") << "korva_mat.saidas(10, '2026-01-01', '2026-01-31', 0)" << "40";
+        << "korva_mat.estoque_atual_almoxarifado(10, 1, '2025-12-31')"
+        << "0";
+    QTest::newRow("company balance over its warehouses") << "korva_mat.estoque_atual(10, '2026-02-28', 1)"
+                                                         << "55";
+    QTest::newRow("balance of every company") << "korva_mat.estoque_atual(10, '2026-02-28', 0)"
+                                              << "85";
+    QTest::newRow("exits of a month") << "korva_mat.saidas(10, '2026-01-01', '2026-01-31', 1)"
+                                      << "30";
+    QTest::newRow("exits of a month, every company") << "korva_mat.saidas(10, '2026-01-01', '2026-01-31', 0)"
+                                                     << "40";
     QTest::newRow("quarter average before April")
-        << "korva_mat_pkg_solicitacao_compra.consumo_medio_trimestre(10, '2026-04-15', 1)" << "18.6667";
+        << "korva_mat_pkg_solicitacao_compra.consumo_medio_trimestre(10, '2026-04-15', 1)"
+        << "18.6667";
     QTest::newRow("quarter average without exits")
-        << "korva_mat_pkg_solicitacao_compra.consumo_medio_trimestre(11, '2026-04-15', 1)" << "0.0000";
+        << "korva_mat_pkg_solicitacao_compra.consumo_medio_trimestre(11, '2026-04-15', 1)"
+        << "0.0000";
 }
 
 void TestDbCoreLookups::stockFigures()
@@ -243,19 +285,26 @@ void TestDbCoreLookups::requestFigures_data()
     // Requests 1 (6 UN) and 2 (2 CX = 24 UN) are pending in company 1; 3 was refused,
     // 4 written off, 5 is of company 2 and 6 is later than the base date.
     QTest::newRow("pending in the company")
-        << "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 0, 1, '2026-03-10', 0, 0)" << "30";
+        << "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 0, 1, '2026-03-10', 0, 0)"
+        << "30";
     QTest::newRow("pending in one warehouse")
-        << "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 2, 1, '2026-03-10', 0, 0)" << "24";
+        << "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 2, 1, '2026-03-10', 0, 0)"
+        << "24";
     QTest::newRow("leaving out the request itself")
-        << "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 0, 1, '2026-03-10', 2026, 2)" << "6";
+        << "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 0, 1, '2026-03-10', 2026, 2)"
+        << "6";
     QTest::newRow("every company")
-        << "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 0, 0, '2026-03-10', 0, 0)" << "39";
+        << "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 0, 0, '2026-03-10', 0, 0)"
+        << "39";
     QTest::newRow("last purchase price in the company")
-        << "korva_mat_pkg_solicitacao_compra.valor_ultima_compra(10, '2026-03-01', 1)" << "2.500000";
+        << "korva_mat_pkg_solicitacao_compra.valor_ultima_compra(10, '2026-03-01', 1)"
+        << "2.500000";
     QTest::newRow("last purchase before a date")
-        << "korva_mat_pkg_solicitacao_compra.valor_ultima_compra(10, '2026-02-02', 1)" << "3.000000";
+        << "korva_mat_pkg_solicitacao_compra.valor_ultima_compra(10, '2026-02-02', 1)"
+        << "3.000000";
     QTest::newRow("last purchase of every company")
-        << "korva_mat_pkg_solicitacao_compra.valor_ultima_compra(10, '2026-03-01', 0)" << "9.990000";
+        << "korva_mat_pkg_solicitacao_compra.valor_ultima_compra(10, '2026-03-01', 0)"
+        << "9.990000";
     QTest::newRow("never bought") << "korva_mat_pkg_solicitacao_compra.valor_ultima_compra(11, '2026-03-01', 1)"
                                   << "<null>";
 }
@@ -296,24 +345,26 @@ insert into korva_mat.pagamento_compra (ano_processo, numero_processo, codigo_fo
     QCOMPARE(c.scalar("select korva_mat_pkg_ordem_compra.quantidade_pendente(11, 1)"), QString("0"));
     QCOMPARE(c.scalar("select korva_mat_pkg_ordem_compra.quantidade_pendente(10, 2)"), QString("0"));
     QCOMPARE(c.scalar("select korva_mat.f_condicao_pagamento(2026, 1)"),
-             QString("30 DIAS 13/04/2026 1,000.00; 60 DIAS 11/05/2026 1,234.50"));
+        QString("30 DIAS 13/04/2026 1,000.00; 60 DIAS 11/05/2026 1,234.50"));
     QCOMPARE(c.scalar("select korva_mat.f_condicao_pagamento(2026, 4)"), QString("<null>"));
     // A request that became an order item shows the order's number; its process has
     // orders, so it is no longer pending.
-    QVERIFY(db.exec("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                    " codigo_material, quantidade, aprovado, ano_processo, numero_processo, id_item_compra, observacao)"
-                    " select 2026, 9, 1, '2026-03-01', 10, 4, 'S', 2026, 1, id_item_compra, 'entregar cedo'"
-                    " from korva_mat.item_compra where numero_ordem_compra = 1"));
-    QVERIFY(db.exec("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                    " codigo_material, quantidade, aprovado, ano_processo, numero_processo, observacao)"
-                    " values (2026, 10, 1, '2026-03-01', 10, 1, 'S', 2026, 1, 'cor azul'),"
-                    " (2026, 11, 1, '2026-03-01', 10, 1, 'S', 2026, 1, 'entregar cedo')"));
+    QVERIFY(
+        db.exec("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+                " codigo_material, quantidade, aprovado, ano_processo, numero_processo, id_item_compra, observacao)"
+                " select 2026, 9, 1, '2026-03-01', 10, 4, 'S', 2026, 1, id_item_compra, 'entregar cedo'"
+                " from korva_mat.item_compra where numero_ordem_compra = 1"));
+    QVERIFY(
+        db.exec("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+                " codigo_material, quantidade, aprovado, ano_processo, numero_processo, observacao)"
+                " values (2026, 10, 1, '2026-03-01', 10, 1, 'S', 2026, 1, 'cor azul'),"
+                " (2026, 11, 1, '2026-03-01', 10, 1, 'S', 2026, 1, 'entregar cedo')"));
     QCOMPARE(c.scalar("select ordem_compra from korva_mat.v_solicitacao_compra_aberto where numero_solicitacao = 9"),
-             QString("1"));
+        QString("1"));
     QCOMPARE(c.scalar("select korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 0, 1, '2026-03-10', 0, 0)"),
-             QString("0"));
+        QString("0"));
     QCOMPARE(c.scalar("select korva_mat_pkg_solicitacao_compra.observacao(2026, 1, 10)"),
-             QString("entregar cedo / cor azul"));
+        QString("entregar cedo / cor azul"));
     QCOMPARE(c.scalar("select korva_mat_pkg_solicitacao_compra.observacao(2026, 1, 11)"), QString("<null>"));
 }
 

@@ -26,7 +26,7 @@ private slots:
     void buyerGrants();
 
 private:
-    TestDatabase *m_grants = nullptr;  // shared by the grant rows, each run rolled back
+    TestDatabase *m_grants = nullptr; // shared by the grant rows, each run rolled back
 };
 
 void TestDbCoreSession::initTestCase()
@@ -57,10 +57,9 @@ void TestDbCoreSession::inListIsPrivateToEachSession()
     QCOMPARE(a.run("commit"), QString());
     QCOMPARE(b.run("commit"), QString());
 
-    QCOMPARE(a.column("select numero from korva.clausula_in where chave = 99 order by numero"),
-             QStringList({"1", "2"}));
-    QCOMPARE(b.column("select numero from korva.clausula_in where chave = 99 order by numero"),
-             QStringList({"5"}));
+    QCOMPARE(
+        a.column("select numero from korva.clausula_in where chave = 99 order by numero"), QStringList({"1", "2"}));
+    QCOMPARE(b.column("select numero from korva.clausula_in where chave = 99 order by numero"), QStringList({"5"}));
 
     // Emptying the key in one session leaves the other's filter alone.
     QCOMPARE(a.run("delete from korva.clausula_in where chave = 99"), QString());
@@ -70,7 +69,7 @@ void TestDbCoreSession::inListIsPrivateToEachSession()
     // A membership sub-select sees only the session's own values.
     QCOMPARE(b.scalar("select count(*) from generate_series(1, 10) g "
                       "where g in (select numero from korva.clausula_in where chave = 99)"),
-             QString("1"));
+        QString("1"));
 
     // Another session's identity set by hand does not open its rows.
     QCOMPARE(a.run("insert into korva.clausula_in (chave, numero) values (99, 3)"), QString());
@@ -82,8 +81,8 @@ void TestDbCoreSession::inListIsPrivateToEachSession()
     // Dates and texts go to their own columns.
     QCOMPARE(a.run("insert into korva.clausula_in (chave, data) values (1, '2026-03-04')"), QString());
     QCOMPARE(a.run("insert into korva.clausula_in (chave, caracter) values (2, 'ABC')"), QString());
-    QCOMPARE(a.scalar("select to_char(data, 'DD/MM/YYYY') from korva.clausula_in where chave = 1"),
-             QString("04/03/2026"));
+    QCOMPARE(
+        a.scalar("select to_char(data, 'DD/MM/YYYY') from korva.clausula_in where chave = 1"), QString("04/03/2026"));
     QCOMPARE(a.scalar("select caracter from korva.clausula_in where chave = 2"), QString("ABC"));
 }
 
@@ -93,13 +92,14 @@ void TestDbCoreSession::rowsOfEndedSessionsAreRemoved()
     {
         Conn gone(db);
         QCOMPARE(gone.run("insert into korva.clausula_in (chave, numero) values (99, 1), (99, 2)"), QString());
-        QCOMPARE(gone.run("insert into korva.korva_session (name, c_value, n_value) values ('*BDE*X', 'Y', 1)"),
-                 QString());
+        QCOMPARE(
+            gone.run("insert into korva.korva_session (name, c_value, n_value) values ('*BDE*X', 'Y', 1)"), QString());
     }
     Conn admin(db);
     // The ended backend may take a moment to leave pg_stat_activity.
-    for (int i = 0; i < 50 && admin.scalar("select count(*) from pg_stat_activity where datname = current_database()")
-                                  != QLatin1String("1");
+    for (int i = 0; i < 50
+         && admin.scalar("select count(*) from pg_stat_activity where datname = current_database()")
+             != QLatin1String("1");
          ++i)
         QTest::qWait(100);
     QCOMPARE(admin.scalar("select count(*) from korva.clausula_in_sessao"), QString("2"));
@@ -117,12 +117,12 @@ void TestDbCoreSession::handOverRowsReadInOrderAndConsumed()
     Conn host(db), other(db);
     QCOMPARE(host.run("insert into korva.korva_session (name, c_value, n_value) values "
                       "('*BDE*USER NAME', 'COMPRADOR', 2), ('*BDE*LANGUAGE', '1', 1), ('OUTRO', 'x', 3)"),
-             QString());
+        QString());
     QCOMPARE(other.run("insert into korva.korva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)"),
-             QString());
+        QString());
     QCOMPARE(host.column("select replace(name, '*BDE*', '') || '=' || c_value from korva.korva_session "
                          "where name like '*BDE*%' order by n_value"),
-             QStringList({"LANGUAGE=1", "USER NAME=COMPRADOR"}));
+        QStringList({"LANGUAGE=1", "USER NAME=COMPRADOR"}));
     QCOMPARE(host.run("delete from korva.korva_session where name like '*BDE*%'"), QString());
     QCOMPARE(host.column("select name from korva.korva_session"), QStringList({"OUTRO"}));
     QCOMPARE(other.column("select c_value from korva.korva_session"), QStringList({"3"}));
@@ -166,20 +166,35 @@ void TestDbCoreSession::dualAnswersClockAndUser()
 void TestDbCoreSession::rightsFlags_data()
 {
     QTest::addColumn<QString>("rows");
-    QTest::addColumn<QString>("programa");   // set with set_programa; empty = none
-    QTest::addColumn<QString>("argumento");  // passed to the functions; empty = none
-    QTest::addColumn<QString>("expected");   // insert|update|delete
+    QTest::addColumn<QString>("programa");  // set with set_programa; empty = none
+    QTest::addColumn<QString>("argumento"); // passed to the functions; empty = none
+    QTest::addColumn<QString>("expected");  // insert|update|delete
 
-    QTest::newRow("no rows: no restriction") << "" << "" << "" << "0|0|0";
-    QTest::newRow("general row") << "('POSTGRES','*',1,0,1)" << "" << "" << "1|0|1";
-    QTest::newRow("program row wins over general")
-        << "('POSTGRES','*',1,1,1),('POSTGRES','F_COTACAOCOMPRA',0,1,0)" << "f_CotacaoCompra" << "" << "0|1|0";
+    QTest::newRow("no rows: no restriction") << ""
+                                             << ""
+                                             << ""
+                                             << "0|0|0";
+    QTest::newRow("general row") << "('POSTGRES','*',1,0,1)"
+                                 << ""
+                                 << ""
+                                 << "1|0|1";
+    QTest::newRow("program row wins over general") << "('POSTGRES','*',1,1,1),('POSTGRES','F_COTACAOCOMPRA',0,1,0)"
+                                                   << "f_CotacaoCompra"
+                                                   << ""
+                                                   << "0|1|0";
     QTest::newRow("other program falls back to general")
-        << "('POSTGRES','*',0,0,1),('POSTGRES','F_COTACAOCOMPRA',1,1,1)" << "F_OUTRO" << "" << "0|0|1";
-    QTest::newRow("argument names the program")
-        << "('POSTGRES','F_COTACAOCOMPRA',1,0,0)" << "" << "F_CotacaoCompra" << "1|0|0";
-    QTest::newRow("another user's rows do not count")
-        << "('COMPRADOR2','*',1,1,1)" << "" << "" << "0|0|0";
+        << "('POSTGRES','*',0,0,1),('POSTGRES','F_COTACAOCOMPRA',1,1,1)"
+        << "F_OUTRO"
+        << ""
+        << "0|0|1";
+    QTest::newRow("argument names the program") << "('POSTGRES','F_COTACAOCOMPRA',1,0,0)"
+                                                << ""
+                                                << "F_CotacaoCompra"
+                                                << "1|0|0";
+    QTest::newRow("another user's rows do not count") << "('COMPRADOR2','*',1,1,1)"
+                                                      << ""
+                                                      << ""
+                                                      << "0|0|0";
 }
 
 void TestDbCoreSession::rightsFlags()
@@ -190,18 +205,19 @@ void TestDbCoreSession::rightsFlags()
     QFETCH(QString, expected);
     TestDatabase db;
     if (!rows.isEmpty())
-        QVERIFY(db.exec("insert into korva.permissao_usuario (usuario, programa, no_insert, no_update, no_delete) values "
-                        + rows));
+        QVERIFY(db.exec(
+            "insert into korva.permissao_usuario (usuario, programa, no_insert, no_update, no_delete) values " + rows));
     Conn c(db);
     if (!programa.isEmpty())
         QCOMPARE(c.run(QStringLiteral("call korva_pkg_korva.set_programa('%1')").arg(programa)), QString());
     const QString arg = argumento.isEmpty() ? QString() : QStringLiteral("'%1'").arg(argumento);
-    const QString sql = QStringLiteral("select nvl_i || '|' || nvl_u || '|' || nvl_d from (select "
-                                       "coalesce(korva.pkg_i, 0) nvl_i, coalesce(korva.pkg_u, 0) nvl_u, "
-                                       "coalesce(korva.pkg_d, 0) nvl_d from (select "
-                                       "korva_pkg_korva.get_no_insert(%1) pkg_i, korva_pkg_korva.get_no_update(%1) pkg_u, "
-                                       "korva_pkg_korva.get_no_delete(%1) pkg_d from dual) korva) x")
-                            .arg(arg);
+    const QString sql =
+        QStringLiteral("select nvl_i || '|' || nvl_u || '|' || nvl_d from (select "
+                       "coalesce(korva.pkg_i, 0) nvl_i, coalesce(korva.pkg_u, 0) nvl_u, "
+                       "coalesce(korva.pkg_d, 0) nvl_d from (select "
+                       "korva_pkg_korva.get_no_insert(%1) pkg_i, korva_pkg_korva.get_no_update(%1) pkg_u, "
+                       "korva_pkg_korva.get_no_delete(%1) pkg_d from dual) korva) x")
+            .arg(arg);
     QCOMPARE(c.scalar(sql), expected);
 }
 
@@ -210,16 +226,17 @@ void TestDbCoreSession::permittedCompaniesPerUser()
     TestDatabase db;
     QVERIFY(db.exec(core::masterData()));
     core::ensureBuyer(db, "tst_core_buyer1");
-    QVERIFY(db.exec("insert into korva.empresa_usuario values ('TST_CORE_BUYER1', 2), ('POSTGRES', 1), ('POSTGRES', 2)"));
+    QVERIFY(
+        db.exec("insert into korva.empresa_usuario values ('TST_CORE_BUYER1', 2), ('POSTGRES', 1), ('POSTGRES', 2)"));
     Conn buyer(db, "tst_core_buyer1");
     QVERIFY(buyer.ok());
     QCOMPARE(buyer.column("select codigo_empresa from korva.empresas_permitidas"), QStringList({"2"}));
     QCOMPARE(buyer.column("select korva.permissao_empresa(1) || '' || korva.permissao_empresa(2) || '' || "
                           "korva.permissao_empresa(99)"),
-             QStringList({"010"}));
+        QStringList({"010"}));
     QCOMPARE(buyer.column("select e.codigo_empresa from korva_fis.empresa e "
                           "where korva.permissao_empresa(e.codigo_empresa) = 1"),
-             QStringList({"2"}));
+        QStringList({"2"}));
     Conn admin(db);
     QCOMPARE(admin.column("select codigo_empresa from korva.empresas_permitidas order by 1"), QStringList({"1", "2"}));
     // Enabling the role keeps the user's own name and companies.
@@ -238,16 +255,17 @@ void TestDbCoreSession::buyerGrants_data()
     QTest::newRow("read request view") << "select count(*) from korva_mat.v_solicitacao_compra_aberto" << true;
     QTest::newRow("write a request")
         << "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, "
-           "codigo_material, quantidade) values (2026, nextval('korva_mat.sq_solicitacao_compra'), 1, sysdate_x.d, 10, 1)"
+           "codigo_material, quantidade) values (2026, nextval('korva_mat.sq_solicitacao_compra'), 1, sysdate_x.d, 10, "
+           "1)"
         << true;
     QTest::newRow("write a payment condition")
         << "insert into korva_mat.condicao_pagamento_compra (id_condicao_pagamento_compra, descricao) "
            "values (nextval('korva_mat.sq_condicao_pagamento_compra'), 'A VISTA')"
         << true;
     QTest::newRow("change supplier bank data") << "update korva_mat.fornecedor set codigo_agencia = '1'" << true;
-    QTest::newRow("queue a notification")
-        << "insert into korva.notificacao (id_notificacao, destinatario) values (nextval('korva.sq_notificacao'), 'a@b')"
-        << true;
+    QTest::newRow("queue a notification") << "insert into korva.notificacao (id_notificacao, destinatario) values "
+                                             "(nextval('korva.sq_notificacao'), 'a@b')"
+                                          << true;
     QTest::newRow("write the audit log")
         << "insert into korva.log_korva (usuario, data, form, action) values (user, korva.sysdate(), 'F', 'UPDATE')"
         << true;
@@ -264,7 +282,8 @@ void TestDbCoreSession::buyerGrants_data()
            "korva_fis_pkg_conta_contabil.possui_filhos(1)"
         << true;
     QTest::newRow("stock and purchasing figures")
-        << "select korva_mat.estoque_atual(10, korva.sysdate(), 1), korva_mat.saidas(10, korva.sysdate(), korva.sysdate(), 1), "
+        << "select korva_mat.estoque_atual(10, korva.sysdate(), 1), korva_mat.saidas(10, korva.sysdate(), "
+           "korva.sysdate(), 1), "
            "korva_mat_pkg_solicitacao_compra.quantidade_solicitacao(10, 0, 1, korva.sysdate(), 0, 0), "
            "korva_mat_pkg_solicitacao_compra.valor_ultima_compra(10, korva.sysdate(), 1), "
            "korva_mat_pkg_solicitacao_compra.consumo_medio_trimestre(10, korva.sysdate(), 1), "
@@ -272,10 +291,9 @@ void TestDbCoreSession::buyerGrants_data()
            "korva_mat_pkg_ordem_compra.quantidade_pendente(10, 1), korva_mat.f_condicao_pagamento(2026, 1), "
            "(select count(ordem_compra) from korva_mat.v_solicitacao_compra_aberto)"
         << true;
-    QTest::newRow("accounting checks")
-        << "call korva_fis_pkg_inconsistencia_contabil.grava_inconsistencia(); "
-           "call korva_fis_pkg_inconsistencia_contabil.zera_inconsistencia()"
-        << true;
+    QTest::newRow("accounting checks") << "call korva_fis_pkg_inconsistencia_contabil.grava_inconsistencia(); "
+                                          "call korva_fis_pkg_inconsistencia_contabil.zera_inconsistencia()"
+                                       << true;
     QTest::newRow("read others' rights") << "select * from korva.permissao_usuario" << false;
     QTest::newRow("read companies of other users") << "select * from korva.empresa_usuario" << false;
     QTest::newRow("read other sessions' rows") << "select * from korva.clausula_in_sessao" << false;

@@ -14,8 +14,7 @@ namespace core {
 class Conn
 {
 public:
-    Conn(const TestDatabase &db, const QString &user = QStringLiteral("postgres"))
-        : m_conn(db.connect(user)) {}
+    Conn(const TestDatabase &db, const QString &user = QStringLiteral("postgres")) : m_conn(db.connect(user)) { }
     ~Conn() { PQfinish(m_conn); }
     Conn(const Conn &) = delete;
     Conn &operator=(const Conn &) = delete;

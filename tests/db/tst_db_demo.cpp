@@ -16,8 +16,7 @@ namespace {
 class Session
 {
 public:
-    Session(const TestDatabase &db, const QString &user = QStringLiteral("postgres"))
-        : m_conn(db.connect(user)) {}
+    Session(const TestDatabase &db, const QString &user = QStringLiteral("postgres")) : m_conn(db.connect(user)) { }
     ~Session() { PQfinish(m_conn); }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
@@ -148,7 +147,7 @@ QString scaleScript()
 // did not run) and leaves its output in *output.
 int runScale(const TestDatabase &db, const QStringList &variables, QString *output)
 {
-    QStringList args{QStringLiteral("-X"), QStringLiteral("-q"), db.conninfo(), QStringLiteral("-f"), scaleScript()};
+    QStringList args {QStringLiteral("-X"), QStringLiteral("-q"), db.conninfo(), QStringLiteral("-f"), scaleScript()};
     for (const QString &v : variables)
         args << QStringLiteral("-v") << v;
     QProcess p;
@@ -214,9 +213,11 @@ void TestDbDemo::everyStatusListedInDefaultPeriod()
     const QString sql = QStringLiteral("select * from (%1) d where d.codigo = %2").arg(defaultPeriod()).arg(codigo);
     QVERIFY2(buyer.count(sql) >= 1, qPrintable(buyer.scalar(sql)));
     // Every demo process gets a status: none would silently vanish from the list.
-    QCOMPARE(buyer.count(QStringLiteral("select * from (%1) s where s.codigo is null").arg(QLatin1String(listedProcesses))), 0);
+    QCOMPARE(
+        buyer.count(QStringLiteral("select * from (%1) s where s.codigo is null").arg(QLatin1String(listedProcesses))),
+        0);
     QCOMPARE(buyer.count(QLatin1String(listedProcesses)),
-             buyer.count(QStringLiteral("select 1 from korva_mat.processo_compra")));
+        buyer.count(QStringLiteral("select 1 from korva_mat.processo_compra")));
 }
 
 void TestDbDemo::quotationProgressColours_data()
@@ -234,13 +235,13 @@ void TestDbDemo::quotationProgressColours()
     TestDatabase db(TestDatabase::Demo);
     Session s(db);
     // Among the pending processes of the default period.
-    const QString sql = QStringLiteral(
-                            "select 1 from (%1) d"
-                            " left join (select id_cotacao_compra, sum(encerrada) as encerrados, count(*) as total"
-                            "              from korva_mat.cotacao_compra_fornecedor group by id_cotacao_compra) f"
-                            "   on f.id_cotacao_compra = d.id_cotacao_compra"
-                            " where d.codigo = 1 and %2")
-                            .arg(defaultPeriod(), condicao);
+    const QString sql =
+        QStringLiteral("select 1 from (%1) d"
+                       " left join (select id_cotacao_compra, sum(encerrada) as encerrados, count(*) as total"
+                       "              from korva_mat.cotacao_compra_fornecedor group by id_cotacao_compra) f"
+                       "   on f.id_cotacao_compra = d.id_cotacao_compra"
+                       " where d.codigo = 1 and %2")
+            .arg(defaultPeriod(), condicao);
     QVERIFY2(s.count(sql) >= 1, qPrintable(s.scalar(sql)));
 }
 
@@ -250,24 +251,28 @@ void TestDbDemo::buyerLogsInAndReadsAsBuyer()
     Session buyer(db, QStringLiteral("comprador"));
     QVERIFY(buyer.ok());
     QCOMPARE(buyer.scalar(QStringLiteral("select korva.usuario()")), QStringLiteral("COMPRADOR"));
-    QCOMPARE(buyer.scalar(QStringLiteral("select rolsuper from pg_roles where rolname = current_user")), QStringLiteral("f"));
+    QCOMPARE(buyer.scalar(QStringLiteral("select rolsuper from pg_roles where rolname = current_user")),
+        QStringLiteral("f"));
     QCOMPARE(buyer.scalar(QStringLiteral("select pg_has_role('korva_user', 'MEMBER')")), QStringLiteral("t"));
     // The employee row, the rights and the companies of the buyer.
-    QCOMPARE(buyer.scalar(QStringLiteral("select count(*) from korva_rh.funcionario where upper(username) = korva.usuario()")),
-             QStringLiteral("1"));
+    QCOMPARE(buyer.scalar(
+                 QStringLiteral("select count(*) from korva_rh.funcionario where upper(username) = korva.usuario()")),
+        QStringLiteral("1"));
     QCOMPARE(buyer.scalar(QStringLiteral("select count(*) from korva.empresas_permitidas")), QStringLiteral("3"));
     QCOMPARE(buyer.scalar(QStringLiteral("select korva.permissao_empresa(1)")), QStringLiteral("1"));
     QCOMPARE(buyer.scalar(QStringLiteral("select korva_pkg_korva.get_no_insert()")), QStringLiteral("0"));
     QCOMPARE(buyer.scalar(QStringLiteral("select korva_pkg_korva.get_no_delete()")), QStringLiteral("0"));
     // The companies box of the process list.
-    QCOMPARE(buyer.scalar(QStringLiteral(
-                 "select string_agg(to_char(codigo_empresa, '09'), ',' order by codigo_empresa)"
-                 "  from korva_fis.empresa where codigo_empresa in (select codigo_empresa from korva.empresas_permitidas)")),
-             QStringLiteral(" 01, 02, 03"));
+    QCOMPARE(
+        buyer.scalar(QStringLiteral(
+            "select string_agg(to_char(codigo_empresa, '09'), ',' order by codigo_empresa)"
+            "  from korva_fis.empresa where codigo_empresa in (select codigo_empresa from korva.empresas_permitidas)")),
+        QStringLiteral(" 01, 02, 03"));
     // Reads the purchasing data, writes the IN-list, but not other users' rights.
     QVERIFY(buyer.scalar(QStringLiteral("select count(*) from korva_mat.ordem_compra")).toInt() > 0);
     QCOMPARE(buyer.scalar(QStringLiteral("insert into korva.clausula_in (chave, numero) values (99, 1)")), QString());
-    QVERIFY(buyer.scalar(QStringLiteral("select count(*) from korva.permissao_usuario")).startsWith(QLatin1String("ERROR")));
+    QVERIFY(buyer.scalar(QStringLiteral("select count(*) from korva.permissao_usuario"))
+                .startsWith(QLatin1String("ERROR")));
     QVERIFY(buyer.scalar(QStringLiteral("create table korva_mat.intrusa (x int)")).startsWith(QLatin1String("ERROR")));
 }
 
@@ -288,19 +293,21 @@ void TestDbDemo::pendingRequestsCanJoinAQuotation()
     Session buyer(db, QStringLiteral("comprador"));
     QVERIFY(buyer.ok());
     // Approved, in no process, not written off, in a permitted company.
-    const QString sql = QStringLiteral("select 1 from korva_mat.solicitacao_compra s"
-                                       " where s.ano_processo is null and s.numero_processo is null"
-                                       "   and s.forma = 1 and s.aprovado = 'S'"
-                                       "   and s.data_baixa is null and s.usuario_baixa is null"
-                                       "   and s.codigo_empresa = %1 and s.tipo = %2"
-                                       "   and s.codigo_empresa in (select codigo_empresa from korva.empresas_permitidas)")
-                            .arg(empresa)
-                            .arg(tipo);
+    const QString sql =
+        QStringLiteral("select 1 from korva_mat.solicitacao_compra s"
+                       " where s.ano_processo is null and s.numero_processo is null"
+                       "   and s.forma = 1 and s.aprovado = 'S'"
+                       "   and s.data_baixa is null and s.usuario_baixa is null"
+                       "   and s.codigo_empresa = %1 and s.tipo = %2"
+                       "   and s.codigo_empresa in (select codigo_empresa from korva.empresas_permitidas)")
+            .arg(empresa)
+            .arg(tipo);
     QVERIFY2(buyer.count(sql) >= 1, qPrintable(buyer.scalar(sql)));
     // And some that cannot join: awaiting approval, rejected, written off.
     QVERIFY(buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra where aprovado = 'P'")) >= 1);
     QVERIFY(buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra where aprovado = 'N'")) >= 1);
-    QVERIFY(buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra where data_baixa is not null")) >= 1);
+    QVERIFY(
+        buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra where data_baixa is not null")) >= 1);
 }
 
 void TestDbDemo::supplierPaymentData_data()
@@ -308,17 +315,19 @@ void TestDbDemo::supplierPaymentData_data()
     QTest::addColumn<QString>("condicao");
     QTest::addColumn<bool>("completo");
     QTest::newRow("sem forma de pagamento") << QStringLiteral("forma_lancamento is null") << false;
-    QTest::newRow("depósito sem conta")
-        << QStringLiteral("forma_lancamento = 'D' and (codigo_banco is null or codigo_agencia is null"
-                          " or conta_corrente_fornecedor is null)")
-        << false;
-    QTest::newRow("PIX sem chave") << QStringLiteral("forma_lancamento = 'P' and (tipo_chave is null or chave_pix is null)")
+    QTest::newRow("depósito sem conta") << QStringLiteral(
+        "forma_lancamento = 'D' and (codigo_banco is null or codigo_agencia is null"
+        " or conta_corrente_fornecedor is null)")
+                                        << false;
+    QTest::newRow("PIX sem chave") << QStringLiteral(
+        "forma_lancamento = 'P' and (tipo_chave is null or chave_pix is null)")
                                    << false;
-    QTest::newRow("depósito completo")
-        << QStringLiteral("forma_lancamento = 'D' and codigo_banco is not null and codigo_agencia is not null"
-                          " and conta_corrente_fornecedor is not null")
-        << true;
-    QTest::newRow("PIX completo") << QStringLiteral("forma_lancamento = 'P' and tipo_chave is not null and chave_pix is not null")
+    QTest::newRow("depósito completo") << QStringLiteral(
+        "forma_lancamento = 'D' and codigo_banco is not null and codigo_agencia is not null"
+        " and conta_corrente_fornecedor is not null")
+                                       << true;
+    QTest::newRow("PIX completo") << QStringLiteral(
+        "forma_lancamento = 'P' and tipo_chave is not null and chave_pix is not null")
                                   << true;
     QTest::newRow("boleto") << QStringLiteral("forma_lancamento = 'B'") << true;
 }
@@ -329,19 +338,20 @@ void TestDbDemo::supplierPaymentData()
     QFETCH(bool, completo);
     TestDatabase db(TestDatabase::Demo);
     Session s(db);
-    const QString sql = QStringLiteral("select codigo_fornecedor from korva_mat.fornecedor where situacao = 'A' and %1")
-                            .arg(condicao);
+    const QString sql =
+        QStringLiteral("select codigo_fornecedor from korva_mat.fornecedor where situacao = 'A' and %1").arg(condicao);
     QVERIFY2(s.count(sql) >= 1, qPrintable(s.scalar(sql)));
     // Every such supplier has its e-mail row and entity.
     QCOMPARE(s.count(QStringLiteral("select 1 from (%1) f join korva_mat.fornecedor x using (codigo_fornecedor)"
                                     " where not exists (select 1 from korva_ven.entidade_email e"
                                     "                    where e.id_entidade = x.id_entidade)")
                          .arg(sql)),
-             0);
+        0);
     // The closing dialog's check agrees.
-    const QString pendencia = s.scalar(QStringLiteral("select korva_mat_pkg_fornecedor.verifica_pendencia_forma_pagto(x.codigo_fornecedor)"
-                                                      "  from (%1 order by codigo_fornecedor limit 1) x")
-                                           .arg(sql));
+    const QString pendencia =
+        s.scalar(QStringLiteral("select korva_mat_pkg_fornecedor.verifica_pendencia_forma_pagto(x.codigo_fornecedor)"
+                                "  from (%1 order by codigo_fornecedor limit 1) x")
+                     .arg(sql));
     QCOMPARE(pendencia, completo ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
@@ -350,57 +360,58 @@ void TestDbDemo::masterData_data()
     QTest::addColumn<QString>("consulta");
     QTest::addColumn<int>("minimo");
     // One value a day for the last 90 days, for each foreign currency.
-    QTest::newRow("cotações diárias das moedas")
-        << QStringLiteral("select i.codigo_indice from korva_fin.indice i"
-                          " where i.moeda_base = 0"
-                          "   and (select count(*) from korva_fin.indice_valor v where v.codigo_indice = i.codigo_indice"
-                          "          and v.data between date_trunc('day', localtimestamp) - interval '90 days'"
-                          "                         and date_trunc('day', localtimestamp)) = 91")
-        << 2;
+    QTest::newRow("cotações diárias das moedas") << QStringLiteral(
+        "select i.codigo_indice from korva_fin.indice i"
+        " where i.moeda_base = 0"
+        "   and (select count(*) from korva_fin.indice_valor v where v.codigo_indice = i.codigo_indice"
+        "          and v.data between date_trunc('day', localtimestamp) - interval '90 days'"
+        "                         and date_trunc('day', localtimestamp)) = 91")
+                                                 << 2;
     QTest::newRow("uma moeda base") << QStringLiteral("select 1 from korva_fin.indice where moeda_base = 1") << 1;
-    QTest::newRow("materiais rastreados BRC") << QStringLiteral("select 1 from korva_mat.material where id_tipo_material_brc is not null")
-                                             << 5;
+    QTest::newRow("materiais rastreados BRC")
+        << QStringLiteral("select 1 from korva_mat.material where id_tipo_material_brc is not null") << 5;
     QTest::newRow("homologação BRC vigente")
         << QStringLiteral("select 1 from korva_mat.v_brc_homolog_forncedor where descricao_situacao = 'VIGENTE'") << 3;
     QTest::newRow("homologação BRC vencida")
         << QStringLiteral("select 1 from korva_mat.v_brc_homolog_forncedor where descricao_situacao = 'VENCIDA'") << 1;
-    QTest::newRow("conversões de unidade") << QStringLiteral("select 1 from korva_mat.conversao_unidade where fator_conversao > 1")
-                                          << 10;
-    QTest::newRow("contrato de fornecimento vigente")
-        << QStringLiteral("select 1 from korva_mat.contrato_fornecedor c join korva_mat.contrato_fornecedor_item i"
-                          " using (id_contrato_fornecedor) where c.data_validade >= localtimestamp"
-                          " and c.data_inicio <= localtimestamp")
-        << 2;
+    QTest::newRow("conversões de unidade")
+        << QStringLiteral("select 1 from korva_mat.conversao_unidade where fator_conversao > 1") << 10;
+    QTest::newRow("contrato de fornecimento vigente") << QStringLiteral(
+        "select 1 from korva_mat.contrato_fornecedor c join korva_mat.contrato_fornecedor_item i"
+        " using (id_contrato_fornecedor) where c.data_validade >= localtimestamp"
+        " and c.data_inicio <= localtimestamp") << 2;
     QTest::newRow("condições de pagamento somando 100%")
         << QStringLiteral("select id_condicao_pagamento_compra from korva_mat.condicao_pagamento_compra_item"
                           " group by 1 having sum(percentual_pagamento) = 100")
         << 5;
-    QTest::newRow("estoque positivo")
-        << QStringLiteral("select 1 from korva_mat.estoque e"
-                          " where korva_mat.estoque_atual_almoxarifado(e.codigo_material, e.codigo_almoxarifado, localtimestamp) > 0")
-        << 20;
+    QTest::newRow("estoque positivo") << QStringLiteral(
+        "select 1 from korva_mat.estoque e"
+        " where korva_mat.estoque_atual_almoxarifado(e.codigo_material, e.codigo_almoxarifado, localtimestamp) > 0")
+                                      << 20;
     QTest::newRow("almoxarifados ativos") << QStringLiteral("select 1 from korva_mat.v_almoxarifado") << 4;
-    QTest::newRow("local de entrega padrão") << QStringLiteral("select 1 from korva_mat.local_entrega where local_default = 1") << 1;
-    QTest::newRow("parâmetros de compras por empresa")
-        << QStringLiteral("select 1 from korva_fis.empresa e join korva_mat.parametro_materiais p using (codigo_empresa)") << 3;
-    QTest::newRow("histórico de prorrogação")
-        << QStringLiteral("select 1 from korva_mat.hist_alt_cotacao_compra") << 1;
-    QTest::newRow("vencedor justificado")
-        << QStringLiteral("select 1 from korva_mat.cotacao_compra_material where vencedor = 1 and justificativa_vencedor is not null")
-        << 1;
+    QTest::newRow("local de entrega padrão")
+        << QStringLiteral("select 1 from korva_mat.local_entrega where local_default = 1") << 1;
+    QTest::newRow("parâmetros de compras por empresa") << QStringLiteral(
+        "select 1 from korva_fis.empresa e join korva_mat.parametro_materiais p using (codigo_empresa)")
+                                                       << 3;
+    QTest::newRow("histórico de prorrogação") << QStringLiteral("select 1 from korva_mat.hist_alt_cotacao_compra") << 1;
+    QTest::newRow("vencedor justificado") << QStringLiteral(
+        "select 1 from korva_mat.cotacao_compra_material where vencedor = 1 and justificativa_vencedor is not null")
+                                          << 1;
     // Orders released with installments that add up to the order, as the release demands.
-    QTest::newRow("parcelas das ordens")
-        << QStringLiteral("select o.numero_ordem_compra from korva_mat.ordem_compra o"
-                          " join korva_mat.pagamento_compra p using (ano_ordem_compra, numero_ordem_compra)"
-                          " where o.liberada = 1 group by 1 having sum(p.valor_parcela) > 0")
-        << 10;
+    QTest::newRow("parcelas das ordens") << QStringLiteral(
+        "select o.numero_ordem_compra from korva_mat.ordem_compra o"
+        " join korva_mat.pagamento_compra p using (ano_ordem_compra, numero_ordem_compra)"
+        " where o.liberada = 1 group by 1 having sum(p.valor_parcela) > 0")
+                                         << 10;
     // The purchasing steps carry the demo users, not the installing one.
-    QTest::newRow("ordens do comprador")
-        << QStringLiteral("select 1 from korva_mat.ordem_compra where codigo_usuario = 'COMPRADOR'"
-                          " and usuario_liberacao = 'COMPRADOR'")
-        << 10;
-    QTest::newRow("decisões do gerente")
-        << QStringLiteral("select 1 from korva_mat.aprovacao_ordem_compra where usuario = 'GERENTE_COMPRAS'") << 10;
+    QTest::newRow("ordens do comprador") << QStringLiteral(
+        "select 1 from korva_mat.ordem_compra where codigo_usuario = 'COMPRADOR'"
+        " and usuario_liberacao = 'COMPRADOR'")
+                                         << 10;
+    QTest::newRow("decisões do gerente") << QStringLiteral(
+        "select 1 from korva_mat.aprovacao_ordem_compra where usuario = 'GERENTE_COMPRAS'")
+                                         << 10;
 }
 
 void TestDbDemo::masterData()
@@ -417,11 +428,14 @@ void TestDbDemo::nothingDatedInTheFuture_data()
 {
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("coluna");
-    QTest::newRow("abertura do processo") << QStringLiteral("korva_mat.processo_compra") << QStringLiteral("data_abertura");
-    QTest::newRow("encerramento do processo") << QStringLiteral("korva_mat.processo_compra") << QStringLiteral("data_encerramento");
+    QTest::newRow("abertura do processo")
+        << QStringLiteral("korva_mat.processo_compra") << QStringLiteral("data_abertura");
+    QTest::newRow("encerramento do processo")
+        << QStringLiteral("korva_mat.processo_compra") << QStringLiteral("data_encerramento");
     QTest::newRow("data da cotação") << QStringLiteral("korva_mat.cotacao_compra") << QStringLiteral("data_cotacao");
     QTest::newRow("data da solicitação") << QStringLiteral("korva_mat.solicitacao_compra") << QStringLiteral("data");
-    QTest::newRow("aprovação da solicitação") << QStringLiteral("korva_mat.solicitacao_compra") << QStringLiteral("data_aprovacao");
+    QTest::newRow("aprovação da solicitação")
+        << QStringLiteral("korva_mat.solicitacao_compra") << QStringLiteral("data_aprovacao");
     QTest::newRow("emissão da ordem") << QStringLiteral("korva_mat.ordem_compra") << QStringLiteral("data_emissao");
     QTest::newRow("liberação da ordem") << QStringLiteral("korva_mat.ordem_compra") << QStringLiteral("data_liberacao");
     QTest::newRow("aprovação da ordem") << QStringLiteral("korva_mat.ordem_compra") << QStringLiteral("data_aprovacao");
@@ -431,7 +445,8 @@ void TestDbDemo::nothingDatedInTheFuture_data()
     QTest::newRow("cotação da moeda") << QStringLiteral("korva_fin.indice_valor") << QStringLiteral("data");
     QTest::newRow("movimento de estoque") << QStringLiteral("korva_mat.saldo_estoque") << QStringLiteral("data_saldo");
     QTest::newRow("e-mail enviado") << QStringLiteral("korva.notificacao") << QStringLiteral("data_envio");
-    QTest::newRow("alteração de preço") << QStringLiteral("korva_mat.cotacao_compra_material_log") << QStringLiteral("data_alteracao");
+    QTest::newRow("alteração de preço") << QStringLiteral("korva_mat.cotacao_compra_material_log")
+                                        << QStringLiteral("data_alteracao");
 }
 
 void TestDbDemo::nothingDatedInTheFuture()
@@ -507,9 +522,10 @@ void TestDbDemo::openProcessesCanGoOn()
     Session s(db);
     // the statements themselves run (an error would count as no row)
     QVERIFY2(!s.scalar(QStringLiteral("select count(*) from (%1) x").arg(falhas)).startsWith(QLatin1String("ERROR")),
-             qPrintable(s.scalar(falhas)));
+        qPrintable(s.scalar(falhas)));
     QVERIFY(s.count(QLatin1String(openBrcProcesses)) >= 3);
-    QCOMPARE(s.scalar(QStringLiteral("select string_agg(numero_processo::text, ', ') from (%1) x").arg(falhas)), QString());
+    QCOMPARE(
+        s.scalar(QStringLiteral("select string_agg(numero_processo::text, ', ') from (%1) x").arg(falhas)), QString());
 }
 
 void TestDbDemo::namesSortAsReadersExpect_data()
@@ -517,19 +533,20 @@ void TestDbDemo::namesSortAsReadersExpect_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("ordem");
     // accents and case do not move a name out of its letter
-    QTest::newRow("materials")
-        << QStringLiteral("select string_agg(nome, '|' order by nome) from korva_mat.material"
-                          " where codigo_material in (4005, 4001, 4004)")
-        << QStringLiteral("ÁLCOOL ETÍLICO 70%|DETERGENTE NEUTRO CONCENTRADO|PAPEL SULFITE A4 75G/M²");
+    QTest::newRow("materials") << QStringLiteral("select string_agg(nome, '|' order by nome) from korva_mat.material"
+                                                 " where codigo_material in (4005, 4001, 4004)")
+                               << QStringLiteral(
+                                      "ÁLCOOL ETÍLICO 70%|DETERGENTE NEUTRO CONCENTRADO|PAPEL SULFITE A4 75G/M²");
     QTest::newRow("payment conditions among the digits and letters")
         << QStringLiteral("select string_agg(x, '|' order by x) from (select descricao x from korva_mat.forma_pagamento"
                           " union all values ('BOLETO')) c")
         << QStringLiteral("28 DIAS|30 DIAS|45 DIAS|60 DIAS|90 DIAS|À VISTA|ANTECIPADO|BOLETO");
-    QTest::newRow("suppliers")
-        << QStringLiteral("select string_agg(razao_social, '|' order by razao_social) from korva_mat.fornecedor"
-                          " where codigo_fornecedor in (104, 106, 110, 101)")
-        << QStringLiteral("MOINHO SÃO JORGE S.A.|ÓLEOS VEGETAIS PARANÁ LTDA|PAPELÃO ONDULADO SUL LTDA|"
-                          "PAPELARIA E INFORMÁTICA CENTRAL LTDA");
+    QTest::newRow("suppliers") << QStringLiteral(
+        "select string_agg(razao_social, '|' order by razao_social) from korva_mat.fornecedor"
+        " where codigo_fornecedor in (104, 106, 110, 101)")
+                               << QStringLiteral(
+                                      "MOINHO SÃO JORGE S.A.|ÓLEOS VEGETAIS PARANÁ LTDA|PAPELÃO ONDULADO SUL LTDA|"
+                                      "PAPELARIA E INFORMÁTICA CENTRAL LTDA");
     QTest::newRow("lower case beside upper case")
         << QStringLiteral("select string_agg(x, '|' order by x) from (values ('Zebra'), ('abacaxi'), ('Ébano')) v(x)")
         << QStringLiteral("abacaxi|Ébano|Zebra");
@@ -560,10 +577,11 @@ void TestDbDemo::scaleRunProducesAskedCounts()
 
     QVERIFY(QFileInfo::exists(scaleScript()));
     QString out;
-    QCOMPARE(runScale(db, {QStringLiteral("processos=45"), QStringLiteral("fornecedores=3"), QStringLiteral("materiais=4"),
-                           QStringLiteral("solicitacoes=2")},
-                      &out),
-             0);
+    QCOMPARE(runScale(db,
+                 {QStringLiteral("processos=45"), QStringLiteral("fornecedores=3"), QStringLiteral("materiais=4"),
+                     QStringLiteral("solicitacoes=2")},
+                 &out),
+        0);
     QVERIFY2(!out.contains(QLatin1String("ERROR")), qPrintable(out));
 
     QCOMPARE(countOf("korva_mat.processo_compra") - processos, 45);
@@ -588,7 +606,7 @@ void TestDbDemo::scaleRunProducesAskedCounts()
                                     "  and c.ano_processo = p.ano_processo and c.numero_processo = p.numero_processo"
                                     " where p.situacao = 'E' group by c.id_cotacao_compra, m.codigo_material"
                                     " having sum(m.vencedor) <> 1")),
-             0);
+        0);
     // Installments match the order totals to the cent.
     QCOMPARE(s.count(QStringLiteral("select 1 from korva_mat.ordem_compra o"
                                     " where coalesce((select sum(p.valor_parcela)"
@@ -602,7 +620,7 @@ void TestDbDemo::scaleRunProducesAskedCounts()
                                     "          using (id_cotacao_compra) join korva_mat.processo_compra p"
                                     "          using (ano_processo, numero_processo)"
                                     "       where p.descricao like 'Processo de escala %')")),
-             0);
+        0);
 }
 
 void TestDbDemo::scaleRunRefusesBadParameters()

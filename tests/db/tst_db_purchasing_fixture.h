@@ -50,10 +50,13 @@ insert into korva_mat.solicitacao_compra
 inline QString addRequest(int numero, int material, const QString &unit, int quantity)
 {
     return QStringLiteral(
-               "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-               " codigo_material, codigo_unidade_medida, quantidade, aprovado, ano_processo, numero_processo)"
-               " values (2026, %1, 1, '2026-11-30', %2, '%3', %4, 'S', 2026, 1);")
-        .arg(numero).arg(material).arg(unit).arg(quantity);
+        "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+        " codigo_material, codigo_unidade_medida, quantidade, aprovado, ano_processo, numero_processo)"
+        " values (2026, %1, 1, '2026-11-30', %2, '%3', %4, 'S', 2026, 1);")
+        .arg(numero)
+        .arg(material)
+        .arg(unit)
+        .arg(quantity);
 }
 
 // Adds supplier `codigo` (100..102) at position `ordem` as row id 500 + ordem and
@@ -61,21 +64,27 @@ inline QString addRequest(int numero, int material, const QString &unit, int qua
 inline QString addSupplier(int codigo, int ordem, int prazo = 10, int moeda = 1, int condicao = 1)
 {
     return QStringLiteral(
-               "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra,"
-               " codigo_fornecedor, ordem, prazo_entrega, codigo_moeda, id_condicao_pagamento_compra)"
-               " values (%1, 50, %2, %3, %4, %5, %6);"
-               "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(50, 'F', %1);")
-        .arg(500 + ordem).arg(codigo).arg(ordem).arg(prazo).arg(moeda).arg(condicao);
+        "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra,"
+        " codigo_fornecedor, ordem, prazo_entrega, codigo_moeda, id_condicao_pagamento_compra)"
+        " values (%1, 50, %2, %3, %4, %5, %6);"
+        "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(50, 'F', %1);")
+        .arg(500 + ordem)
+        .arg(codigo)
+        .arg(ordem)
+        .arg(prazo)
+        .arg(moeda)
+        .arg(condicao);
 }
 
 // Quotes a material for the supplier row at `ordem`: unit price, total = quantity x price.
 inline QString quote(int ordem, int material, const QString &price)
 {
-    return QStringLiteral(
-               "update korva_mat.cotacao_compra_material set valor_unitario = %3,"
-               " valor_total = quantidade_compra * %3"
-               " where id_cotacao_compra_fornecedor = %1 and codigo_material = %2;")
-        .arg(500 + ordem).arg(material).arg(price);
+    return QStringLiteral("update korva_mat.cotacao_compra_material set valor_unitario = %3,"
+                          " valor_total = quantidade_compra * %3"
+                          " where id_cotacao_compra_fornecedor = %1 and codigo_material = %2;")
+        .arg(500 + ordem)
+        .arg(material)
+        .arg(price);
 }
 
 inline QString closeAll()

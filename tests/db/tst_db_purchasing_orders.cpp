@@ -14,9 +14,8 @@ namespace {
 // condition 2): 100 wins material 10 (100 x 2), 101 wins material 12 (7 x 1).
 QString twoWinners()
 {
-    return addSupplier(100, 1, 10, 1, 1) + addSupplier(101, 2, 5, 1, 2)
-         + quote(1, 10, "2") + quote(2, 10, "3") + quote(2, 12, "1") + closeAll()
-         + "call korva_mat_pkg_cotacao_compra.apurar_vencedor(50, '2026-12-01', 'N');";
+    return addSupplier(100, 1, 10, 1, 1) + addSupplier(101, 2, 5, 1, 2) + quote(1, 10, "2") + quote(2, 10, "3")
+        + quote(2, 12, "1") + closeAll() + "call korva_mat_pkg_cotacao_compra.apurar_vencedor(50, '2026-12-01', 'N');";
 }
 
 const char *generate = "call korva_mat_pkg_cotacao_compra.gerar_ordem_compra(2026, 1)";
@@ -60,25 +59,27 @@ void TstDbPurchasingOrders::oneOrderPerWinningSupplier()
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
     QVERIFY(db.exec(twoWinners()));
-    QVERIFY(db.exec("update korva_mat.cotacao_compra_fornecedor set valor_frete = 15, desconto = 10, tipo_desconto = 'P',"
-                    " acrescimo = 3, tipo_acrescimo = 'V', tipo_frete = 'F', observacao = 'entregar de manha'"
-                    " where id_cotacao_compra_fornecedor = 501"));
+    QVERIFY(
+        db.exec("update korva_mat.cotacao_compra_fornecedor set valor_frete = 15, desconto = 10, tipo_desconto = 'P',"
+                " acrescimo = 3, tipo_acrescimo = 'V', tipo_frete = 'F', observacao = 'entregar de manha'"
+                " where id_cotacao_compra_fornecedor = 501"));
     QVERIFY(db.exec(generate));
     QCOMPARE(db.rows("select numero_ordem_compra, codigo_fornecedor, tipo_frete, prazo_entrega,"
                      " previsao_entrega - data_emissao, frete, valor_descontos, valor_acrescimos, observacao,"
                      " id_condicao_pagamento_compra, codigo_usuario, aprovado is null, enviada"
                      " from korva_mat.ordem_compra where ano_processo = 2026 and numero_processo = 1 order by 1"),
-             QStringList({"1|100|F|10|10 days|15|20.00|3.00|entregar de manha|1|POSTGRES|t|0",
-                          "2|101|C|5|5 days|0|0.00|0.00|<null>|2|POSTGRES|t|0"}));
+        QStringList({"1|100|F|10|10 days|15|20.00|3.00|entregar de manha|1|POSTGRES|t|0",
+            "2|101|C|5|5 days|0|0.00|0.00|<null>|2|POSTGRES|t|0"}));
     QCOMPARE(db.rows("select numero_ordem_compra, codigo_material, quantidade, valor_unitario, valor_total"
                      " from korva_mat.item_compra order by 1, 2"),
-             QStringList({"1|10|100|2|200", "2|12|7|1|7"}));
+        QStringList({"1|10|100|2|200", "2|12|7|1|7"}));
     QCOMPARE(db.scalar("select situacao from korva_mat.processo_compra"), QString("E"));
-    QCOMPARE(db.scalar("select korva_mat_pkg_cotacao_compra.concatena_ordem_compra(2026, 1)"), QString("2026/1; 2026/2"));
+    QCOMPARE(
+        db.scalar("select korva_mat_pkg_cotacao_compra.concatena_ordem_compra(2026, 1)"), QString("2026/1; 2026/2"));
     // the requests point to the items that buy them
     QCOMPARE(db.rows("select s.numero_solicitacao, i.numero_ordem_compra from korva_mat.solicitacao_compra s"
                      " join korva_mat.item_compra i on i.id_item_compra = s.id_item_compra order by 1"),
-             QStringList({"1|1", "2|2"}));
+        QStringList({"1|1", "2|2"}));
     // the process is now released for approval in the list's terms
     QCOMPARE(status(db), QString("2"));
 }
@@ -97,7 +98,7 @@ void TstDbPurchasingOrders::severalWinnersOfOneMaterial()
     QVERIFY(db.exec(generate));
     QCOMPARE(db.rows("select o.codigo_fornecedor, i.codigo_material, i.quantidade from korva_mat.item_compra i"
                      " join korva_mat.ordem_compra o using (ano_ordem_compra, numero_ordem_compra) order by 1, 2"),
-             QStringList({"100|10|60", "101|10|40", "101|12|7"}));
+        QStringList({"100|10|60", "101|10|40", "101|12|7"}));
 }
 
 // Installments from condition items (payment form, percentage, fixed date), for one
@@ -108,22 +109,30 @@ void TstDbPurchasingOrders::installmentsAddUpToTheCent_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("taxes");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("thirds") << "(1, 33.33, null), (2, 33.33, null), (3, 33.34, null)" << "1" << ""
-                            << QStringList{"1|33.33", "2|33.33", "3|33.34"};
-    QTest::newRow("thirds of an odd total") << "(1, 33.33, null), (2, 33.33, null), (3, 33.34, null)" << "0.33337" << ""
-                                            << QStringList{"1|11.11", "2|11.11", "3|11.12"};
-    QTest::newRow("percentages not adding to 100") << "(1, 50, null), (2, 25, null)" << "1" << ""
-                                                  << QStringList{"1|66.67", "2|33.33"};
-    QTest::newRow("taxes and ST in the total") << "(1, 50, null), (2, 50, null)" << "1"
-                                              << "tipo_imposto = 'P', valor_imposto = 10, percentual_icms = 12.5, valor_icms_st = 0.05"
-                                              << QStringList{"1|61.28", "2|61.27"};
-    QTest::newRow("taxes typed as amounts") << "(4, 100, null)" << "1"
-                                           << "tipo_imposto = 'V', valor_imposto = 7.77, percentual_icms = 3.33"
-                                           << QStringList{"4|111.10"};
-    QTest::newRow("fixed due date kept") << "(1, 50, '2030-07-10'), (2, 50, null)" << "1" << ""
-                                         << QStringList{"1|50.00", "2|50.00"};
-    QTest::newRow("all zero percentages split evenly") << "(1, 0, null), (2, 0, null), (3, 0, null)" << "1" << ""
-                                                      << QStringList{"1|33.33", "2|33.33", "3|33.34"};
+    QTest::newRow("thirds") << "(1, 33.33, null), (2, 33.33, null), (3, 33.34, null)"
+                            << "1"
+                            << "" << QStringList {"1|33.33", "2|33.33", "3|33.34"};
+    QTest::newRow("thirds of an odd total") << "(1, 33.33, null), (2, 33.33, null), (3, 33.34, null)"
+                                            << "0.33337"
+                                            << "" << QStringList {"1|11.11", "2|11.11", "3|11.12"};
+    QTest::newRow("percentages not adding to 100") << "(1, 50, null), (2, 25, null)"
+                                                   << "1"
+                                                   << "" << QStringList {"1|66.67", "2|33.33"};
+    QTest::newRow("taxes and ST in the total")
+        << "(1, 50, null), (2, 50, null)"
+        << "1"
+        << "tipo_imposto = 'P', valor_imposto = 10, percentual_icms = 12.5, valor_icms_st = 0.05"
+        << QStringList {"1|61.28", "2|61.27"};
+    QTest::newRow("taxes typed as amounts")
+        << "(4, 100, null)"
+        << "1"
+        << "tipo_imposto = 'V', valor_imposto = 7.77, percentual_icms = 3.33" << QStringList {"4|111.10"};
+    QTest::newRow("fixed due date kept") << "(1, 50, '2030-07-10'), (2, 50, null)"
+                                         << "1"
+                                         << "" << QStringList {"1|50.00", "2|50.00"};
+    QTest::newRow("all zero percentages split evenly") << "(1, 0, null), (2, 0, null), (3, 0, null)"
+                                                       << "1"
+                                                       << "" << QStringList {"1|33.33", "2|33.33", "3|33.34"};
 }
 
 void TstDbPurchasingOrders::installmentsAddUpToTheCent()
@@ -134,27 +143,33 @@ void TstDbPurchasingOrders::installmentsAddUpToTheCent()
     QFETCH(QStringList, expected);
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
-    QVERIFY(db.exec("insert into korva_mat.condicao_pagamento_compra (id_condicao_pagamento_compra, descricao) values (9, 'TESTE');"
-                    "insert into korva_mat.condicao_pagamento_compra_item (id_condicao_pagamento_compra_i, id_condicao_pagamento_compra,"
-                    " codigo_forma_pagamento, percentual_pagamento, data)"
-                    " select 90 + row_number() over (), 9, f, p, d::timestamp from (values " + items + ") v(f, p, d)"));
+    QVERIFY(db.exec(
+        "insert into korva_mat.condicao_pagamento_compra (id_condicao_pagamento_compra, descricao) values (9, 'TESTE');"
+        "insert into korva_mat.condicao_pagamento_compra_item (id_condicao_pagamento_compra_i, "
+        "id_condicao_pagamento_compra,"
+        " codigo_forma_pagamento, percentual_pagamento, data)"
+        " select 90 + row_number() over (), 9, f, p, d::timestamp from (values "
+        + items + ") v(f, p, d)"));
     QVERIFY(db.exec(addSupplier(100, 1, 10, 1, 9) + quote(1, 10, price) + closeAll()));
     if (!taxes.isEmpty())
         QVERIFY(db.exec("update korva_mat.cotacao_compra_material set " + taxes + " where codigo_material = 10"));
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra.apurar_vencedor(50, '2026-12-01', 'N');" + QString(generate)));
-    QCOMPARE(db.rows("select codigo_forma_pagamento, valor_parcela from korva_mat.pagamento_compra order by 1"), expected);
-    QCOMPARE(db.scalar("select sum(p.valor_parcela) = korva_mat_pkg_cotacao_compra.total_ordem_compra(o.ano_ordem_compra, o.numero_ordem_compra)"
-                       " from korva_mat.ordem_compra o join korva_mat.pagamento_compra p using (ano_ordem_compra, numero_ordem_compra)"
+    QCOMPARE(
+        db.rows("select codigo_forma_pagamento, valor_parcela from korva_mat.pagamento_compra order by 1"), expected);
+    QCOMPARE(db.scalar("select sum(p.valor_parcela) = "
+                       "korva_mat_pkg_cotacao_compra.total_ordem_compra(o.ano_ordem_compra, o.numero_ordem_compra)"
+                       " from korva_mat.ordem_compra o join korva_mat.pagamento_compra p using (ano_ordem_compra, "
+                       "numero_ordem_compra)"
                        " group by o.ano_ordem_compra, o.numero_ordem_compra"),
-             QString("t"));
+        QString("t"));
     // due dates: the expected delivery plus the form's days, never before it
     QCOMPARE(db.scalar("select count(*) from korva_mat.pagamento_compra p join korva_mat.ordem_compra o"
                        " using (ano_ordem_compra, numero_ordem_compra)"
                        " where p.data_vencimento < o.previsao_entrega + make_interval(days => p.dias::int)"),
-             QString("0"));
+        QString("0"));
     // a fixed date of the condition is the due date itself
     QCOMPARE(db.scalar("select count(*) from korva_mat.pagamento_compra where data_vencimento = '2030-07-10'"),
-             QString(items.contains("2030-07-10") ? "1" : "0"));
+        QString(items.contains("2030-07-10") ? "1" : "0"));
 }
 
 void TstDbPurchasingOrders::generationRefused_data()
@@ -162,8 +177,9 @@ void TstDbPurchasingOrders::generationRefused_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no winners") << addSupplier(100, 1) + quote(1, 10, "2") + closeAll() << generate
-                                << "O processo de compra 2026/1 não possui vencedores apurados. Apure o vencedor antes de fechar a compra.";
+    QTest::newRow("no winners")
+        << addSupplier(100, 1) + quote(1, 10, "2") + closeAll() << generate
+        << "O processo de compra 2026/1 não possui vencedores apurados. Apure o vencedor antes de fechar a compra.";
     QTest::newRow("second generation") << twoWinners() + generate + ";" << generate
                                        << "As ordens de compra do processo de compra 2026/1 já foram geradas.";
     QTest::newRow("unknown process") << QString() << "call korva_mat_pkg_cotacao_compra.gerar_ordem_compra(2026, 99)"
@@ -197,14 +213,14 @@ void TstDbPurchasingOrders::releaseAndApproval()
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1)"));
     QCOMPARE(db.rows("select numero_ordem_compra, liberada, usuario_liberacao, data_liberacao is not null"
                      " from korva_mat.ordem_compra order by 1"),
-             QStringList({"1|1|POSTGRES|t", "2|1|POSTGRES|t"}));
+        QStringList({"1|1|POSTGRES|t", "2|1|POSTGRES|t"}));
     QCOMPARE(status(db), QString("2"));
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 1, 'S', null)"));
     QCOMPARE(db.rows("select aprovado, usuario_aprovacao, data_aprovacao is not null from korva_mat.ordem_compra"
                      " where numero_ordem_compra = 1"),
-             QStringList({"S|POSTGRES|t"}));
+        QStringList({"S|POSTGRES|t"}));
     QCOMPARE(db.rows("select numero_ordem_compra, aprovado, usuario from korva_mat.aprovacao_ordem_compra"),
-             QStringList({"1|S|POSTGRES"}));
+        QStringList({"1|S|POSTGRES"}));
     QCOMPARE(status(db), QString("3"));
     // both rejected: status 4
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 2, 'N', 'preco alto');"
@@ -219,11 +235,13 @@ void TstDbPurchasingOrders::releaseRefused_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no orders") << twoWinners() << "O processo de compra 2026/1 não possui ordens de compra para liberar.";
-    QTest::newRow("installments off by a cent")
-        << twoWinners() + generate + ";update korva_mat.pagamento_compra set valor_parcela = valor_parcela + 0.01"
-                                     " where codigo_fornecedor = 100 and codigo_forma_pagamento = 1"
-        << "A ordem de compra 2026/1 não pode ser liberada: o total das parcelas (200.01) difere do total da compra (200.00).";
+    QTest::newRow("no orders") << twoWinners()
+                               << "O processo de compra 2026/1 não possui ordens de compra para liberar.";
+    QTest::newRow("installments off by a cent") << twoWinners() + generate
+            + ";update korva_mat.pagamento_compra set valor_parcela = valor_parcela + 0.01"
+              " where codigo_fornecedor = 100 and codigo_forma_pagamento = 1"
+                                                << "A ordem de compra 2026/1 não pode ser liberada: o total das "
+                                                   "parcelas (200.01) difere do total da compra (200.00).";
 }
 
 void TstDbPurchasingOrders::releaseRefused()
@@ -236,7 +254,7 @@ void TstDbPurchasingOrders::releaseRefused()
     QCOMPARE(errorOf(db, "call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1)"), message);
     QCOMPARE(db.scalar("select count(*) from korva_mat.ordem_compra where liberada = 1"), QString("0"));
     QCOMPARE(errorOf(db, "call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 99)"),
-             QString("Processo de compra 2026/99 não encontrado."));
+        QString("Processo de compra 2026/99 não encontrado."));
 }
 
 void TstDbPurchasingOrders::approvalRefused_data()
@@ -250,8 +268,9 @@ void TstDbPurchasingOrders::approvalRefused_data()
                                    << "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 1, 'S');"
                                       "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 1, 'N')"
                                    << "A ordem de compra 2026/1 já foi aprovada.";
-    QTest::newRow("bad decision") << true << "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 1, 'X')"
-                                  << "Decisão de aprovação inválida: \"X\". Os valores permitidos são \"S\" (aprovar) e \"N\" (reprovar).";
+    QTest::newRow("bad decision")
+        << true << "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 1, 'X')"
+        << "Decisão de aprovação inválida: \"X\". Os valores permitidos são \"S\" (aprovar) e \"N\" (reprovar).";
     QTest::newRow("unknown order") << true << "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 99, 'S')"
                                    << "Ordem de compra 2026/99 não encontrada.";
 }
@@ -273,26 +292,32 @@ void TstDbPurchasingOrders::changesReachUnapprovedOrdersOnly()
 {
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
-    QVERIFY(db.exec(twoWinners() + generate + ";call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1);"
-                    "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 2, 'S')"));
-    QVERIFY(db.exec("update korva_mat.cotacao_compra_fornecedor set prazo_entrega = 20, id_condicao_pagamento_compra = 2;"
-                    "call korva_mat_pkg_cotacao_compra.alterar_ordem_compra(2026, 1)"));
-    QCOMPARE(db.rows("select numero_ordem_compra, prazo_entrega, previsao_entrega - data_emissao, id_condicao_pagamento_compra"
-                     " from korva_mat.ordem_compra order by 1"),
-             QStringList({"1|20|20 days|2", "2|5|5 days|2"}));
+    QVERIFY(db.exec(twoWinners() + generate
+        + ";call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1);"
+          "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 2, 'S')"));
+    QVERIFY(
+        db.exec("update korva_mat.cotacao_compra_fornecedor set prazo_entrega = 20, id_condicao_pagamento_compra = 2;"
+                "call korva_mat_pkg_cotacao_compra.alterar_ordem_compra(2026, 1)"));
+    QCOMPARE(
+        db.rows(
+            "select numero_ordem_compra, prazo_entrega, previsao_entrega - data_emissao, id_condicao_pagamento_compra"
+            " from korva_mat.ordem_compra order by 1"),
+        QStringList({"1|20|20 days|2", "2|5|5 days|2"}));
     // order 1 now has the one cash installment of condition 2, still adding up to its total
-    QCOMPARE(db.rows("select codigo_fornecedor, codigo_forma_pagamento, valor_parcela from korva_mat.pagamento_compra order by 1, 2"),
-             QStringList({"100|4|200.00", "101|4|7.00"}));
+    QCOMPARE(db.rows("select codigo_fornecedor, codigo_forma_pagamento, valor_parcela from korva_mat.pagamento_compra "
+                     "order by 1, 2"),
+        QStringList({"100|4|200.00", "101|4|7.00"}));
     QCOMPARE(errorOf(db, "call korva_mat_pkg_cotacao_compra.alterar_ordem_compra(2026, 99)"),
-             QString("Processo de compra 2026/99 não encontrado."));
+        QString("Processo de compra 2026/99 não encontrado."));
 }
 
 void TstDbPurchasingOrders::undoOnlyWhileUnapproved()
 {
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
-    QVERIFY(db.exec(twoWinners() + generate + ";call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1);"
-                    "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 2, 'S')"));
+    QVERIFY(db.exec(twoWinners() + generate
+        + ";call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1);"
+          "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 2, 'S')"));
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra.excluir_ordem_compra(2026, 1)"));
     // the approved order stays with its items and installments; the process stays closed
     QCOMPARE(db.rows("select numero_ordem_compra from korva_mat.ordem_compra"), QStringList({"2"}));
@@ -300,7 +325,7 @@ void TstDbPurchasingOrders::undoOnlyWhileUnapproved()
     QCOMPARE(db.rows("select distinct codigo_fornecedor from korva_mat.pagamento_compra"), QStringList({"101"}));
     QCOMPARE(db.scalar("select situacao from korva_mat.processo_compra"), QString("E"));
     QCOMPARE(db.rows("select numero_solicitacao, id_item_compra is null from korva_mat.solicitacao_compra order by 1"),
-             QStringList({"1|t", "2|f"}));
+        QStringList({"1|t", "2|f"}));
 
     // with no approved order left, undoing empties the process and reopens it
     QVERIFY(db.exec("update korva_mat.ordem_compra set aprovado = null;"
@@ -319,7 +344,7 @@ void TstDbPurchasingOrders::undoUnknownProcess()
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
     QCOMPARE(errorOf(db, "call korva_mat_pkg_cotacao_compra.excluir_ordem_compra(2026, 99)"),
-             QString("Processo de compra 2026/99 não encontrado."));
+        QString("Processo de compra 2026/99 não encontrado."));
 }
 
 // Both orders approved and then: changes to order 1 and 2 and receipts.
@@ -327,25 +352,36 @@ void TstDbPurchasingOrders::statusAfterSendingAndReceiving_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("approved, not sent") << "" << "3";
-    QTest::newRow("sent, due later") << "update korva_mat.ordem_compra set enviada = 1, previsao_entrega = korva.sysdate() + interval '3 days'" << "5";
-    QTest::newRow("sent, due today") << "update korva_mat.ordem_compra set enviada = 1, previsao_entrega = date_trunc('day', korva.sysdate())" << "5";
-    QTest::newRow("sent, late") << "update korva_mat.ordem_compra set enviada = 1, previsao_entrega = korva.sysdate() - interval '1 day'" << "6";
+    QTest::newRow("approved, not sent") << ""
+                                        << "3";
+    QTest::newRow("sent, due later")
+        << "update korva_mat.ordem_compra set enviada = 1, previsao_entrega = korva.sysdate() + interval '3 days'"
+        << "5";
+    QTest::newRow("sent, due today")
+        << "update korva_mat.ordem_compra set enviada = 1, previsao_entrega = date_trunc('day', korva.sysdate())"
+        << "5";
+    QTest::newRow("sent, late")
+        << "update korva_mat.ordem_compra set enviada = 1, previsao_entrega = korva.sysdate() - interval '1 day'"
+        << "6";
     QTest::newRow("partly received")
         << "update korva_mat.ordem_compra set enviada = 1;"
            "update korva_mat.item_compra set quantidade_recebida = 50 where codigo_material = 10;"
-           "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2026, 1)" << "7";
-    QTest::newRow("fully received")
-        << "update korva_mat.ordem_compra set enviada = 1;"
-           "update korva_mat.item_compra set quantidade_recebida = quantidade;"
-           "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2026, 1), (2026, 2)" << "8";
+           "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2026, 1)"
+        << "7";
+    QTest::newRow("fully received") << "update korva_mat.ordem_compra set enviada = 1;"
+                                       "update korva_mat.item_compra set quantidade_recebida = quantidade;"
+                                       "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, "
+                                       "numero_ordem_compra) values (2026, 1), (2026, 2)"
+                                    << "8";
     QTest::newRow("one received, the other written off")
         << "update korva_mat.ordem_compra set enviada = 1;"
            "update korva_mat.item_compra set quantidade_recebida = quantidade where numero_ordem_compra = 1;"
            "update korva_mat.item_compra set quantidade_recebida = 3 where numero_ordem_compra = 2;"
-           "update korva_mat.ordem_compra set data_baixa = korva.sysdate() where numero_ordem_compra = 2" << "8";
+           "update korva_mat.ordem_compra set data_baixa = korva.sysdate() where numero_ordem_compra = 2"
+        << "8";
     QTest::newRow("written off with nothing received")
-        << "update korva_mat.ordem_compra set enviada = 1, data_baixa = korva.sysdate() where numero_ordem_compra = 2" << "9";
+        << "update korva_mat.ordem_compra set enviada = 1, data_baixa = korva.sysdate() where numero_ordem_compra = 2"
+        << "9";
 }
 
 void TstDbPurchasingOrders::statusAfterSendingAndReceiving()
@@ -354,9 +390,10 @@ void TstDbPurchasingOrders::statusAfterSendingAndReceiving()
     QFETCH(QString, expected);
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
-    QVERIFY(db.exec(twoWinners() + generate + ";call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1);"
-                    "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 1, 'S');"
-                    "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 2, 'S')"));
+    QVERIFY(db.exec(twoWinners() + generate
+        + ";call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1);"
+          "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 1, 'S');"
+          "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 2, 'S')"));
     if (!change.isEmpty())
         QVERIFY(db.exec(change));
     QCOMPARE(status(db), expected);
@@ -366,13 +403,23 @@ void TstDbPurchasingOrders::paymentDataPending_data()
 {
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no form") << "forma_lancamento = null" << "1";
-    QTest::newRow("deposit complete") << "forma_lancamento = 'D', codigo_banco = '001', codigo_agencia = '1234', conta_corrente_fornecedor = '99'" << "0";
-    QTest::newRow("deposit without account") << "forma_lancamento = 'D', codigo_banco = '001', codigo_agencia = '1234', conta_corrente_fornecedor = ' '" << "1";
-    QTest::newRow("deposit without bank") << "forma_lancamento = 'D', codigo_agencia = '1234', conta_corrente_fornecedor = '99'" << "1";
-    QTest::newRow("boleto") << "forma_lancamento = 'B'" << "0";
-    QTest::newRow("pix complete") << "forma_lancamento = 'P', tipo_chave = '02', chave_pix = 'a@b.com'" << "0";
-    QTest::newRow("pix without key") << "forma_lancamento = 'P', tipo_chave = '02'" << "1";
+    QTest::newRow("no form") << "forma_lancamento = null"
+                             << "1";
+    QTest::newRow("deposit complete")
+        << "forma_lancamento = 'D', codigo_banco = '001', codigo_agencia = '1234', conta_corrente_fornecedor = '99'"
+        << "0";
+    QTest::newRow("deposit without account")
+        << "forma_lancamento = 'D', codigo_banco = '001', codigo_agencia = '1234', conta_corrente_fornecedor = ' '"
+        << "1";
+    QTest::newRow("deposit without bank")
+        << "forma_lancamento = 'D', codigo_agencia = '1234', conta_corrente_fornecedor = '99'"
+        << "1";
+    QTest::newRow("boleto") << "forma_lancamento = 'B'"
+                            << "0";
+    QTest::newRow("pix complete") << "forma_lancamento = 'P', tipo_chave = '02', chave_pix = 'a@b.com'"
+                                  << "0";
+    QTest::newRow("pix without key") << "forma_lancamento = 'P', tipo_chave = '02'"
+                                     << "1";
 }
 
 void TstDbPurchasingOrders::paymentDataPending()
@@ -382,10 +429,11 @@ void TstDbPurchasingOrders::paymentDataPending()
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
     QVERIFY(db.exec("insert into korva_fin.banco (codigo_banco, nome) values ('001', 'BANCO');"
-                    "update korva_mat.fornecedor set " + data + " where codigo_fornecedor = 100"));
+                    "update korva_mat.fornecedor set "
+        + data + " where codigo_fornecedor = 100"));
     QCOMPARE(db.scalar("select korva_mat_pkg_fornecedor.verifica_pendencia_forma_pagto(100)"), expected);
     QCOMPARE(errorOf(db, "select korva_mat_pkg_fornecedor.verifica_pendencia_forma_pagto(999)"),
-             QString("Fornecedor 999 não encontrado."));
+        QString("Fornecedor 999 não encontrado."));
 }
 
 void TstDbPurchasingOrders::buyerRights()
@@ -401,15 +449,17 @@ void TstDbPurchasingOrders::buyerRights()
     QCOMPARE(errorOf(c, setRole + twoWinners() + generate), QString());
     // the orders carry the connected buyer's name
     QCOMPARE(scalarOn(c, "select string_agg(distinct codigo_usuario, ',') from korva_mat.ordem_compra"),
-             QString("COMPRADOR_TESTE"));
+        QString("COMPRADOR_TESTE"));
     // sending marks and installment moves are the buyer's; everything else goes through the routines
-    QCOMPARE(errorOf(c, "update korva_mat.ordem_compra set enviada = 1, data_envio = korva.sysdate() where numero_ordem_compra = 1"),
-             QString());
+    QCOMPARE(errorOf(c,
+                 "update korva_mat.ordem_compra set enviada = 1, data_envio = korva.sysdate() where "
+                 "numero_ordem_compra = 1"),
+        QString());
     QCOMPARE(errorOf(c, "update korva_mat.ordem_compra set aprovado = 'S'"),
-             QString("permission denied for table ordem_compra"));
+        QString("permission denied for table ordem_compra"));
     QCOMPARE(errorOf(c, "delete from korva_mat.item_compra"), QString("permission denied for table item_compra"));
     QCOMPARE(errorOf(c, "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(2026, 1, 'S')"),
-             QString("permission denied for procedure aprovar_ordem_compra"));
+        QString("permission denied for procedure aprovar_ordem_compra"));
     QCOMPARE(errorOf(c, "create table korva_mat.x (a int)"), QString("permission denied for schema korva_mat"));
     PQfinish(c);
 }
@@ -427,36 +477,50 @@ void TstDbPurchasingOrders::buyerWritesWhatTheWindowsWrite()
     PGconn *c = db.connect("comprador_teste");
     QCOMPARE(PQstatus(c), CONNECTION_OK);
     QCOMPARE(errorOf(c,
-        "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, situacao, codigo_usuario,"
-        " codigo_empresa) select 2026, nextval('korva_mat.sq_numero_processo_compra') + 100, date_trunc('day', korva.sysdate()), 'D',"
-        " oid::text, 1 from pg_roles where rolname = 'comprador_teste';"
-        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-        " select nextval('korva_mat.sq_cotacao_compra') + 100, 2026, 101;"), QString());
-    const QString cot = scalarOn(c, "select id_cotacao_compra from korva_mat.cotacao_compra where numero_processo = 101");
+                 "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, situacao, "
+                 "codigo_usuario,"
+                 " codigo_empresa) select 2026, nextval('korva_mat.sq_numero_processo_compra') + 100, "
+                 "date_trunc('day', korva.sysdate()), 'D',"
+                 " oid::text, 1 from pg_roles where rolname = 'comprador_teste';"
+                 "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+                 " select nextval('korva_mat.sq_cotacao_compra') + 100, 2026, 101;"),
+        QString());
+    const QString cot =
+        scalarOn(c, "select id_cotacao_compra from korva_mat.cotacao_compra where numero_processo = 101");
     QVERIFY(!cot.isEmpty());
     QVERIFY(db.exec("update korva_mat.solicitacao_compra set numero_processo = 101"));
-    QCOMPARE(errorOf(c, QStringLiteral(
-        "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, ordem)"
-        " values (nextval('korva_mat.sq_cotacao_compra_fornecedor') + 900, %1, 100, 1),"
-        "        (nextval('korva_mat.sq_cotacao_compra_fornecedor') + 900, %1, 101, 2);"
-        "insert into korva_mat.cotacao_compra_forma_pagar (id_cotacao_compra_forma_pagar, id_cotacao_compra_fornecedor, codigo_forma_pagamento)"
-        " select nextval('korva_mat.sq_cotacao_compra_forma_pagar'), id_cotacao_compra_fornecedor, 1"
-        "   from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = %1;"
-        "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(%1, 'M', 10);"
-        "update korva_mat.cotacao_compra_material set valor_unitario = 2, valor_total = 200 where codigo_material = 10;"
-        "update korva_mat.cotacao_compra_material_log set observacao = 'preco negociado';"
-        "delete from korva_mat.cotacao_compra_fornecedor where codigo_fornecedor = 100 and id_cotacao_compra = %1;"
-        "call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(%1);").arg(cot)), QString());
-    QCOMPARE(scalarOn(c, "select p.codigo_usuario || ' ' || f.codigo_fornecedor || ' ' || f.ordem || ' ' || l.observacao"
-                         " from korva_mat.processo_compra p, korva_mat.cotacao_compra_fornecedor f,"
-                         " korva_mat.cotacao_compra_material_log l where p.numero_processo = 101"),
-             QString("COMPRADOR_TESTE 101 1 preco negociado"));
+    QCOMPARE(
+        errorOf(c,
+            QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, "
+                           "id_cotacao_compra, codigo_fornecedor, ordem)"
+                           " values (nextval('korva_mat.sq_cotacao_compra_fornecedor') + 900, %1, 100, 1),"
+                           "        (nextval('korva_mat.sq_cotacao_compra_fornecedor') + 900, %1, 101, 2);"
+                           "insert into korva_mat.cotacao_compra_forma_pagar (id_cotacao_compra_forma_pagar, "
+                           "id_cotacao_compra_fornecedor, codigo_forma_pagamento)"
+                           " select nextval('korva_mat.sq_cotacao_compra_forma_pagar'), id_cotacao_compra_fornecedor, 1"
+                           "   from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = %1;"
+                           "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(%1, 'M', 10);"
+                           "update korva_mat.cotacao_compra_material set valor_unitario = 2, valor_total = 200 where "
+                           "codigo_material = 10;"
+                           "update korva_mat.cotacao_compra_material_log set observacao = 'preco negociado';"
+                           "delete from korva_mat.cotacao_compra_fornecedor where codigo_fornecedor = 100 and "
+                           "id_cotacao_compra = %1;"
+                           "call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(%1);")
+                .arg(cot)),
+        QString());
+    QCOMPARE(scalarOn(c,
+                 "select p.codigo_usuario || ' ' || f.codigo_fornecedor || ' ' || f.ordem || ' ' || l.observacao"
+                 " from korva_mat.processo_compra p, korva_mat.cotacao_compra_fornecedor f,"
+                 " korva_mat.cotacao_compra_material_log l where p.numero_processo = 101"),
+        QString("COMPRADOR_TESTE 101 1 preco negociado"));
     // the list's delete of a process: history, suppliers, quotation, process
-    QCOMPARE(errorOf(c, QStringLiteral(
-        "delete from korva_mat.hist_alt_cotacao_compra where id_cotacao_compra = %1;"
-        "delete from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = %1;"
-        "delete from korva_mat.cotacao_compra where id_cotacao_compra = %1;"
-        "delete from korva_mat.processo_compra where numero_processo = 101;").arg(cot)), QString());
+    QCOMPARE(errorOf(c,
+                 QStringLiteral("delete from korva_mat.hist_alt_cotacao_compra where id_cotacao_compra = %1;"
+                                "delete from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = %1;"
+                                "delete from korva_mat.cotacao_compra where id_cotacao_compra = %1;"
+                                "delete from korva_mat.processo_compra where numero_processo = 101;")
+                     .arg(cot)),
+        QString());
     PQfinish(c);
     QCOMPARE(db.scalar("select count(*) from korva_mat.cotacao_compra_material"), QString("0"));
 }

@@ -21,11 +21,10 @@
 struct FwConnection
 {
     std::unique_ptr<TDatabase> db;
-    explicit FwConnection(const TestDatabase &tdb)
-        : db(new TDatabase)
+    explicit FwConnection(const TestDatabase &tdb) : db(new TDatabase)
     {
         db->SetDatabaseName(QStringLiteral("Data_Base"));
-        db->Params = QStringList{QStringLiteral("CONNINFO=") + tdb.conninfo()};
+        db->Params = QStringList {QStringLiteral("CONNINFO=") + tdb.conninfo()};
         db->Open();
     }
     ~FwConnection() { db->Close(); }
@@ -34,12 +33,11 @@ struct FwConnection
 // Items: id, nome; fw_item_nota rows depend on an item.
 inline bool CreateItemTables(const TestDatabase &tdb)
 {
-    return tdb.exec(QStringLiteral(
-        "create table public.fw_item (id numeric primary key, nome varchar(40) not null,"
-        " obs varchar(40));"
-        "comment on table public.fw_item is 'Item de teste';"
-        "create table public.fw_item_nota (id numeric not null references public.fw_item,"
-        " nota varchar(40) not null);"));
+    return tdb.exec(QStringLiteral("create table public.fw_item (id numeric primary key, nome varchar(40) not null,"
+                                   " obs varchar(40));"
+                                   "comment on table public.fw_item is 'Item de teste';"
+                                   "create table public.fw_item_nota (id numeric not null references public.fw_item,"
+                                   " nota varchar(40) not null);"));
 }
 
 // The list's dataset of items with cached updates and its update object.
@@ -48,14 +46,13 @@ struct ItemList
     std::unique_ptr<TQuery> q;
     std::unique_ptr<TUpdateSQL> upd;
     explicit ItemList(TDatabase *db, const QString &order = QStringLiteral("order by id"))
-        : q(new TQuery)
-        , upd(new TUpdateSQL)
+        : q(new TQuery), upd(new TUpdateSQL)
     {
         q->SetDatabase(db);
         q->SQL.Assign({QStringLiteral("select id, nome, obs from public.fw_item"), order});
         upd->InsertSQL.Assign({QStringLiteral("insert into public.fw_item (id, nome, obs) values (:ID, :NOME, :OBS)")});
         upd->ModifySQL.Assign({QStringLiteral("update public.fw_item set id = :ID, nome = :NOME, obs = :OBS"),
-                               QStringLiteral(" where id = :OLD_ID")});
+            QStringLiteral(" where id = :OLD_ID")});
         upd->DeleteSQL.Assign({QStringLiteral("delete from public.fw_item where id = :OLD_ID")});
         q->SetCachedUpdates(true);
         q->SetUpdateObject(upd.get());

@@ -21,8 +21,7 @@
 namespace {
 
 // A derived editor: an edit for nome, a plain grid, and a button of its own.
-template <typename Base>
-struct ItemEditor : Base
+template<typename Base> struct ItemEditor : Base
 {
     TDataSource *ds = new TDataSource(this);
     TDBEdit *E_Nome = new TDBEdit(this->ClientArea());
@@ -100,10 +99,13 @@ private slots:
         QTest::addColumn<bool>("expectClosed");
         for (bool f5 : {false, true}) {
             const char *fam = f5 ? "family 5" : "family 2";
-            QTest::addRow("%s no defaults: no question", fam) << f5 << false << int(MsgAnswer::Yes) << false << 0 << true;
-            QTest::addRow("%s defaults, No drops the insert", fam) << f5 << true << int(MsgAnswer::No) << true << 0 << true;
+            QTest::addRow("%s no defaults: no question", fam)
+                << f5 << false << int(MsgAnswer::Yes) << false << 0 << true;
+            QTest::addRow("%s defaults, No drops the insert", fam)
+                << f5 << true << int(MsgAnswer::No) << true << 0 << true;
             QTest::addRow("%s defaults, Yes saves", fam) << f5 << true << int(MsgAnswer::Yes) << true << 1 << true;
-            QTest::addRow("%s defaults, Cancel keeps open", fam) << f5 << true << int(MsgAnswer::Cancel) << true << 0 << false;
+            QTest::addRow("%s defaults, Cancel keeps open", fam)
+                << f5 << true << int(MsgAnswer::Cancel) << true << 0 << false;
         }
     }
     void untouchedInsertClosedWithSair()
@@ -210,8 +212,8 @@ private slots:
         QCOMPARE(stateAfterFailure, dsEdit);
         QVERIFY(openAfterFailure);
         QCOMPARE(nameAfterFailure, QString("Parafuso"));
-        QCOMPARE(commitArgs, (QList<bool>{false, false}));
-        QCOMPARE(tdb.rows("select id, nome from public.fw_item"), QStringList{"7|Parafuso"});
+        QCOMPARE(commitArgs, (QList<bool> {false, false}));
+        QCOMPARE(tdb.rows("select id, nome from public.fw_item"), QStringList {"7|Parafuso"});
         QCOMPARE(tdb.scalar("select count(*) from public.fw_item_nota").toInt(), 1);
         QVERIFY(!c.db->InTransaction());
         QVERIFY(!list.q->UpdatesPending());
@@ -233,8 +235,9 @@ private slots:
         QFETCH(int, views);
         TestDatabase tdb;
         QVERIFY(CreateItemTables(tdb));
-        QVERIFY(tdb.exec("insert into public.fw_item values (1, 'Porca', null);"
-                         "insert into korva.permissao_usuario (usuario, programa, no_update) values ('POSTGRES', '*', 1)"));
+        QVERIFY(
+            tdb.exec("insert into public.fw_item values (1, 'Porca', null);"
+                     "insert into korva.permissao_usuario (usuario, programa, no_update) values ('POSTGRES', '*', 1)"));
         FwConnection c(tdb);
         ItemList list(c.db.get());
         list.q->Open();
@@ -246,7 +249,9 @@ private slots:
         ModalHookGuard hook([&](QDialog *d) {
             d->show();
             d->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+            }();
             for (QToolButton *b : d->findChildren<QToolButton *>())
                 if (!b->objectName().startsWith("qt_"))
                     (b->isEnabled() ? enabledButtons : disabledButtons) << b->objectName();
@@ -267,11 +272,11 @@ private slots:
         }
         QVERIFY(ed->NO_Update);
         disabledButtons.sort();
-        QCOMPARE(disabledButtons, (QStringList{"B_Extra", "B_Grava", "B_Novo"}));
-        QCOMPARE(enabledButtons, QStringList{"B_Sair"});
+        QCOMPARE(disabledButtons, (QStringList {"B_Extra", "B_Grava", "B_Novo"}));
+        QCOMPARE(enabledButtons, QStringList {"B_Sair"});
         disabledItems.sort();
-        QCOMPARE(disabledItems, (QStringList{"Adiciona1", "Exclui1", "Grava1", "Modifica1", "Novo1"}));
-        QCOMPARE(enabledItems, QStringList{"Sair1"});
+        QCOMPARE(disabledItems, (QStringList {"Adiciona1", "Exclui1", "Grava1", "Modifica1", "Novo1"}));
+        QCOMPARE(enabledItems, QStringList {"Sair1"});
         QVERIFY(gridReadOnly);
         QVERIFY(closedByEsc);
         QVERIFY(questions.asked.isEmpty());
@@ -286,7 +291,7 @@ private slots:
         ModalHookGuard hook2([&](QDialog *d) {
             d->show();
             unlocked = ed->B_Novo->isEnabled() && ed->B_Grava->isEnabled() && ed->Grava1->isEnabled()
-                       && d->findChild<QTableView *>()->editTriggers() == QAbstractItemView::DoubleClicked;
+                && d->findChild<QTableView *>()->editTriggers() == QAbstractItemView::DoubleClicked;
             ed->B_Sair->click();
             return d->result();
         });
@@ -303,8 +308,10 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("expectQuestion");
         QTest::addColumn<bool>("expectDeleted");
-        QTest::newRow("family 5, Pergunta false, Retorno 6") << true << false << 6 << int(MsgAnswer::No) << false << true;
-        QTest::newRow("family 5, Pergunta false, Retorno 7") << true << false << 7 << int(MsgAnswer::Yes) << false << false;
+        QTest::newRow("family 5, Pergunta false, Retorno 6")
+            << true << false << 6 << int(MsgAnswer::No) << false << true;
+        QTest::newRow("family 5, Pergunta false, Retorno 7")
+            << true << false << 7 << int(MsgAnswer::Yes) << false << false;
         QTest::newRow("family 5, asked, Yes") << true << true << 7 << int(MsgAnswer::Yes) << true << true;
         QTest::newRow("family 5, asked, No") << true << true << 6 << int(MsgAnswer::No) << true << false;
         QTest::newRow("family 2, Yes") << false << true << 0 << int(MsgAnswer::Yes) << true << true;
@@ -327,17 +334,20 @@ private slots:
         list.q->Last();
         std::unique_ptr<TF_DetailGridBase> ed(makeEditor(family5, list.q.get()));
         QList<bool> commitArgs;
-        ed->OnCommit = [&](bool excluindo) { commitArgs << excluindo; };
+        ed->OnCommit = [&](bool excluindo) {
+            commitArgs << excluindo;
+        };
         QuestionRecorder questions;
         questions.answers << MsgAnswer(answer);
         ModalHookGuard hook([](QDialog *) -> int { throw std::logic_error("the window must not show"); });
-        bool deleted = family5 ? static_cast<TF_DetailGrid5 *>(ed.get())->ExcluiRegistro(list.q.get(), pergunta, retorno)
-                               : static_cast<TF_DetailGrid2 *>(ed.get())->ExcluiRegistro(list.q.get());
+        bool deleted = family5
+            ? static_cast<TF_DetailGrid5 *>(ed.get())->ExcluiRegistro(list.q.get(), pergunta, retorno)
+            : static_cast<TF_DetailGrid2 *>(ed.get())->ExcluiRegistro(list.q.get());
         QCOMPARE(deleted, expectDeleted);
-        QCOMPARE(questions.asked, expectQuestion ? QStringList{"Deseja excluir registro?"} : QStringList{});
+        QCOMPARE(questions.asked, expectQuestion ? QStringList {"Deseja excluir registro?"} : QStringList {});
         QCOMPARE(tdb.rows("select id from public.fw_item order by id"),
-                 expectDeleted ? QStringList{"1"} : (QStringList{"1", "2"}));
-        QCOMPARE(commitArgs, expectDeleted ? QList<bool>{true} : QList<bool>{});
+            expectDeleted ? QStringList {"1"} : (QStringList {"1", "2"}));
+        QCOMPARE(commitArgs, expectDeleted ? QList<bool> {true} : QList<bool> {});
         QCOMPARE(list.q->RecordCount(), expectDeleted ? 1 : 2);
         QVERIFY(!list.q->UpdatesPending());
         QVERIFY(!c.db->InTransaction());
@@ -362,7 +372,9 @@ private slots:
         list.q->Open();
         TF_DetailGrid5 ed;
         bool hookRan = false;
-        ed.OnCommit = [&](bool) { hookRan = true; };
+        ed.OnCommit = [&](bool) {
+            hookRan = true;
+        };
         if (callerTransaction)
             c.db->StartTransaction();
         QString error;
@@ -395,7 +407,9 @@ private slots:
         InstallErrorHandler();
         Editor2 ed;
         ed.Bind(list.q.get());
-        ed.OnCommit = [&](bool) { c.db->Execute("insert into public.fw_item_nota values (1, 'x')"); };
+        ed.OnCommit = [&](bool) {
+            c.db->Execute("insert into public.fw_item_nota values (1, 'x')");
+        };
         QStringList shownErrors;
         bool editorOpenAfter = false;
         ModalHookGuard hook([&](QDialog *d) {
@@ -419,7 +433,7 @@ private slots:
         QVERIFY2(shownErrors[0].startsWith("Registro já cadastrado"), qPrintable(shownErrors[0]));
         QVERIFY(erro.sMensagemTecnica.contains("duplicate key"));
         QVERIFY(editorOpenAfter);
-        QCOMPARE(tdb.rows("select id, nome from public.fw_item order by id"), (QStringList{"1|Porca", "2|Repetido"}));
+        QCOMPARE(tdb.rows("select id, nome from public.fw_item order by id"), (QStringList {"1|Porca", "2|Repetido"}));
         QCOMPARE(tdb.scalar("select count(*) from public.fw_item_nota").toInt(), 1);
     }
 
@@ -452,7 +466,8 @@ private slots:
         QCOMPARE(showsAfter, showsBefore + 1);
         QCOMPARE(stateAfterNovo, dsInsert);
         QVERIFY(questions.asked.isEmpty());
-        QCOMPARE(tdb.rows("select id, nome from public.fw_item order by id"), (QStringList{"1|Primeiro", "2|Segundo"}));
+        QCOMPARE(
+            tdb.rows("select id, nome from public.fw_item order by id"), (QStringList {"1|Primeiro", "2|Segundo"}));
     }
 
     void consultaRegistroDisablesSaving_data()
@@ -478,7 +493,7 @@ private slots:
         ModalHookGuard hook([&](QDialog *d) {
             d->show();
             savingOff = !ed->B_Grava->isEnabled() && !ed->B_Novo->isEnabled() && !ed->Grava1->isEnabled()
-                        && !ed->Novo1->isEnabled();
+                && !ed->Novo1->isEnabled();
             ed->B_Sair->click();
             return d->result();
         });
@@ -510,7 +525,9 @@ private slots:
         ModalHookGuard hook([&](QDialog *d) {
             d->show();
             d->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+            }();
             list.q->FieldByName("id")->SetAsFloat(3);
             ed.E_Nome->Editor()->setFocus();
             QTest::keyClicks(ed.E_Nome->Editor(), "porca");
@@ -521,7 +538,7 @@ private slots:
         QCOMPARE(runs, 1);
         QVERIFY(errors.messages.isEmpty());
         QVERIFY(questions.asked.isEmpty());
-        QCOMPARE(tdb.rows("select nome, obs from public.fw_item"), QStringList{"porca|PORCA"});
+        QCOMPARE(tdb.rows("select nome, obs from public.fw_item"), QStringList {"porca|PORCA"});
     }
 
     // The buyer types and saves with the keyboard without leaving the control: what was
@@ -530,7 +547,7 @@ private slots:
     void gravaByKeyEndsThePendingEdit_data()
     {
         QTest::addColumn<bool>("family5");
-        QTest::addColumn<QString>("where");   // "edit": a data edit; "grid": a cell of a grid
+        QTest::addColumn<QString>("where");    // "edit": a data edit; "grid": a cell of a grid
         QTest::addColumn<bool>("clickButton"); // click "&Grava" instead of Alt+G
         for (bool f5 : {false, true}) {
             const char *fam = f5 ? "family 5" : "family 2";
@@ -568,7 +585,9 @@ private slots:
         ModalHookGuard hook([&](QDialog *d) {
             d->show();
             d->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+            }();
             list.q->FieldByName("id")->SetAsFloat(4);
             if (where == QLatin1String("grid")) {
                 auto *model = qobject_cast<TDataSetModel *>(grid->model());
@@ -576,7 +595,9 @@ private slots:
                 grid->setCurrentIndex(model->index(list.q->CurrentRow(), model->ColumnOf("obs")));
                 grid->edit(grid->currentIndex());
                 QWidget *editor = QApplication::focusWidget();
-                [&] { QVERIFY(editor && editor->parentWidget() == grid->viewport()); }();
+                [&] {
+                    QVERIFY(editor && editor->parentWidget() == grid->viewport());
+                }();
                 if (auto *line = qobject_cast<QLineEdit *>(editor))
                     line->selectAll();
                 QTest::keyClicks(editor, "arruela");
@@ -601,7 +622,7 @@ private slots:
         QVERIFY(focusKept);
         QCOMPARE(exits, 1);
         QCOMPARE(obsAtExit, QString("arruela"));
-        QCOMPARE(tdb.rows("select id, nome, obs from public.fw_item"), QStringList{"4|nome de arruela|arruela"});
+        QCOMPARE(tdb.rows("select id, nome, obs from public.fw_item"), QStringList {"4|nome de arruela|arruela"});
     }
 
     void escInEditUndoesTypingOnly_data()
@@ -629,7 +650,9 @@ private slots:
         ModalHookGuard hook([&](QDialog *d) {
             d->show();
             d->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+            }();
             QLineEdit *edit = nomeEdit(ed.get())->Editor();
             edit->setFocus();
             QTest::keyClicks(edit, "porca");
@@ -672,7 +695,9 @@ private slots:
         ModalHookGuard hook([&](QDialog *d) {
             d->show();
             d->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+            }();
             QTest::keyClick(ed.E_Nome->Editor(), Qt::Key_Escape);
             openAfterFirst = d->isVisible();
             ed.B_Sair->click();
@@ -705,7 +730,9 @@ private slots:
         ModalHookGuard hook([&](QDialog *d) {
             d->show();
             d->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+            }();
             focused << QApplication::focusWidget();
             QTest::keyClicks(QApplication::focusWidget(), "x");
             ed.E_Obs->Editor()->setFocus();

@@ -24,9 +24,11 @@ bool replaceAccountingCheck(const TestDatabase &tdb, int rows)
     return tdb.exec(QStringLiteral(
         "create or replace procedure korva_fis_pkg_inconsistencia_contabil.grava_inconsistencia()"
         " language plpgsql as $$ begin"
-        "   insert into korva_fis.inconsistencia_contabilizacao (codigo_empresa, chave, especie, documento, descricao_erro)"
+        "   insert into korva_fis.inconsistencia_contabilizacao (codigo_empresa, chave, especie, documento, "
+        "descricao_erro)"
         "   select 1, 'K' || g, 'GRUPO', 'D' || g, 'Grupo sem conta ' || g from generate_series(1, %1) g;"
-        " end $$;").arg(rows));
+        " end $$;")
+                        .arg(rows));
 }
 } // namespace
 
@@ -38,10 +40,11 @@ private slots:
     {
         QTest::addColumn<QString>("technical");
         QTest::addColumn<QString>("shownStart");
-        QTest::newRow("program message unchanged") << "Informe o fornecedor." << "Informe o fornecedor.";
-        QTest::newRow("unique key in words")
-            << "ERROR:  duplicate key value violates unique constraint \"material_pkey\"\nDETAIL:  Key (codigo_material)=(5) already exists."
-            << "Registro já cadastrado";
+        QTest::newRow("program message unchanged") << "Informe o fornecedor."
+                                                   << "Informe o fornecedor.";
+        QTest::newRow("unique key in words") << "ERROR:  duplicate key value violates unique constraint "
+                                                "\"material_pkey\"\nDETAIL:  Key (codigo_material)=(5) already exists."
+                                             << "Registro já cadastrado";
     }
     void translateShowsServerMessage()
     {
@@ -96,7 +99,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         erro.Translate(nullptr, message);
-        QCOMPARE(shown, expectList ? QStringList{"TF_ProcessarContabilizacaoInconsistencia"} : QStringList{});
+        QCOMPARE(shown, expectList ? QStringList {"TF_ProcessarContabilizacaoInconsistencia"} : QStringList {});
         QCOMPARE(listedRows, expectList ? rows : -1);
         QCOMPARE(title, expectList ? QString("Inconsistências Contábeis") : QString());
         QVERIFY(erro.sMensagemTecnica.isEmpty()); // the error window is not used
@@ -118,7 +121,7 @@ private slots:
         // ShowModal routes the failure to the module's handler; the clean-up still runs.
         ErrorRecorder errors;
         erro.Translate(nullptr, QString("CTB_ONLINE"));
-        QCOMPARE(errors.messages, QStringList{"a lista falhou"});
+        QCOMPARE(errors.messages, QStringList {"a lista falhou"});
         TQuery q;
         q.SetDatabase(c.db.get());
         q.SQL.Add("select count(*) n from korva_fis.inconsistencia_contabilizacao");
@@ -150,13 +153,16 @@ private slots:
         InstallErrorHandler();
         QuestionRecorder boxes;
         int windowShows = 0;
-        ModalHookGuard hook([&](QDialog *) { ++windowShows; return int(QDialog::Accepted); });
+        ModalHookGuard hook([&](QDialog *) {
+            ++windowShows;
+            return int(QDialog::Accepted);
+        });
         HandleException(std::make_exception_ptr(std::runtime_error("conexão perdida")));
         F_Erro = nullptr;
         SetExceptionHandler({});
         QCOMPARE(windowShows, 0);
-        QCOMPARE(boxes.asked, QStringList{"conexão perdida"});
-        QCOMPARE(boxes.kinds, QList<MsgKind>{MsgKind::Error});
+        QCOMPARE(boxes.asked, QStringList {"conexão perdida"});
+        QCOMPARE(boxes.kinds, QList<MsgKind> {MsgKind::Error});
     }
 
     // A grid or a data edit writes and posts a record in the middle of Qt's event handling:
@@ -167,10 +173,19 @@ private slots:
         QTest::addColumn<QString>("control"); // "grid" (a cell of the grid) or "edit" (a data edit)
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");   // what the error window shows (start)
-        QTest::newRow("grid cell, check constraint") << "grid" << "qtd" << "-5" << "Valor inválido: Item de teste.";
-        QTest::newRow("data edit, trigger refuses") << "edit" << "nome" << "BLOQUEADO" << "Item bloqueado para compra.";
-        QTest::newRow("data edit, not a number") << "edit" << "qtd" << "12x" << "'12x'";
+        QTest::addColumn<QString>("shown"); // what the error window shows (start)
+        QTest::newRow("grid cell, check constraint") << "grid"
+                                                     << "qtd"
+                                                     << "-5"
+                                                     << "Valor inválido: Item de teste.";
+        QTest::newRow("data edit, trigger refuses") << "edit"
+                                                    << "nome"
+                                                    << "BLOQUEADO"
+                                                    << "Item bloqueado para compra.";
+        QTest::newRow("data edit, not a number") << "edit"
+                                                 << "qtd"
+                                                 << "12x"
+                                                 << "'12x'";
     }
     void refusedPostShowsErrorWindow()
     {
@@ -180,14 +195,13 @@ private slots:
         QFETCH(QString, shown);
         TestDatabase tdb;
         QVERIFY(CreateItemTables(tdb));
-        QVERIFY(tdb.exec(
-            "alter table public.fw_item add column qtd numeric check (qtd >= 0);"
-            "create function public.fw_item_bloqueio() returns trigger language plpgsql as $$"
-            " begin if new.nome = 'BLOQUEADO' then raise exception 'Item bloqueado para compra.'; end if;"
-            " return new; end $$;"
-            "create trigger fw_item_bloqueio before update on public.fw_item"
-            " for each row execute function public.fw_item_bloqueio();"
-            "insert into public.fw_item (id, nome, qtd) values (1, 'Porca', 3), (2, 'Parafuso', 4);"));
+        QVERIFY(tdb.exec("alter table public.fw_item add column qtd numeric check (qtd >= 0);"
+                         "create function public.fw_item_bloqueio() returns trigger language plpgsql as $$"
+                         " begin if new.nome = 'BLOQUEADO' then raise exception 'Item bloqueado para compra.'; end if;"
+                         " return new; end $$;"
+                         "create trigger fw_item_bloqueio before update on public.fw_item"
+                         " for each row execute function public.fw_item_bloqueio();"
+                         "insert into public.fw_item (id, nome, qtd) values (1, 'Porca', 3), (2, 'Parafuso', 4);"));
         FwConnection c(tdb);
         TQuery q;
         q.SetDatabase(c.db.get());
@@ -232,16 +246,16 @@ private slots:
             QWidget *editor = QApplication::focusWidget();
             QVERIFY(editor && editor != grid);
             QTest::keyClicks(editor, typed.mid(1));
-            QTest::keyClick(editor, Qt::Key_Return); // the cell's value goes into the record
+            QTest::keyClick(editor, Qt::Key_Return);              // the cell's value goes into the record
             QTest::qWaitFor([&] { return q.State() == dsEdit; }); // (the grid commits it queued)
             QCOMPARE(q.State(), dsEdit);
-            QTest::keyClick(grid, Qt::Key_Down);     // leaving the row posts it
+            QTest::keyClick(grid, Qt::Key_Down); // leaving the row posts it
         } else {
             edit->Editor()->setFocus();
             edit->Editor()->selectAll();
             QTest::keyClicks(edit->Editor(), typed);
             QTest::keyClick(edit->Editor(), Qt::Key_Return); // the edit writes its field
-            if (typed != QLatin1String("12x")) {          // (a bad number stops here)
+            if (typed != QLatin1String("12x")) {             // (a bad number stops here)
                 grid->setFocus();
                 QTest::keyClick(grid, Qt::Key_Down);
             }
@@ -263,7 +277,8 @@ private slots:
             QCOMPARE(q.State(), dsEdit);
             QCOMPARE(q.FieldByName(field)->AsString(), typed);
         }
-        QCOMPARE(tdb.rows("select id, nome, qtd from public.fw_item order by id"), (QStringList{"1|Porca|3", "2|Parafuso|4"}));
+        QCOMPARE(tdb.rows("select id, nome, qtd from public.fw_item order by id"),
+            (QStringList {"1|Porca|3", "2|Parafuso|4"}));
         q.Cancel();
     }
 
@@ -280,44 +295,42 @@ private slots:
         QTest::newRow("unique violation")
             << "insert into public.fw_item (id, nome) values (1, 'Outro')"
             << "Registro já cadastrado (Item de teste).\nValor repetido: 1."
-            << QStringList{"ERROR:  duplicate key value", "DETAIL:  Key (id)=(1) already exists.", "SQLSTATE:  23505"}
+            << QStringList {"ERROR:  duplicate key value", "DETAIL:  Key (id)=(1) already exists.", "SQLSTATE:  23505"}
             << false;
         QTest::newRow("foreign key, child without parent")
             << "insert into public.fw_item_nota (id, nota) values (9, 'x')"
             << "Código informado não cadastrado (Item de teste) ao gravar: Nota do item."
-            << QStringList{"DETAIL:  Key (id)=(9) is not present in table \"fw_item\".", "SQLSTATE:  23503"}
-            << false;
+            << QStringList {"DETAIL:  Key (id)=(9) is not present in table \"fw_item\".", "SQLSTATE:  23503"} << false;
         QTest::newRow("foreign key, parent with children")
             << "delete from public.fw_item where id = 1"
-            << "Este registro (Item de teste) não pode ser excluído ou alterado porque está sendo usado em: Nota do item."
-            << QStringList{"DETAIL:  Key (id)=(1) is still referenced from table \"fw_item_nota\".", "SQLSTATE:  23503"}
+            << "Este registro (Item de teste) não pode ser excluído ou alterado porque está sendo usado em: Nota do "
+               "item."
+            << QStringList {"DETAIL:  Key (id)=(1) is still referenced from table \"fw_item_nota\".",
+                   "SQLSTATE:  23503"}
             << false;
-        QTest::newRow("check constraint")
-            << "update public.fw_item set id = -1"
-            << "Valor inválido: o código do item deve ser positivo."
-            << QStringList{"violates check constraint \"fw_item_id_positivo\"", "DETAIL:  Failing row contains", "SQLSTATE:  23514"}
-            << false;
-        QTest::newRow("not null")
-            << "insert into public.fw_item (id, nome) values (2, null)"
-            << "Campo obrigatório não informado: nome (Item de teste)."
-            << QStringList{"null value in column \"nome\"", "SQLSTATE:  23502"}
-            << false;
+        QTest::newRow("check constraint") << "update public.fw_item set id = -1"
+                                          << "Valor inválido: o código do item deve ser positivo."
+                                          << QStringList {"violates check constraint \"fw_item_id_positivo\"",
+                                                 "DETAIL:  Failing row contains", "SQLSTATE:  23514"}
+                                          << false;
+        QTest::newRow("not null") << "insert into public.fw_item (id, nome) values (2, null)"
+                                  << "Campo obrigatório não informado: nome (Item de teste)."
+                                  << QStringList {"null value in column \"nome\"", "SQLSTATE:  23502"} << false;
         QTest::newRow("a routine's own exception")
             << "select public.fw_bloqueia(7)"
             << "Item 7 bloqueado para compra."
-            << QStringList{"ERROR:  Item 7 bloqueado para compra.", "HINT:  Desbloqueie o item.", "CONTEXT:  PL/pgSQL function fw_bloqueia(numeric) line 1 at RAISE", "SQLSTATE:  P0001"}
+            << QStringList {"ERROR:  Item 7 bloqueado para compra.", "HINT:  Desbloqueie o item.",
+                   "CONTEXT:  PL/pgSQL function fw_bloqueia(numeric) line 1 at RAISE", "SQLSTATE:  P0001"}
             << false;
         QTest::newRow("unknown error: the generic sentence")
             << "select * from public.fw_tabela_inexistente"
             << "Ocorreu um erro no banco de dados. Informe o suporte com o texto abaixo.\n"
                "relation \"public.fw_tabela_inexistente\" does not exist"
-            << QStringList{"SQLSTATE:  42P01"}
-            << false;
+            << QStringList {"SQLSTATE:  42P01"} << false;
         QTest::newRow("lost connection")
             << "select 1"
             << "A conexão com o banco de dados foi perdida. Feche o programa e entre novamente."
-            << QStringList{"connection"}
-            << true;
+            << QStringList {"connection"} << true;
     }
     void realServerErrorsReachTheWindow()
     {
@@ -327,14 +340,15 @@ private slots:
         QFETCH(bool, killSession);
         TestDatabase tdb;
         QVERIFY(CreateItemTables(tdb));
-        QVERIFY(tdb.exec("comment on table public.fw_item_nota is 'Nota do item';"
-                         "alter table public.fw_item add constraint fw_item_id_positivo check (id > 0);"
-                         "insert into korva.erro_descricao (nome_objeto, descricao)"
-                         " values ('fw_item_id_positivo', 'o código do item deve ser positivo');"
-                         "insert into public.fw_item values (1, 'Porca', null);"
-                         "insert into public.fw_item_nota values (1, 'nota');"
-                         "create function public.fw_bloqueia(p numeric) returns numeric language plpgsql as $$"
-                         " begin raise exception 'Item % bloqueado para compra.', p using hint = 'Desbloqueie o item.'; end $$;"));
+        QVERIFY(tdb.exec(
+            "comment on table public.fw_item_nota is 'Nota do item';"
+            "alter table public.fw_item add constraint fw_item_id_positivo check (id > 0);"
+            "insert into korva.erro_descricao (nome_objeto, descricao)"
+            " values ('fw_item_id_positivo', 'o código do item deve ser positivo');"
+            "insert into public.fw_item values (1, 'Porca', null);"
+            "insert into public.fw_item_nota values (1, 'nota');"
+            "create function public.fw_bloqueia(p numeric) returns numeric language plpgsql as $$"
+            " begin raise exception 'Item % bloqueado para compra.', p using hint = 'Desbloqueie o item.'; end $$;"));
         FwConnection c(tdb);
         if (killSession)
             QVERIFY(tdb.exec(QString("select pg_terminate_backend(%1)").arg(PQbackendPID(c.db->Handle()))));
@@ -357,7 +371,7 @@ private slots:
         F_Erro = nullptr;
         SetExceptionHandler({});
         QVERIFY2(boxes.asked.isEmpty(), qPrintable(boxes.asked.join('|')));
-        QCOMPARE(shownTexts, QStringList{shown});
+        QCOMPARE(shownTexts, QStringList {shown});
         for (const QString &part : technicalParts)
             QVERIFY2(erro.sMensagemTecnica.contains(part), qPrintable(erro.sMensagemTecnica));
         // The copied text carries the same whole report.

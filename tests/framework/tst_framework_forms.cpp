@@ -161,7 +161,7 @@ private slots:
         Fixture fx(family);
         QVERIFY(QTest::qWaitForWindowActive(fx.form));
         QWidget *target = focus == "edit" ? static_cast<QWidget *>(fx.edit1)
-                        : focus == "memo" ? static_cast<QWidget *>(fx.memo)
+            : focus == "memo"             ? static_cast<QWidget *>(fx.memo)
                                           : static_cast<QWidget *>(fx.grid);
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
@@ -173,8 +173,12 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("menuCaption");
-        QTest::newRow("family 1") << "single1" << "Cerra la pantalla" << "&Salir";
-        QTest::newRow("family 5") << "single5" << "Fechar a tela" << "&Sair";
+        QTest::newRow("family 1") << "single1"
+                                  << "Cerra la pantalla"
+                                  << "&Salir";
+        QTest::newRow("family 5") << "single5"
+                                  << "Fechar a tela"
+                                  << "&Sair";
     }
     void singleWindowTexts()
     {
@@ -259,7 +263,7 @@ private slots:
         if (silentAbort)
             QVERIFY(seen.isEmpty());
         else
-            QCOMPARE(seen, QStringList{"falhou aqui"});
+            QCOMPARE(seen, QStringList {"falhou aqui"});
         QVERIFY(f.isVisible()); // the window goes on
         f.B_Cancela->click();
         QVERIFY(!f.isVisible());
@@ -298,7 +302,7 @@ private slots:
         f.where = where;
         f.show();
         QTest::keyClick(&f, Qt::Key_F5);
-        QCOMPARE(seen, QStringList{where == "key" ? "tecla falhou" : "abertura falhou"});
+        QCOMPARE(seen, QStringList {where == "key" ? "tecla falhou" : "abertura falhou"});
         QVERIFY(f.isVisible());
         f.B_Sair->click();
         QVERIFY(!f.isVisible());
@@ -330,7 +334,7 @@ private slots:
         SetModalHook([](QDialog *) -> int { throw std::runtime_error("no laço modal"); });
         TFilter f;
         QCOMPARE(ShowModal(&f), int(QDialog::Rejected));
-        QCOMPARE(seen, QStringList{"no laço modal"});
+        QCOMPARE(seen, QStringList {"no laço modal"});
     }
 
     void messageResponderAnswers_data()
@@ -425,9 +429,8 @@ private slots:
             seen = scope.loading();
             QVERIFY(seen && seen->isVisible());
             throw std::runtime_error("a obra falhou");
-        } catch (const std::runtime_error &) {
-        }
-        QVERIFY(seen);              // freed once the current message is handled
+        } catch (const std::runtime_error &) { }
+        QVERIFY(seen);               // freed once the current message is handled
         QVERIFY(!seen->isVisible()); // but gone from the screen at once
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!seen);

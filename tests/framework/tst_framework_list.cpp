@@ -22,8 +22,7 @@ struct ItemList2 : TF_EntryGrid2
     ItemList list;
     TDataSource *ds = new TDataSource(this);
     QTableView *DBGrid1 = new QTableView(ClientArea());
-    explicit ItemList2(TDatabase *db, const QString &order = QStringLiteral("order by id"))
-        : list(db, order)
+    explicit ItemList2(TDatabase *db, const QString &order = QStringLiteral("order by id")) : list(db, order)
     {
         setWindowTitle("Itens");
         MainTable = list.q.get();
@@ -89,29 +88,29 @@ private slots:
         FwConnection c(tdb);
         ItemList2 w(c.db.get(), order);
         w.show();
-        QCOMPARE(w.ids(), (QStringList{"1", "2", "3"}));
+        QCOMPARE(w.ids(), (QStringList {"1", "2", "3"}));
         auto *header = w.DBGrid1->horizontalHeader();
         const int nome = static_cast<TDataSetModel *>(w.DBGrid1->model())->ColumnOf("nome");
         const int obs = static_cast<TDataSetModel *>(w.DBGrid1->model())->ColumnOf("obs");
         ErrorRecorder errors;
 
         emit header->sectionClicked(nome);
-        QCOMPARE(w.ids(), (QStringList{"2", "3", "1"}));
+        QCOMPARE(w.ids(), (QStringList {"2", "3", "1"}));
         const QString first = w.MainTable->SQL.Text();
         QVERIFY(first.contains("ORDER BY \"nome\" ASC /* ORDER ASC */"));
         QCOMPARE(first.startsWith("SELECT * FROM ("), expectWrap);
         QCOMPARE(w.ULTIMO_ORDER_BY_Filtro, QString("\"nome\""));
 
         emit header->sectionClicked(nome);
-        QCOMPARE(w.ids(), (QStringList{"1", "3", "2"}));
+        QCOMPARE(w.ids(), (QStringList {"1", "3", "2"}));
         QVERIFY(w.MainTable->SQL.Text().contains("ORDER BY \"nome\" DESC /* ORDER DESC */"));
 
         emit header->sectionClicked(nome);
-        QCOMPARE(w.ids(), (QStringList{"2", "3", "1"}));
+        QCOMPARE(w.ids(), (QStringList {"2", "3", "1"}));
         QCOMPARE(w.MainTable->SQL.Text(), first); // later clicks replace only the order clause
 
         emit header->sectionClicked(obs);
-        QCOMPARE(w.ids(), (QStringList{"3", "1", "2"}));
+        QCOMPARE(w.ids(), (QStringList {"3", "1", "2"}));
         QVERIFY(w.MainTable->SQL.Text().contains("ORDER BY \"obs\" ASC /* ORDER ASC */"));
         QCOMPARE(w.MainTable->SQL.Text().count("/* Clausula ORDER BY */"), 1);
         QCOMPARE(w.MainTable->SQL.Text().count("SELECT * FROM ("), expectWrap ? 1 : 0);
@@ -130,8 +129,9 @@ private slots:
         ErrorRecorder errors;
         emit w.DBGrid1->horizontalHeader()->sectionClicked(nome);
         emit w.DBGrid1->horizontalHeader()->sectionClicked(nome);
-        QCOMPARE(w.MainTable->SQL.Lines(), (QStringList{"select id, nome from public.fw_item", "/* Clausula WHERE */",
-                                                        "/* Clausula ORDER BY */", "ORDER BY \"nome\""}));
+        QCOMPARE(w.MainTable->SQL.Lines(),
+            (QStringList {"select id, nome from public.fw_item", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
+                "ORDER BY \"nome\""}));
         QCOMPARE(w.MainTable->FieldByName("nome")->AsString(), QString("Arruela"));
         QVERIFY(errors.messages.isEmpty());
     }
@@ -155,8 +155,12 @@ private slots:
         QFETCH(QString, alteraCaption);
         TestDatabase tdb;
         QVERIFY(seedItems(tdb));
-        QVERIFY(tdb.exec(QString("insert into korva.permissao_usuario (usuario, programa, no_insert, no_update, no_delete)"
-                                 " values ('POSTGRES', '*', %1, %2, %3)").arg(noInsert).arg(noUpdate).arg(noDelete)));
+        QVERIFY(
+            tdb.exec(QString("insert into korva.permissao_usuario (usuario, programa, no_insert, no_update, no_delete)"
+                             " values ('POSTGRES', '*', %1, %2, %3)")
+                         .arg(noInsert)
+                         .arg(noUpdate)
+                         .arg(noDelete)));
         FwConnection c(tdb);
         {
             ItemList2 w(c.db.get());
@@ -239,11 +243,11 @@ private slots:
         QCOMPARE(received.Criterio, QString("antigo"));
         if (sameStatement) {
             QCOMPARE(w.ULTIMO_CRITERIO_Filtro, QString("antigo"));
-            QCOMPARE(w.ids(), (QStringList{"1", "2", "3"}));
+            QCOMPARE(w.ids(), (QStringList {"1", "2", "3"}));
         } else {
             QCOMPARE(w.ULTIMO_CRITERIO_Filtro, QString("nome > B"));
             QCOMPARE(w.ULTIMO_ORDER_BY_Filtro, QString("\"nome\""));
-            QCOMPARE(w.ids(), (QStringList{"3", "1"}));
+            QCOMPARE(w.ids(), (QStringList {"3", "1"}));
             QCOMPARE(w.GetCriterioFiltro(), QString("nome > B"));
         }
     }
@@ -273,7 +277,7 @@ private slots:
         w.B_Print->setEnabled(true);
         w.B_Print->click();
         TF_EntryGridBase::SetListingHook({});
-        QCOMPARE(titles, gridSet ? QStringList{"Listagem Itens"} : QStringList{});
+        QCOMPARE(titles, gridSet ? QStringList {"Listagem Itens"} : QStringList {});
         QCOMPARE(printed, gridSet ? w.DBGrid1 : nullptr);
     }
 
@@ -295,7 +299,7 @@ private slots:
         QVERIFY(!w.MainTable->UpdatesPending());
         QCOMPARE(w.MainTable->State(), dsBrowse);
         QCOMPARE(tdb.rows("select id, nome from public.fw_item order by id"),
-                 (QStringList{"1|Cabo", "2|Arruela lisa", "3|Bucha"}));
+            (QStringList {"1|Cabo", "2|Arruela lisa", "3|Bucha"}));
     }
 
     void creatingListSwitchesAuditOn()

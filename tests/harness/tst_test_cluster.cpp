@@ -18,7 +18,7 @@ private slots:
         QVERIFY(a.exec("create table korva.probe(x int); insert into korva.probe values (1)"));
         QCOMPARE(a.scalar("select count(*) from korva.probe"), QString("1"));
         QCOMPARE(b.scalar("select count(*) from pg_tables where schemaname = 'korva' and tablename = 'probe'"),
-                 QString("0"));
+            QString("0"));
     }
 
     void databaseIsDroppedWithItsObject()
@@ -30,8 +30,8 @@ private slots:
             QVERIFY(a.isValid());
         }
         TestDatabase other;
-        QCOMPARE(other.scalar(QString("select count(*) from pg_database where datname = '%1'").arg(name)),
-                 QString("0"));
+        QCOMPARE(
+            other.scalar(QString("select count(*) from pg_database where datname = '%1'").arg(name)), QString("0"));
     }
 
     void demoTemplateHoldsTheSchema()

@@ -42,7 +42,9 @@ private:
     // Arguments of a run as the superuser, which the probes below need.
     QStringList asSuperuser(const QStringList &extra = {}) const
     {
-        return QStringList{QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--user"), QStringLiteral("postgres")} + extra;
+        return QStringList {
+                   QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--user"), QStringLiteral("postgres")}
+        + extra;
     }
     QString logFile() const { return m_tmp.filePath(QStringLiteral("calls-%1.log").arg(++m_runs)); }
     QProcessEnvironment environment(const QString &log, const QString &sql) const;
@@ -72,10 +74,10 @@ void TestHostEmbedded::stopServer() const
 {
     if (!serverRunning())
         return;
-    QStringList args{QStringLiteral("/usr/lib/postgresql/15/bin/pg_ctl"), QStringLiteral("-D"), pgdata(),
-                     QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")};
+    QStringList args {QStringLiteral("/usr/lib/postgresql/15/bin/pg_ctl"), QStringLiteral("-D"), pgdata(),
+        QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")};
     if (geteuid() == 0)
-        args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + args;
+        args = QStringList {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + args;
     QProcess::execute(geteuid() == 0 ? QStringLiteral("runuser") : args.takeFirst(), args);
 }
 
@@ -105,8 +107,9 @@ void TestHostEmbedded::firstStartCreatesAndLoads()
 {
     const QString log = logFile();
     const HostResult r = runHost(asSuperuser(),
-                                 environment(log, QStringLiteral("create table public.host_probe as select 42 as x; "
-                                                                 "select count(*) from pg_namespace where nspname = 'korva'")));
+        environment(log,
+            QStringLiteral("create table public.host_probe as select 42 as x; "
+                           "select count(*) from pg_namespace where nspname = 'korva'")));
     QVERIFY(r.finished);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("creating the embedded database")), qPrintable(r.err));
@@ -132,9 +135,10 @@ void TestHostEmbedded::secondStartReuses()
 {
     const QString log = logFile();
     const HostResult r = runHost(asSuperuser({QStringLiteral("--non-modal")}),
-                                 environment(log, QStringLiteral("select x from public.host_probe")));
+        environment(log, QStringLiteral("select x from public.host_probe")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QVERIFY2(!r.err.contains(QLatin1String("creating")) && !r.err.contains(QLatin1String("loading")), qPrintable(r.err));
+    QVERIFY2(
+        !r.err.contains(QLatin1String("creating")) && !r.err.contains(QLatin1String("loading")), qPrintable(r.err));
     QVERIFY(recordedCalls(log).contains(QStringLiteral("sql 42")));
     QVERIFY(!serverRunning());
 }
@@ -182,18 +186,19 @@ void TestHostEmbedded::killedRunRecovered()
     env.insert(QStringLiteral("KORVA_HOST_DOUBLE_HANG"), QStringLiteral("1"));
     QProcess hanging;
     hanging.setProcessEnvironment(env);
-    hanging.start(QStringLiteral(KORVA_HOST_BINARY), {QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--non-modal")});
+    hanging.start(
+        QStringLiteral(KORVA_HOST_BINARY), {QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--non-modal")});
     QVERIFY(hanging.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(recordedCalls(log).contains(QStringLiteral("Ex_F_CotacaoCompra-returned"))
-                                 || hanging.state() == QProcess::NotRunning,
-                             120000);
+            || hanging.state() == QProcess::NotRunning,
+        120000);
     QVERIFY2(hanging.state() == QProcess::Running, hanging.readAllStandardError().constData());
 
     // Meanwhile a second host is refused: the folder is in use.
     const HostResult second = runHost({QStringLiteral("--data-dir"), clusterDir()}, environment(logFile(), QString()));
     QCOMPARE(second.exitCode, 1);
     QVERIFY2(second.err.contains(QStringLiteral("in use by another korva-host (process %1)").arg(hanging.processId())),
-             qPrintable(second.err));
+        qPrintable(second.err));
 
     hanging.kill();
     QVERIFY(hanging.waitForFinished());
@@ -226,7 +231,8 @@ void TestHostEmbedded::startFailureNamesTheLog()
 
     QCOMPARE(r.exitCode, 1);
     const QString logPath = clusterDir() + QStringLiteral("/server.log");
-    QCOMPARE(r.err.trimmed(), QStringLiteral("korva-host: the embedded database could not be started; see its log file %1").arg(logPath));
+    QCOMPARE(r.err.trimmed(),
+        QStringLiteral("korva-host: the embedded database could not be started; see its log file %1").arg(logPath));
     QFile serverLog(logPath);
     QVERIFY(serverLog.open(QIODevice::ReadOnly));
     QVERIFY(serverLog.readAll().contains("korva_host_no_such_setting"));
@@ -241,7 +247,7 @@ void TestHostEmbedded::buyerLoginByDefault_data()
     QTest::addColumn<QString>("user");
     // The demo's buyer logs in through the real login path, with the buyer's rights.
     QTest::newRow("default: the demo buyer") << QStringList() << "comprador false";
-    QTest::newRow("--user chooses") << QStringList{"--user", "postgres"} << "postgres true";
+    QTest::newRow("--user chooses") << QStringList {"--user", "postgres"} << "postgres true";
 }
 
 void TestHostEmbedded::buyerLoginByDefault()
@@ -249,9 +255,10 @@ void TestHostEmbedded::buyerLoginByDefault()
     QFETCH(QStringList, arguments);
     QFETCH(QString, user);
     const QString log = logFile();
-    const HostResult r = runHost(QStringList{QStringLiteral("--data-dir"), clusterDir()} + arguments,
-                                 environment(log, QStringLiteral("select current_user || ' ' || rolsuper "
-                                                                 "from pg_roles where rolname = current_user")));
+    const HostResult r = runHost(QStringList {QStringLiteral("--data-dir"), clusterDir()} + arguments,
+        environment(log,
+            QStringLiteral("select current_user || ' ' || rolsuper "
+                           "from pg_roles where rolname = current_user")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QStringList calls = recordedCalls(log);
     QVERIFY2(calls.contains(QStringLiteral("sql ") + user), qPrintable(calls.join(QLatin1Char('\n'))));
@@ -273,7 +280,8 @@ void TestHostEmbedded::interruptedCreationRedone()
     version.close();
 
     const QString log = logFile();
-    const HostResult r = runHost({QStringLiteral("--data-dir"), dir}, environment(log, QStringLiteral("select 'fresh'")));
+    const HostResult r =
+        runHost({QStringLiteral("--data-dir"), dir}, environment(log, QStringLiteral("select 'fresh'")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("creating the embedded database")), qPrintable(r.err));
     QVERIFY(recordedCalls(log).contains(QStringLiteral("sql fresh")));
@@ -300,8 +308,9 @@ void TestHostEmbedded::foreignFolderRefused()
     const QString log = logFile();
     const HostResult r = runHost({QStringLiteral("--data-dir"), dir}, environment(log, QString()));
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QLatin1String("is not empty and does not hold a korva-compras database")), qPrintable(r.err));
-    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{entry});
+    QVERIFY2(
+        r.err.contains(QLatin1String("is not empty and does not hold a korva-compras database")), qPrintable(r.err));
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList {entry});
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("keep me\n"));
     QVERIFY(!QFileInfo::exists(log));
@@ -317,18 +326,22 @@ void TestHostEmbedded::changedScriptsReload()
     change.close();
 
     const QString log = logFile();
-    const HostResult r = runHost(asSuperuser(), environment(log, QStringLiteral(
-        "select y + (select count(*) from pg_database where datname like 'korva_anterior_%')::int * 100"
-        "  from public.host_change_probe")));
+    const HostResult r = runHost(asSuperuser(),
+        environment(log,
+            QStringLiteral(
+                "select y + (select count(*) from pg_database where datname like 'korva_anterior_%')::int * 100"
+                "  from public.host_change_probe")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("previous embedded database is kept as korva_anterior_")), qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("loading the schema")), qPrintable(r.err));
     QVERIFY2(recordedCalls(log).contains(QStringLiteral("sql 107")), qPrintable(recordedCalls(log).join('\n')));
 
     const QString again = logFile();
-    const HostResult r2 = runHost(asSuperuser(), environment(again, QStringLiteral("select y from public.host_change_probe")));
+    const HostResult r2 =
+        runHost(asSuperuser(), environment(again, QStringLiteral("select y from public.host_change_probe")));
     QVERIFY2(r2.exitCode == 0, qPrintable(r2.err));
-    QVERIFY2(!r2.err.contains(QLatin1String("loading")) && !r2.err.contains(QLatin1String("kept as")), qPrintable(r2.err));
+    QVERIFY2(
+        !r2.err.contains(QLatin1String("loading")) && !r2.err.contains(QLatin1String("kept as")), qPrintable(r2.err));
     QVERIFY(recordedCalls(again).contains(QStringLiteral("sql 7")));
 }
 
@@ -349,12 +362,13 @@ void TestHostEmbedded::clusterOfAnEarlierVersion()
     const QString dir = m_tmp.filePath(QStringLiteral("earlier"));
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0700) == 0);
-    QStringList args{QStringLiteral("/usr/lib/postgresql/15/bin/initdb"), QStringLiteral("-D"), dir + QStringLiteral("/pgdata"),
-                     QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("--auth=trust"),
-                     QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")};
+    QStringList args {QStringLiteral("/usr/lib/postgresql/15/bin/initdb"), QStringLiteral("-D"),
+        dir + QStringLiteral("/pgdata"), QStringLiteral("-U"), QStringLiteral("postgres"),
+        QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+        QStringLiteral("--locale=C.UTF-8")};
     if (geteuid() == 0) {
         QVERIFY(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres:"), dir}) == 0);
-        args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + args;
+        args = QStringList {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} + args;
     }
     QProcess initdb;
     initdb.setProcessChannelMode(QProcess::MergedChannels);
@@ -367,13 +381,14 @@ void TestHostEmbedded::clusterOfAnEarlierVersion()
     marker.close();
 
     const QString log = logFile();
-    const HostResult r = runHost({QStringLiteral("--data-dir"), dir, QStringLiteral("--user"), QStringLiteral("postgres")},
-                                 environment(log, QLatin1String(CollationProbe)));
+    const HostResult r =
+        runHost({QStringLiteral("--data-dir"), dir, QStringLiteral("--user"), QStringLiteral("postgres")},
+            environment(log, QLatin1String(CollationProbe)));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(!r.err.contains(QLatin1String("creating the embedded database")), qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("loading the schema")), qPrintable(r.err));
-    QVERIFY2(recordedCalls(log).contains(QStringLiteral("sql ipt-BR 3,2,1")),
-             qPrintable(recordedCalls(log).join('\n')));
+    QVERIFY2(
+        recordedCalls(log).contains(QStringLiteral("sql ipt-BR 3,2,1")), qPrintable(recordedCalls(log).join('\n')));
 }
 
 void TestHostEmbedded::cleanupTestCase()

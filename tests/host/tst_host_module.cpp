@@ -60,16 +60,20 @@ void TestHostModule::callOrder_data()
     QTest::addColumn<QString>("company");
     QTest::addColumn<QStringList>("afterHandOver");
 
-    QTest::newRow("modal, defaults")
-        << QStringList() << "1" << "1"
-        << QStringList{"Ex_F_CotacaoCompra 0 modal=1", "window-closed", "Ex_F_CotacaoCompra-returned", "LibExit registered=1"};
+    QTest::newRow("modal, defaults") << QStringList() << "1"
+                                     << "1"
+                                     << QStringList {"Ex_F_CotacaoCompra 0 modal=1", "window-closed",
+                                            "Ex_F_CotacaoCompra-returned", "LibExit registered=1"};
     // Non-modal: the call returns at once and the host keeps running until the window closes.
     QTest::newRow("non-modal, Spanish, company 7")
-        << QStringList{"--non-modal", "--language", "2", "--company", "7"} << "2" << "7"
-        << QStringList{"Ex_F_CotacaoCompra 0 modal=0", "Ex_F_CotacaoCompra-returned", "window-closed", "LibExit registered=1"};
-    QTest::newRow("modal, English, company 12")
-        << QStringList{"--language=3", "--company=12"} << "3" << "12"
-        << QStringList{"Ex_F_CotacaoCompra 0 modal=1", "window-closed", "Ex_F_CotacaoCompra-returned", "LibExit registered=1"};
+        << QStringList {"--non-modal", "--language", "2", "--company", "7"} << "2"
+        << "7"
+        << QStringList {
+               "Ex_F_CotacaoCompra 0 modal=0", "Ex_F_CotacaoCompra-returned", "window-closed", "LibExit registered=1"};
+    QTest::newRow("modal, English, company 12") << QStringList {"--language=3", "--company=12"} << "3"
+                                                << "12"
+                                                << QStringList {"Ex_F_CotacaoCompra 0 modal=1", "window-closed",
+                                                       "Ex_F_CotacaoCompra-returned", "LibExit registered=1"};
 }
 
 void TestHostModule::callOrder()
@@ -82,7 +86,8 @@ void TestHostModule::callOrder()
     TestDatabase db;
     QVERIFY(prepare(db));
     const QString log = logFile();
-    const HostResult r = runHost(QStringList{QStringLiteral("--database"), db.conninfo()} + arguments, hostEnvironment(log));
+    const HostResult r =
+        runHost(QStringList {QStringLiteral("--database"), db.conninfo()} + arguments, hostEnvironment(log));
     QVERIFY2(r.finished, "korva-host did not end");
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
@@ -158,8 +163,8 @@ void TestHostModule::passwordNeverHandedOver()
         env.insert(QStringLiteral("PGPASSWORD"), secret);
     // Everything the module could find in the hand-over, including rows it does not read.
     env.insert(QStringLiteral("KORVA_HOST_DOUBLE_SQL"),
-               QStringLiteral("select coalesce(string_agg(name || '=' || coalesce(c_value, ''), ';'), 'empty') "
-                              "from korva.korva_session"));
+        QStringLiteral("select coalesce(string_agg(name || '=' || coalesce(c_value, ''), ';'), 'empty') "
+                       "from korva.korva_session"));
     const HostResult r = runHost({QStringLiteral("--database"), conninfo}, env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
@@ -170,8 +175,9 @@ void TestHostModule::passwordNeverHandedOver()
     int rows = 0;
     for (const QString &line : calls) {
         QVERIFY2(!line.contains(secret), qPrintable(line));
-        QVERIFY2(!line.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive) || line.startsWith(QLatin1String("DBSync")),
-                 qPrintable(line));
+        QVERIFY2(
+            !line.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive) || line.startsWith(QLatin1String("DBSync")),
+            qPrintable(line));
         rows += line.startsWith(QLatin1String("row ")) ? 1 : 0;
     }
     QCOMPARE(rows, 5);
@@ -184,9 +190,11 @@ void TestHostModule::userOption()
     QVERIFY(prepare(db));
     const QString role = QStringLiteral("korva_host_tst_buyer");
     QVERIFY(db.exec(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = '%1') then "
-                                   "create role %1 login; end if; end $$").arg(role)));
+                                   "create role %1 login; end if; end $$")
+                        .arg(role)));
     QVERIFY(db.exec(QStringLiteral("grant usage on schema korva to %1; "
-                                   "grant select, insert, update, delete on all tables in schema korva to %1").arg(role)));
+                                   "grant select, insert, update, delete on all tables in schema korva to %1")
+                        .arg(role)));
     const QString log = logFile();
     QProcessEnvironment env = hostEnvironment(log);
     env.insert(QStringLiteral("KORVA_HOST_DOUBLE_SQL"), QStringLiteral("select current_user"));
@@ -207,11 +215,12 @@ void TestHostModule::terminationLeavesThroughLibExit()
     env.insert(QStringLiteral("KORVA_HOST_DOUBLE_HANG"), QStringLiteral("1"));
     QProcess host;
     host.setProcessEnvironment(env);
-    host.start(QStringLiteral(KORVA_HOST_BINARY), {QStringLiteral("--database"), db.conninfo(), QStringLiteral("--non-modal")});
+    host.start(QStringLiteral(KORVA_HOST_BINARY),
+        {QStringLiteral("--database"), db.conninfo(), QStringLiteral("--non-modal")});
     QVERIFY(host.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(recordedCalls(log).contains(QStringLiteral("Ex_F_CotacaoCompra-returned"))
-                                 || host.state() == QProcess::NotRunning,
-                             60000);
+            || host.state() == QProcess::NotRunning,
+        60000);
     QVERIFY2(host.state() == QProcess::Running, host.readAllStandardError().constData());
 
     host.terminate(); // SIGTERM: the windows close and the host leaves as usual
@@ -219,7 +228,7 @@ void TestHostModule::terminationLeavesThroughLibExit()
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QCOMPARE(host.exitCode(), 128 + 15);
     const QStringList calls = recordedCalls(log);
-    QCOMPARE(calls.mid(calls.size() - 2), (QStringList{"window-closed", "LibExit registered=1"}));
+    QCOMPARE(calls.mid(calls.size() - 2), (QStringList {"window-closed", "LibExit registered=1"}));
 }
 
 QTEST_GUILESS_MAIN(TestHostModule)

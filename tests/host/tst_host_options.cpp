@@ -33,21 +33,22 @@ void TestHostOptions::badCommandLine_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << "Unknown option 'bogus'";
-    QTest::newRow("unknown short option") << QStringList{"-x"} << "Unknown option 'x'";
-    QTest::newRow("stray argument") << QStringList{"extra"} << "unexpected argument 'extra'";
-    QTest::newRow("language missing value") << QStringList{"--language"} << "Missing value after '--language'";
-    QTest::newRow("language 0") << QStringList{"--language", "0"} << "--language must be 1, 2 or 3";
-    QTest::newRow("language 4") << QStringList{"--language", "4"} << "--language must be 1, 2 or 3";
-    QTest::newRow("language text") << QStringList{"--language=pt"} << "--language must be 1, 2 or 3";
-    QTest::newRow("company 0") << QStringList{"--company", "0"} << "--company must be a positive whole number";
-    QTest::newRow("company negative") << QStringList{"--company", "-3"} << "--company must be a positive whole number";
-    QTest::newRow("company fraction") << QStringList{"--company", "1.5"} << "--company must be a positive whole number";
-    QTest::newRow("company text") << QStringList{"--company", "abc"} << "--company must be a positive whole number";
-    QTest::newRow("twice") << QStringList{"--company", "1", "--company", "2"} << "given more than once";
-    QTest::newRow("database and data folder") << QStringList{"--database", "dbname=x", "--data-dir", "/tmp/x"}
-                                              << "exclude each other";
-    QTest::newRow("empty database") << QStringList{"--database", ""} << "--database needs a connection string";
+    QTest::newRow("unknown option") << QStringList {"--bogus"} << "Unknown option 'bogus'";
+    QTest::newRow("unknown short option") << QStringList {"-x"} << "Unknown option 'x'";
+    QTest::newRow("stray argument") << QStringList {"extra"} << "unexpected argument 'extra'";
+    QTest::newRow("language missing value") << QStringList {"--language"} << "Missing value after '--language'";
+    QTest::newRow("language 0") << QStringList {"--language", "0"} << "--language must be 1, 2 or 3";
+    QTest::newRow("language 4") << QStringList {"--language", "4"} << "--language must be 1, 2 or 3";
+    QTest::newRow("language text") << QStringList {"--language=pt"} << "--language must be 1, 2 or 3";
+    QTest::newRow("company 0") << QStringList {"--company", "0"} << "--company must be a positive whole number";
+    QTest::newRow("company negative") << QStringList {"--company", "-3"} << "--company must be a positive whole number";
+    QTest::newRow("company fraction") << QStringList {"--company", "1.5"}
+                                      << "--company must be a positive whole number";
+    QTest::newRow("company text") << QStringList {"--company", "abc"} << "--company must be a positive whole number";
+    QTest::newRow("twice") << QStringList {"--company", "1", "--company", "2"} << "given more than once";
+    QTest::newRow("database and data folder")
+        << QStringList {"--database", "dbname=x", "--data-dir", "/tmp/x"} << "exclude each other";
+    QTest::newRow("empty database") << QStringList {"--database", ""} << "--database needs a connection string";
 }
 
 void TestHostOptions::badCommandLine()
@@ -66,7 +67,8 @@ void TestHostOptions::badCommandLine()
 
 void TestHostOptions::help()
 {
-    const HostResult r = runHost({QStringLiteral("--help")}, hostEnvironment(m_tmp.filePath(QStringLiteral("calls.log"))));
+    const HostResult r =
+        runHost({QStringLiteral("--help")}, hostEnvironment(m_tmp.filePath(QStringLiteral("calls.log"))));
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith(QLatin1String("Usage: korva-host")));
     for (const char *option : {"--database", "--data-dir", "--user", "--language", "--company", "--non-modal"})
@@ -126,12 +128,11 @@ void TestHostOptions::unreachableDatabase_data()
     QTest::newRow("database does not exist")
         << QStringLiteral("host=%1 dbname=korva_host_no_such_db user=postgres").arg(host) << QStringList()
         << QStringLiteral("database \"korva_host_no_such_db\" does not exist");
-    QTest::newRow("user does not exist")
-        << QStringLiteral("host=%1 dbname=postgres").arg(host) << QStringList{"--user", "korva_host_no_such_role"}
-        << QStringLiteral("role \"korva_host_no_such_role\" does not exist");
-    QTest::newRow("malformed connection string")
-        << QStringLiteral("host=%1 nonsense=1").arg(host) << QStringList()
-        << QStringLiteral("invalid connection option \"nonsense\"");
+    QTest::newRow("user does not exist") << QStringLiteral("host=%1 dbname=postgres").arg(host)
+                                         << QStringList {"--user", "korva_host_no_such_role"}
+                                         << QStringLiteral("role \"korva_host_no_such_role\" does not exist");
+    QTest::newRow("malformed connection string") << QStringLiteral("host=%1 nonsense=1").arg(host) << QStringList()
+                                                 << QStringLiteral("invalid connection option \"nonsense\"");
 }
 
 void TestHostOptions::unreachableDatabase()
@@ -140,7 +141,8 @@ void TestHostOptions::unreachableDatabase()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     const QString log = m_tmp.filePath(QStringLiteral("calls.log"));
-    const HostResult r = runHost(QStringList{QStringLiteral("--database"), conninfo} + arguments, hostEnvironment(log));
+    const HostResult r =
+        runHost(QStringList {QStringLiteral("--database"), conninfo} + arguments, hostEnvironment(log));
     QVERIFY(r.finished);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));

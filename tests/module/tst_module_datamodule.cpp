@@ -59,15 +59,13 @@ void TestModuleDataModule::leParametrosSessao_data()
 {
     QTest::addColumn<QStringList>("rows"); // name|c_value|n_value
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("in n_value order")
-        << QStringList{"*BDE*USER NAME|comprador|2", "*BDE*LANGUAGE|2|1"}
-        << "LANGUAGE=2\r\nUSER NAME=comprador";
-    QTest::newRow("prefix twice in one name")
-        << QStringList{"*BDE*DEFAULT*BDE* COMPANY|3|1"} << "DEFAULT COMPANY=3";
+    QTest::newRow("in n_value order") << QStringList {"*BDE*USER NAME|comprador|2", "*BDE*LANGUAGE|2|1"}
+                                      << "LANGUAGE=2\r\nUSER NAME=comprador";
+    QTest::newRow("prefix twice in one name") << QStringList {"*BDE*DEFAULT*BDE* COMPANY|3|1"} << "DEFAULT COMPANY=3";
     QTest::newRow("other rows are not part of the hand-over")
-        << QStringList{"*BDE*LANGUAGE|3|1", "OUTRO|x|0", "XX*BDE*|y|5"} << "LANGUAGE=3";
-    QTest::newRow("null value") << QStringList{"*BDE*SERVER NAME||1"} << "SERVER NAME=";
-    QTest::newRow("empty hand-over") << QStringList{} << "";
+        << QStringList {"*BDE*LANGUAGE|3|1", "OUTRO|x|0", "XX*BDE*|y|5"} << "LANGUAGE=3";
+    QTest::newRow("null value") << QStringList {"*BDE*SERVER NAME||1"} << "SERVER NAME=";
+    QTest::newRow("empty hand-over") << QStringList {} << "";
 }
 
 void TestModuleDataModule::leParametrosSessao()
@@ -113,7 +111,8 @@ void TestModuleDataModule::leParametrosSessao()
 void TestModuleDataModule::leParametrosSessaoOutraSessao()
 {
     // Rows written by another session are not this session's hand-over.
-    QVERIFY(m_db->exec(QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)")));
+    QVERIFY(m_db->exec(
+        QStringLiteral("insert into korva.korva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)")));
     PGconn *conn = m_db->connect();
     const int32_t handle = RegisterDbHandle(conn);
     DataModule_Library->Database1->AttachHandle(handle);
@@ -137,7 +136,8 @@ void TestModuleDataModule::standAlone()
     QFETCH(QString, company);
     QFETCH(int, esperado);
     TDatabase *db = DataModule_Library->Database1;
-    QStringList params{QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"), QStringLiteral("CONNINFO=") + m_db->conninfo()};
+    QStringList params {
+        QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"), QStringLiteral("CONNINFO=") + m_db->conninfo()};
     if (!company.isEmpty())
         params << company;
     db->Params = params;
@@ -157,10 +157,11 @@ void TestModuleDataModule::standAlone()
 void TestModuleDataModule::standAloneSemPapel()
 {
     // A login that is not a member of the role cannot open the module's connection.
-    QVERIFY(m_db->exec(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'korva_sem_papel') "
-                                      "then create role korva_sem_papel login; end if; end $$")));
+    QVERIFY(m_db->exec(
+        QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'korva_sem_papel') "
+                       "then create role korva_sem_papel login; end if; end $$")));
     TDatabase *db = DataModule_Library->Database1;
-    db->Params = QStringList{QStringLiteral("CONNINFO=") + m_db->conninfo(QStringLiteral("korva_sem_papel"))};
+    db->Params = QStringList {QStringLiteral("CONNINFO=") + m_db->conninfo(QStringLiteral("korva_sem_papel"))};
     QVERIFY_THROWS_EXCEPTION(EDBEngineError, db->Open());
     QVERIFY(!db->Connected());
 }
@@ -190,7 +191,8 @@ void TestModuleDataModule::localizer()
     QVERIFY(!DataModule_Library->LocalizerActive());
     QVERIFY(DataModule_Library->LocalizerFile().isEmpty());
 
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Spanish]\n");
@@ -204,17 +206,19 @@ void TestModuleDataModule::localizer()
 void TestModuleDataModule::dispatcher()
 {
     TsiLangDispatcher *d = DataModule_Library->siLangDispatcher_Main;
-    QCOMPARE(d->LangNames(), (QStringList{"Portuguese", "Spanish", "English"}));
+    QCOMPARE(d->LangNames(), (QStringList {"Portuguese", "Spanish", "English"}));
     QCOMPARE(d->ActiveLanguage(), 1);
     const QString source = QStringLiteral("Compra de Suprimentos");
-    auto title = [&] { return QCoreApplication::translate("TF_CotacaoCompra", "Compra de Suprimentos"); };
+    auto title = [&] {
+        return QCoreApplication::translate("TF_CotacaoCompra", "Compra de Suprimentos");
+    };
     d->SetActiveLanguage(2);
     QCOMPARE(title(), QStringLiteral("Compra de Suministros"));
     // Message boxes' captions and buttons follow too.
     QCOMPARE(QCoreApplication::translate("MessageService", "&Sim"), QStringLiteral("&Sí"));
     QCOMPARE(QCoreApplication::translate("MessageService", "Aviso"), QStringLiteral("Aviso"));
     QCOMPARE(QCoreApplication::translate("KorvaModule", "Data/hora do servidor é muito diferente do computador local."),
-             QStringLiteral("La fecha/hora del servidor es muy diferente de la del ordenador local."));
+        QStringLiteral("La fecha/hora del servidor es muy diferente de la del ordenador local."));
     d->SetActiveLanguage(3);
     QCOMPARE(title(), QStringLiteral("Purchase of Supplies"));
     d->SetActiveLanguage(7); // outside 1..3: kept, shows Portuguese
@@ -232,10 +236,13 @@ void TestModuleDataModule::qtTextsFollowTheLanguage_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("yes");
     QTest::addColumn<QString>("cancel");
-    QTest::addColumn<int>("calendar");   // QLocale::Language
-    QTest::newRow("Portuguese") << 1 << "&Sim" << "Cancelar" << int(QLocale::Portuguese);
-    QTest::newRow("Spanish") << 2 << "&Sí" << "Cancelar" << int(QLocale::Spanish);
-    QTest::newRow("English") << 3 << "&Yes" << "Cancel" << int(QLocale::English);
+    QTest::addColumn<int>("calendar"); // QLocale::Language
+    QTest::newRow("Portuguese") << 1 << "&Sim"
+                                << "Cancelar" << int(QLocale::Portuguese);
+    QTest::newRow("Spanish") << 2 << "&Sí"
+                             << "Cancelar" << int(QLocale::Spanish);
+    QTest::newRow("English") << 3 << "&Yes"
+                             << "Cancel" << int(QLocale::English);
 }
 
 void TestModuleDataModule::qtTextsFollowTheLanguage()
@@ -245,7 +252,7 @@ void TestModuleDataModule::qtTextsFollowTheLanguage()
     QFETCH(QString, cancel);
     QFETCH(int, calendar);
     TsiLangDispatcher *d = DataModule_Library->siLangDispatcher_Main;
-    TDateEdit before;   // made before the change: follows it
+    TDateEdit before; // made before the change: follows it
     before.show();
     d->SetActiveLanguage(language == 1 ? 3 : 1);
     d->SetActiveLanguage(language);
@@ -255,7 +262,7 @@ void TestModuleDataModule::qtTextsFollowTheLanguage()
     // the module's own texts still win over Qt's
     if (language == 2)
         QCOMPARE(QCoreApplication::translate("TF_CotacaoCompra", "Compra de Suprimentos"),
-                 QStringLiteral("Compra de Suministros"));
+            QStringLiteral("Compra de Suministros"));
     TDateEdit after;
     after.show();
     QCOMPARE(int(before.calendarWidget()->locale().language()), calendar);

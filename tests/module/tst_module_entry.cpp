@@ -122,8 +122,9 @@ void TestModuleEntry::handOver(const QList<QPair<QString, QString>> &rows)
     for (const auto &row : rows) {
         const QByteArray name = row.first.toUtf8(), value = row.second.toUtf8(), n = QByteArray::number(position++);
         const char *values[] = {name.constData(), value.constData(), n.constData()};
-        PGresult *r = PQexecParams(m_conn, "insert into korva.korva_session (name, c_value, n_value) values ($1, $2, $3::numeric)",
-                                   3, nullptr, values, nullptr, nullptr, 0);
+        PGresult *r = PQexecParams(m_conn,
+            "insert into korva.korva_session (name, c_value, n_value) values ($1, $2, $3::numeric)", 3, nullptr, values,
+            nullptr, nullptr, 0);
         QCOMPARE(PQresultStatus(r), PGRES_COMMAND_OK);
         PQclear(r);
     }
@@ -133,7 +134,7 @@ QString TestModuleEntry::hostScalar(const char *sql)
 {
     PGresult *r = PQexec(m_conn, sql);
     const QString v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                                                                                : QStringLiteral("<error>");
+                                                                               : QStringLiteral("<error>");
     PQclear(r);
     return v;
 }
@@ -191,7 +192,7 @@ void TestModuleEntry::dbSync()
     QPointer<TF_CotacaoCompra> before = F_CotacaoCompra;
     QVERIFY(before);
 
-    QList<QPair<QString, QString>> rows{{QStringLiteral("*BDE*USER NAME"), QStringLiteral("postgres")}};
+    QList<QPair<QString, QString>> rows {{QStringLiteral("*BDE*USER NAME"), QStringLiteral("postgres")}};
     if (!language.isEmpty())
         rows.prepend({QStringLiteral("*BDE*LANGUAGE"), language});
     rows << qMakePair(QStringLiteral("*BDE*DEFAULT*BDE* COMPANY"), QStringLiteral("1"));
@@ -273,11 +274,12 @@ void TestModuleEntry::clockModal()
     Ex_F_CotacaoCompra(0, true);
 
     if (opens) {
-        QCOMPARE(m_shown, QStringList{QStringLiteral("Compra de Suprimentos")});
+        QCOMPARE(m_shown, QStringList {QStringLiteral("Compra de Suprimentos")});
         QVERIFY(m_warnings.isEmpty());
     } else {
         QVERIFY(m_shown.isEmpty());
-        QCOMPARE(m_warnings, QStringList{QStringLiteral("Data/hora do servidor é muito diferente do computador local.")});
+        QCOMPARE(
+            m_warnings, QStringList {QStringLiteral("Data/hora do servidor é muito diferente do computador local.")});
     }
     // Freed before returning, in both cases.
     QVERIFY(!F_CotacaoCompra);
@@ -296,8 +298,9 @@ void TestModuleEntry::clockNonModal()
 
 void TestModuleEntry::clockReadFailure()
 {
-    QVERIFY(m_db->exec(QStringLiteral("create or replace function korva.sysdate() returns timestamp(0) language plpgsql volatile "
-                                      "as $$ begin raise exception 'relogio indisponivel'; end $$")));
+    QVERIFY(m_db->exec(
+        QStringLiteral("create or replace function korva.sysdate() returns timestamp(0) language plpgsql volatile "
+                       "as $$ begin raise exception 'relogio indisponivel'; end $$")));
     bool failed = false;
     try {
         Ex_F_CotacaoCompra(0, true);
@@ -353,9 +356,11 @@ void TestModuleEntry::dataErrorsReachTheErrorWindow()
         return 0;
     });
     QCOMPARE(errorWindow.size(), 1);
-    QVERIFY2(errorWindow.first().startsWith(QStringLiteral("Ocorreu um erro no banco de dados.")), qPrintable(errorWindow.first()));
-    QVERIFY2(technical.contains(QStringLiteral("division by zero")) && technical.contains(QStringLiteral("SQLSTATE:  22012")),
-             qPrintable(technical));
+    QVERIFY2(errorWindow.first().startsWith(QStringLiteral("Ocorreu um erro no banco de dados.")),
+        qPrintable(errorWindow.first()));
+    QVERIFY2(technical.contains(QStringLiteral("division by zero"))
+            && technical.contains(QStringLiteral("SQLSTATE:  22012")),
+        qPrintable(technical));
     QVERIFY(m_warnings.isEmpty());
 }
 

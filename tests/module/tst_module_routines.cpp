@@ -80,7 +80,8 @@ void TestModuleRoutines::initTestCase()
     DataModule_Library = new TDataModule_Library;
     db()->AttachHandle(m_handle);
     QVERIFY(m_db->exec(QStringLiteral(
-        "insert into korva_fis.empresa (codigo_empresa, razao_social) values (1, 'Metalúrgica Korva Ltda'), (2, 'filial sul');"
+        "insert into korva_fis.empresa (codigo_empresa, razao_social) values (1, 'Metalúrgica Korva Ltda'), (2, "
+        "'filial sul');"
         "insert into korva.config_korva (id_config_korva) values (1);"
         "insert into korva_ven.entidade (id_entidade, nome, ativa) values (10, 'Ativa', 1), (11, 'Inativa', 0);"
         "create table public.teste_registro (id numeric primary key, nome varchar(40), obs text, qtd numeric);"
@@ -167,19 +168,28 @@ void TestModuleRoutines::buscaCampo_data()
     QTest::addColumn<QVariant>("valor");
     QTest::addColumn<QString>("condicao");
     QTest::addColumn<QVariant>("esperado");
-    QTest::newRow("numeric key") << "KORVA_FIS.EMPRESA" << "RAZAO_SOCIAL" << "CODIGO_EMPRESA" << QVariant(2.0) << ""
-                                 << QVariant(QStringLiteral("filial sul"));
-    QTest::newRow("integer key") << "korva_fis.empresa" << "razao_social" << "codigo_empresa" << QVariant(2) << ""
-                                 << QVariant(QStringLiteral("filial sul"));
-    QTest::newRow("text key") << "korva_ven.entidade" << "id_entidade" << "nome" << QVariant(QStringLiteral("Inativa")) << ""
-                              << QVariant(11.0);
-    QTest::newRow("no row") << "korva_fis.empresa" << "razao_social" << "codigo_empresa" << QVariant(5) << "" << QVariant();
-    QTest::newRow("condition holds") << "korva_ven.entidade" << "nome" << "id_entidade" << QVariant(10) << "ativa = 1"
+    QTest::newRow("numeric key") << "KORVA_FIS.EMPRESA"
+                                 << "RAZAO_SOCIAL"
+                                 << "CODIGO_EMPRESA" << QVariant(2.0) << "" << QVariant(QStringLiteral("filial sul"));
+    QTest::newRow("integer key") << "korva_fis.empresa"
+                                 << "razao_social"
+                                 << "codigo_empresa" << QVariant(2) << "" << QVariant(QStringLiteral("filial sul"));
+    QTest::newRow("text key") << "korva_ven.entidade"
+                              << "id_entidade"
+                              << "nome" << QVariant(QStringLiteral("Inativa")) << "" << QVariant(11.0);
+    QTest::newRow("no row") << "korva_fis.empresa"
+                            << "razao_social"
+                            << "codigo_empresa" << QVariant(5) << "" << QVariant();
+    QTest::newRow("condition holds") << "korva_ven.entidade"
+                                     << "nome"
+                                     << "id_entidade" << QVariant(10) << "ativa = 1"
                                      << QVariant(QStringLiteral("Ativa"));
-    QTest::newRow("condition fails") << "korva_ven.entidade" << "nome" << "id_entidade" << QVariant(11) << "ativa = 1"
-                                     << QVariant();
-    QTest::newRow("a value stays a value") << "korva_ven.entidade" << "id_entidade" << "nome"
-                                           << QVariant(QStringLiteral("x' or '1'='1")) << "" << QVariant();
+    QTest::newRow("condition fails") << "korva_ven.entidade"
+                                     << "nome"
+                                     << "id_entidade" << QVariant(11) << "ativa = 1" << QVariant();
+    QTest::newRow("a value stays a value") << "korva_ven.entidade"
+                                           << "id_entidade"
+                                           << "nome" << QVariant(QStringLiteral("x' or '1'='1")) << "" << QVariant();
 }
 
 void TestModuleRoutines::buscaCampo()
@@ -201,10 +211,18 @@ void TestModuleRoutines::buscaCampoRecusaIdentificador_data()
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("coluna");
     QTest::addColumn<QString>("chave");
-    QTest::newRow("statement in the table") << "korva_fis.empresa; drop table korva.log_korva" << "razao_social" << "codigo_empresa";
-    QTest::newRow("sub-select as column") << "korva_fis.empresa" << "(select 1)" << "codigo_empresa";
-    QTest::newRow("comment in the key") << "korva_fis.empresa" << "razao_social" << "codigo_empresa--";
-    QTest::newRow("empty") << "" << "razao_social" << "codigo_empresa";
+    QTest::newRow("statement in the table") << "korva_fis.empresa; drop table korva.log_korva"
+                                            << "razao_social"
+                                            << "codigo_empresa";
+    QTest::newRow("sub-select as column") << "korva_fis.empresa"
+                                          << "(select 1)"
+                                          << "codigo_empresa";
+    QTest::newRow("comment in the key") << "korva_fis.empresa"
+                                        << "razao_social"
+                                        << "codigo_empresa--";
+    QTest::newRow("empty") << ""
+                           << "razao_social"
+                           << "codigo_empresa";
 }
 
 void TestModuleRoutines::buscaCampoRecusaIdentificador()
@@ -236,9 +254,12 @@ void TestModuleRoutines::proximoSequencial_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("erro");
     QTest::newRow("existing, trimmed") << "  PUBLIC.SQ_TESTE " << QString();
-    QTest::newRow("missing") << "korva.sq_nada" << "Sequence korva.sq_nada não existe!";
-    QTest::newRow("not a name") << "sq_teste; drop table x" << "Sequence sq_teste; drop table x não existe!";
-    QTest::newRow("a table is no sequence") << "korva.log_korva" << "Sequence korva.log_korva não existe!";
+    QTest::newRow("missing") << "korva.sq_nada"
+                             << "Sequence korva.sq_nada não existe!";
+    QTest::newRow("not a name") << "sq_teste; drop table x"
+                                << "Sequence sq_teste; drop table x não existe!";
+    QTest::newRow("a table is no sequence") << "korva.log_korva"
+                                            << "Sequence korva.log_korva não existe!";
 }
 
 void TestModuleRoutines::proximoSequencial()
@@ -266,13 +287,18 @@ void TestModuleRoutines::clausulaIn_data()
     QTest::addColumn<QVariant>("valor");
     QTest::addColumn<QString>("coluna");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("whole number") << QVariant(5) << "numero" << "5";
-    QTest::newRow("large whole number") << QVariant(qlonglong(123456789012LL)) << "numero" << "123456789012";
-    QTest::newRow("real number") << QVariant(2.75) << "numero" << "2.75";
-    QTest::newRow("date") << QVariant(QDate(2026, 3, 4)) << "data" << "2026-03-04 00:00:00";
+    QTest::newRow("whole number") << QVariant(5) << "numero"
+                                  << "5";
+    QTest::newRow("large whole number") << QVariant(qlonglong(123456789012LL)) << "numero"
+                                        << "123456789012";
+    QTest::newRow("real number") << QVariant(2.75) << "numero"
+                                 << "2.75";
+    QTest::newRow("date") << QVariant(QDate(2026, 3, 4)) << "data"
+                          << "2026-03-04 00:00:00";
     QTest::newRow("date and time") << QVariant(QDateTime(QDate(2026, 12, 31), QTime(13, 5, 9))) << "data"
                                    << "2026-12-31 13:05:09";
-    QTest::newRow("text") << QVariant(QStringLiteral("O'Brien; --")) << "caracter" << "O'Brien; --";
+    QTest::newRow("text") << QVariant(QStringLiteral("O'Brien; --")) << "caracter"
+                          << "O'Brien; --";
 }
 
 void TestModuleRoutines::clausulaIn()
@@ -282,9 +308,10 @@ void TestModuleRoutines::clausulaIn()
     QFETCH(QString, esperado);
     LimpaClausulaIn(7);
     InsereClausulaIn(7, valor);
-    std::unique_ptr<TQuery> q(AbreConsulta(QStringLiteral("select to_char(numero, 'FM999999999999990.99999') as numero, "
-                                                          "to_char(data, 'YYYY-MM-DD HH24:MI:SS') as data, caracter "
-                                                          "from korva.clausula_in where chave = 7")));
+    std::unique_ptr<TQuery> q(
+        AbreConsulta(QStringLiteral("select to_char(numero, 'FM999999999999990.99999') as numero, "
+                                    "to_char(data, 'YYYY-MM-DD HH24:MI:SS') as data, caracter "
+                                    "from korva.clausula_in where chave = 7")));
     QCOMPARE(q->RecordCount(), 1);
     for (const QString &c : {QStringLiteral("numero"), QStringLiteral("data"), QStringLiteral("caracter")}) {
         TField *f = q->FieldByName(c);
@@ -305,7 +332,7 @@ void TestModuleRoutines::clausulaInTipoInvalido_data()
     QTest::newRow("Boolean") << QVariant(true);
     QTest::newRow("null") << QVariant();
     QTest::newRow("bytes") << QVariant(QByteArray("abc"));
-    QTest::newRow("list") << QVariant(QVariantList{1, 2});
+    QTest::newRow("list") << QVariant(QVariantList {1, 2});
 }
 
 void TestModuleRoutines::clausulaInTipoInvalido()
@@ -328,7 +355,8 @@ void TestModuleRoutines::limpaClausulaIn()
     InsereClausulaIn(1, 10);
     InsereClausulaIn(1, 11);
     InsereClausulaIn(2, 20);
-    QCOMPARE(scalar(QStringLiteral("select count(*) from korva.clausula_in where chave in (1, 2)")), QStringLiteral("3"));
+    QCOMPARE(
+        scalar(QStringLiteral("select count(*) from korva.clausula_in where chave in (1, 2)")), QStringLiteral("3"));
     LimpaClausulaIn(1);
     QCOMPARE(scalar(QStringLiteral("select count(*) from korva.clausula_in where chave = 1")), QStringLiteral("0"));
     QCOMPARE(scalar(QStringLiteral("select count(*) from korva.clausula_in where chave = 2")), QStringLiteral("1"));
@@ -366,7 +394,9 @@ void TestModuleRoutines::registroAlterado()
     q.SQL.Add(QStringLiteral("select id, nome, obs, qtd from public.teste_registro order by id"));
     q.Open();
     if (acao == QLatin1String("insert-default"))
-        q.OnNewRecord = [](TDataSet *ds) { ds->FieldByName(QStringLiteral("qtd"))->SetAsFloat(1); };
+        q.OnNewRecord = [](TDataSet *ds) {
+            ds->FieldByName(QStringLiteral("qtd"))->SetAsFloat(1);
+        };
     if (acao.startsWith(QLatin1String("edit")))
         q.Edit();
     if (acao.startsWith(QLatin1String("insert")))
@@ -409,7 +439,7 @@ void TestModuleRoutines::habilitaControles()
     auto *grid = new QTableView(&window);
     auto *dbEdit = new TDBEdit(&window);
     for (QWidget *w : {static_cast<QWidget *>(edit), static_cast<QWidget *>(button), static_cast<QWidget *>(label),
-                       static_cast<QWidget *>(group), static_cast<QWidget *>(grid), static_cast<QWidget *>(dbEdit)})
+             static_cast<QWidget *>(group), static_cast<QWidget *>(grid), static_cast<QWidget *>(dbEdit)})
         layout->addWidget(w);
 
     HabilitaControles(&window, false);
@@ -495,16 +525,18 @@ void TestModuleRoutines::gravaLogAuditoria()
         MarkListWindowCreated();
     QCOMPARE(ListWindowCreated(), listaCriada);
 
-    GravaLogAuditoria(QStringLiteral("Processo 2026/15 alterado"), QStringLiteral("UPDATE"), QStringLiteral("F_CotacaoCompraDetalhe"));
+    GravaLogAuditoria(QStringLiteral("Processo 2026/15 alterado"), QStringLiteral("UPDATE"),
+        QStringLiteral("F_CotacaoCompraDetalhe"));
 
     // Read on another session: the row is committed.
-    const QStringList rows = m_db->rows(QStringLiteral("select usuario, form, action, observacao, "
-                                                       "(abs(extract(epoch from (data - localtimestamp))) < 120) from korva.log_korva"));
+    const QStringList rows =
+        m_db->rows(QStringLiteral("select usuario, form, action, observacao, "
+                                  "(abs(extract(epoch from (data - localtimestamp))) < 120) from korva.log_korva"));
     if (!grava) {
         QVERIFY(rows.isEmpty());
         return;
     }
-    QCOMPARE(rows, QStringList{QStringLiteral("POSTGRES|F_CotacaoCompraDetalhe|UPDATE|Processo 2026/15 alterado|t")});
+    QCOMPARE(rows, QStringList {QStringLiteral("POSTGRES|F_CotacaoCompraDetalhe|UPDATE|Processo 2026/15 alterado|t")});
 }
 
 void TestModuleRoutines::gravaLogAuditoriaNaTransacao()
@@ -523,13 +555,13 @@ void TestModuleRoutines::gravaLogAuditoriaNaTransacao()
     QCOMPARE(m_db->scalar(QStringLiteral("select nome from public.teste_registro where id = 1")), QStringLiteral("um"));
     db()->Commit();
     QCOMPARE(m_db->scalar(QStringLiteral("select nome from public.teste_registro where id = 1")), QStringLiteral("tx"));
-    QCOMPARE(m_db->rows(QStringLiteral("select observacao from korva.log_korva")), QStringList{QStringLiteral("ok")});
+    QCOMPARE(m_db->rows(QStringLiteral("select observacao from korva.log_korva")), QStringList {QStringLiteral("ok")});
 
     // Rolled back with the caller's transaction.
     db()->StartTransaction();
     GravaLogAuditoria(QStringLiteral("desfeito"), QStringLiteral("DELETE"), QStringLiteral("F"));
     db()->Rollback();
-    QCOMPARE(m_db->rows(QStringLiteral("select observacao from korva.log_korva")), QStringList{QStringLiteral("ok")});
+    QCOMPARE(m_db->rows(QStringLiteral("select observacao from korva.log_korva")), QStringList {QStringLiteral("ok")});
     db()->Execute(QStringLiteral("update public.teste_registro set nome = 'um' where id = 1"));
 }
 

@@ -23,13 +23,34 @@ void TestModuleText::substituiTexto_data()
     QTest::addColumn<QString>("antigo");
     QTest::addColumn<QString>("novo");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("every occurrence") << "a-b-c" << "-" << "+" << "a+b+c";
-    QTest::newRow("no overlap, left to right") << "aaa" << "aa" << "b" << "ba";
-    QTest::newRow("inserted text not searched again") << "xax" << "a" << "aa" << "xaax";
-    QTest::newRow("letter case matters") << "Abc abc" << "abc" << "z" << "Abc z";
-    QTest::newRow("removal") << "*BDE*USER*BDE* NAME" << "*BDE*" << "" << "USER NAME";
-    QTest::newRow("absent") << "abc" << "x" << "y" << "abc";
-    QTest::newRow("empty old changes nothing") << "abc" << "" << "y" << "abc";
+    QTest::newRow("every occurrence") << "a-b-c"
+                                      << "-"
+                                      << "+"
+                                      << "a+b+c";
+    QTest::newRow("no overlap, left to right") << "aaa"
+                                               << "aa"
+                                               << "b"
+                                               << "ba";
+    QTest::newRow("inserted text not searched again") << "xax"
+                                                      << "a"
+                                                      << "aa"
+                                                      << "xaax";
+    QTest::newRow("letter case matters") << "Abc abc"
+                                         << "abc"
+                                         << "z"
+                                         << "Abc z";
+    QTest::newRow("removal") << "*BDE*USER*BDE* NAME"
+                             << "*BDE*"
+                             << ""
+                             << "USER NAME";
+    QTest::newRow("absent") << "abc"
+                            << "x"
+                            << "y"
+                            << "abc";
+    QTest::newRow("empty old changes nothing") << "abc"
+                                               << ""
+                                               << "y"
+                                               << "abc";
 }
 
 void TestModuleText::substituiTexto()
@@ -66,27 +87,21 @@ void TestModuleText::alternaSecoes_data()
     QTest::addColumn<QString>("esperado");
 
     QTest::newRow("deactivate one parameter")
-        << "select * from t where a = 1 /*FILTRO(I)*/ and b = :b /*FILTRO(F)*/ order by 1"
-        << QStringList{"FILTRO"} << false
-        << "select * from t where a = 1 /*FILTRO(R) and b = ::b FILTRO(R)*/ order by 1";
+        << "select * from t where a = 1 /*FILTRO(I)*/ and b = :b /*FILTRO(F)*/ order by 1" << QStringList {"FILTRO"}
+        << false << "select * from t where a = 1 /*FILTRO(R) and b = ::b FILTRO(R)*/ order by 1";
     QTest::newRow("activate one parameter")
-        << "select * from t where a = 1 /*FILTRO(R) and b = ::b FILTRO(R)*/ order by 1"
-        << QStringList{"FILTRO"} << true
-        << "select * from t where a = 1 /*FILTRO(I)*/ and b = :b /*FILTRO(F)*/ order by 1";
+        << "select * from t where a = 1 /*FILTRO(R) and b = ::b FILTRO(R)*/ order by 1" << QStringList {"FILTRO"}
+        << true << "select * from t where a = 1 /*FILTRO(I)*/ and b = :b /*FILTRO(F)*/ order by 1";
     QTest::newRow("every section of the name, others untouched")
-        << "x /*A(I)*/:p/*A(F)*/ y /*B(I)*/:q/*B(F)*/ z /*A(I)*/:r/*A(F)*/"
-        << QStringList{"A"} << false
+        << "x /*A(I)*/:p/*A(F)*/ y /*B(I)*/:q/*B(F)*/ z /*A(I)*/:r/*A(F)*/" << QStringList {"A"} << false
         << "x /*A(R)::pA(R)*/ y /*B(I)*/:q/*B(F)*/ z /*A(R)::rA(R)*/";
-    QTest::newRow("names in list order")
-        << "/*A(R)::aA(R)*/ /*B(R)::bB(R)*/" << QStringList{"B", "A"} << true
-        << "/*A(I)*/:a/*A(F)*/ /*B(I)*/:b/*B(F)*/";
+    QTest::newRow("names in list order") << "/*A(R)::aA(R)*/ /*B(R)::bB(R)*/" << QStringList {"B", "A"} << true
+                                         << "/*A(I)*/:a/*A(F)*/ /*B(I)*/:b/*B(F)*/";
     QTest::newRow("already in the asked form")
-        << "x /*A(I)*/:p/*A(F)*/" << QStringList{"A"} << true << "x /*A(I)*/:p/*A(F)*/";
-    QTest::newRow("end marker missing")
-        << "x /*A(I)*/:p" << QStringList{"A"} << false << "x /*A(I)*/:p";
+        << "x /*A(I)*/:p/*A(F)*/" << QStringList {"A"} << true << "x /*A(I)*/:p/*A(F)*/";
+    QTest::newRow("end marker missing") << "x /*A(I)*/:p" << QStringList {"A"} << false << "x /*A(I)*/:p";
     QTest::newRow("text outside the section keeps its colons")
-        << "select :x, '10:30' /*A(I)*/ and c = :c /*A(F)*/ where y = :y"
-        << QStringList{"A"} << false
+        << "select :x, '10:30' /*A(I)*/ and c = :c /*A(F)*/ where y = :y" << QStringList {"A"} << false
         << "select :x, '10:30' /*A(R) and c = ::c A(R)*/ where y = :y";
 }
 

@@ -17,18 +17,19 @@ namespace panelstest {
 inline QString process(int numero, const QList<int> &materiais)
 {
     const int p = PurchasingFixture::Base + numero;
-    QString sql = QStringLiteral(
-                      "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
-                      " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega)"
-                      " values (2000, %1, '2000-03-01', 'TESTE', 'D', 'POSTGRES', 1, 1);"
-                      "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-                      " values (%1, 2000, %1);")
-                      .arg(p);
+    QString sql =
+        QStringLiteral("insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
+                       " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega)"
+                       " values (2000, %1, '2000-03-01', 'TESTE', 'D', 'POSTGRES', 1, 1);"
+                       "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+                       " values (%1, 2000, %1);")
+            .arg(p);
     int k = 0;
     for (int m : materiais)
-        sql += QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
-                              " codigo_empresa, data, codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
-                              " values (2000, %1, 1, '2000-02-01', %2, 10, 'S', 2000, %3);")
+        sql += QStringLiteral(
+            "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+            " codigo_empresa, data, codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
+            " values (2000, %1, 1, '2000-02-01', %2, 10, 'S', 2000, %3);")
                    .arg(p * 10 + ++k)
                    .arg(m)
                    .arg(p);
@@ -36,23 +37,27 @@ inline QString process(int numero, const QList<int> &materiais)
 }
 
 // Supplier at a position of a process (key = process * 100 + position) with a row per material.
-inline QString supplier(int numero, int position, int fornecedor, const QList<int> &materiais, const QString &extra = {})
+inline QString supplier(
+    int numero, int position, int fornecedor, const QList<int> &materiais, const QString &extra = {})
 {
     const int p = PurchasingFixture::Base + numero;
-    QString sql = QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
-                                 " id_cotacao_compra, codigo_fornecedor, ordem, codigo_moeda) values (%1, %2, %3, %4, 1);")
-                      .arg(p * 100 + position)
-                      .arg(p)
-                      .arg(fornecedor)
-                      .arg(position);
+    QString sql =
+        QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                       " id_cotacao_compra, codigo_fornecedor, ordem, codigo_moeda) values (%1, %2, %3, %4, 1);")
+            .arg(p * 100 + position)
+            .arg(p)
+            .arg(fornecedor)
+            .arg(position);
     if (!extra.isEmpty())
-        sql += QStringLiteral("update korva_mat.cotacao_compra_fornecedor set %1 where id_cotacao_compra_fornecedor = %2;")
-                   .arg(extra)
-                   .arg(p * 100 + position);
+        sql +=
+            QStringLiteral("update korva_mat.cotacao_compra_fornecedor set %1 where id_cotacao_compra_fornecedor = %2;")
+                .arg(extra)
+                .arg(p * 100 + position);
     for (int m : materiais)
-        sql += QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
-                              " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total)"
-                              " values (%1, %2, 'KG', 10, 10, %3, %4);")
+        sql += QStringLiteral(
+            "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+            " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total)"
+            " values (%1, %2, 'KG', 10, 10, %3, %4);")
                    .arg(p * 100 + position)
                    .arg(m)
                    .arg(position)
@@ -74,7 +79,8 @@ struct Workspace
             "       p.ano_processo || '/' || p.numero_processo processo_compra, null::varchar ordem_compra,"
             "       c.id_cotacao_compra"
             "  from korva_mat.processo_compra p"
-            "  join korva_mat.cotacao_compra c on c.ano_processo = p.ano_processo and c.numero_processo = p.numero_processo"
+            "  join korva_mat.cotacao_compra c on c.ano_processo = p.ano_processo and c.numero_processo = "
+            "p.numero_processo"
             " where p.numero_processo = :numero"));
         abre(numero);
         w.MainTable = &processo;
@@ -96,8 +102,7 @@ struct Workspace
         w.show();
         QApplication::processEvents();
     }
-    template <typename T = QObject>
-    T *c(const QString &name) const
+    template<typename T = QObject> T *c(const QString &name) const
     {
         return qobject_cast<T *>(w.BuscaComponenteFornecedor(name));
     }

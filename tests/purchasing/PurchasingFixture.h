@@ -20,19 +20,18 @@
 
 struct PurchasingFixture
 {
-    TestDatabase tdb{TestDatabase::Demo};
+    TestDatabase tdb {TestDatabase::Demo};
     std::unique_ptr<TDatabase> db;
-    QStringList messages;       // every message box and handled error, in order
-    QList<MsgAnswer> answers;   // answers to the next questions (Yes when empty)
+    QStringList messages;     // every message box and handled error, in order
+    QList<MsgAnswer> answers; // answers to the next questions (Yes when empty)
 
     PurchasingFixture()
     {
-        tdb.exec(QStringLiteral(
-            "insert into korva.empresa_usuario (usuario, codigo_empresa)"
-            " select 'POSTGRES', codigo_empresa from korva_fis.empresa on conflict do nothing"));
+        tdb.exec(QStringLiteral("insert into korva.empresa_usuario (usuario, codigo_empresa)"
+                                " select 'POSTGRES', codigo_empresa from korva_fis.empresa on conflict do nothing"));
         db = std::make_unique<TDatabase>();
         db->SetDatabaseName(QStringLiteral("Data_Base"));
-        db->Params = QStringList{QStringLiteral("CONNINFO=") + tdb.conninfo()};
+        db->Params = QStringList {QStringLiteral("CONNINFO=") + tdb.conninfo()};
         db->Open();
         db->Execute(QStringLiteral("call korva_pkg_korva.set_empresa(1)"));
         SetMessageResponder([this](MsgKind, const QString &text, MsgButtons) {
@@ -75,11 +74,11 @@ struct PurchasingFixture
     QString process(int numero, const QString &abertura, const QString &situacao = QStringLiteral("D")) const
     {
         return QStringLiteral(
-                   "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
-                   " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega)"
-                   " values (2000, %1, '%2', 'TESTE %1', '%3', 'POSTGRES', 1, 1);"
-                   "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-                   " values (%1, 2000, %1);")
+            "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
+            " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega)"
+            " values (2000, %1, '%2', 'TESTE %1', '%3', 'POSTGRES', 1, 1);"
+            "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+            " values (%1, 2000, %1);")
             .arg(Base + numero)
             .arg(abertura, situacao);
     }
@@ -89,12 +88,12 @@ struct PurchasingFixture
     static QString order(int processo, int numero, int fornecedor, int material)
     {
         return QStringLiteral(
-                   "insert into korva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, ano_processo,"
-                   " numero_processo, codigo_fornecedor, codigo_empresa, codigo_indice, data_emissao,"
-                   " previsao_entrega, codigo_usuario)"
-                   " values (2000, %2, 2000, %1, %3, 1, 1, korva.sysdate(), korva.sysdate() + interval '10 days', 'POSTGRES');"
-                   "insert into korva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material, quantidade)"
-                   " values (2000, %2, %4, 10);")
+            "insert into korva_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, ano_processo,"
+            " numero_processo, codigo_fornecedor, codigo_empresa, codigo_indice, data_emissao,"
+            " previsao_entrega, codigo_usuario)"
+            " values (2000, %2, 2000, %1, %3, 1, 1, korva.sysdate(), korva.sysdate() + interval '10 days', 'POSTGRES');"
+            "insert into korva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material, quantidade)"
+            " values (2000, %2, %4, 10);")
             .arg(Base + processo)
             .arg(Base + numero)
             .arg(fornecedor)

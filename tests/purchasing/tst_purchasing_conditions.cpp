@@ -31,37 +31,38 @@ using namespace korva::purchasing;
 
 namespace {
 
-constexpr int Processo = PurchasingFixture::Base + 1;   // process number and quotation id
+constexpr int Processo = PurchasingFixture::Base + 1; // process number and quotation id
 
 // Process 2000/90001 opened five days ago, with one request of 10 units of material 1001.
 QString processo(PurchasingFixture &f)
 {
     return f.process(1, QDate::currentDate().addDays(-5).toString(Qt::ISODate))
-        + QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa,"
-                         " data, codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
-                         " values (2000, 990001, 1, korva.sysdate() - interval '6 days', 1001, 10, 'S', 2000, %1);")
+        + QStringLiteral(
+            "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa,"
+            " data, codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
+            " values (2000, 990001, 1, korva.sysdate() - interval '6 days', 1001, 10, 'S', 2000, %1);")
               .arg(Processo);
 }
 
 // The supplier at a position (key 90000 + position) with extra columns, and its quoted item.
 QString fornecedor(int posicao, int codigo, double totalItem, const QString &colunas = {}, const QString &valores = {})
 {
-    return QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
-                          " id_cotacao_compra, codigo_fornecedor, ordem%4) values (90000 + %1, %2, %3, %1%5);"
-                          "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
-                          " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total)"
-                          " values (90000 + %1, 1001, 'KG', 10, 10, %6, %7);")
+    return QStringLiteral(
+        "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+        " id_cotacao_compra, codigo_fornecedor, ordem%4) values (90000 + %1, %2, %3, %1%5);"
+        "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+        " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total)"
+        " values (90000 + %1, 1001, 'KG', 10, 10, %6, %7);")
         .arg(posicao)
         .arg(Processo)
         .arg(codigo)
         .arg(colunas.isEmpty() ? QString() : QStringLiteral(", ") + colunas,
-             valores.isEmpty() ? QString() : QStringLiteral(", ") + valores)
+            valores.isEmpty() ? QString() : QStringLiteral(", ") + valores)
         .arg(totalItem / 10)
         .arg(totalItem);
 }
 
-template <typename T>
-T *comp(TF_CotacaoCompraDetalhe *w, const QString &modelo, int n)
+template<typename T> T *comp(TF_CotacaoCompraDetalhe *w, const QString &modelo, int n)
 {
     return qobject_cast<T *>(w->BuscaComponenteFornecedor(modelo + QStringLiteral("_%1").arg(n)));
 }
@@ -113,7 +114,9 @@ struct Workspace
             if (auto *w = qobject_cast<TF_CotacaoCompraDetalhe *>(d)) {
                 w->show();
                 w->activateWindow();
-                [&] { QVERIFY(QTest::qWaitForWindowActive(w)); }();
+                [&] {
+                    QVERIFY(QTest::qWaitForWindowActive(w));
+                }();
                 QApplication::processEvents();
                 cenario(w);
                 executou = true;
@@ -155,9 +158,10 @@ std::function<int(QDialog *)> escolhe(double codigo, int *aberturas)
 // A column of the stored supplier row as the server returns it ("<null>" for null).
 QString valor(PurchasingFixture &f, const QString &coluna, int posicao = 1)
 {
-    return f.tdb.scalar(QStringLiteral("select %1 from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra_fornecedor = %2")
-                            .arg(coluna)
-                            .arg(PurchasingFixture::Base + posicao));
+    return f.tdb.scalar(
+        QStringLiteral("select %1 from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra_fornecedor = %2")
+            .arg(coluna)
+            .arg(PurchasingFixture::Base + posicao));
 }
 
 } // namespace
@@ -220,7 +224,7 @@ void TstPurchasingConditions::moeda_data()
 {
     QTest::addColumn<int>("inicial");
     QTest::addColumn<int>("nova");
-    QTest::addColumn<int>("modo");   // 0 typed, 1 button, 2 F3
+    QTest::addColumn<int>("modo"); // 0 typed, 1 button, 2 F3
     QTest::addColumn<QString>("converter");
     QTest::newRow("third supplier typed to dollar") << 1 << 2 << 0 << "S";
     QTest::newRow("third supplier searched to dollar") << 1 << 2 << 1 << "S";
@@ -236,10 +240,12 @@ void TstPurchasingConditions::moeda()
     QFETCH(QString, converter);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100) + fornecedor(2, 102, 200)
-                       + fornecedor(3, 103, 300, "codigo_moeda", QString::number(inicial))));
+        + fornecedor(3, 103, 300, "codigo_moeda", QString::number(inicial))));
     const double fator =
-        f.tdb.scalar(QStringLiteral("select korva_fin.valor_indice(%1, date_trunc('day', korva.sysdate()) - interval '5 days')")
-                         .arg(nova))
+        f.tdb
+            .scalar(QStringLiteral(
+                "select korva_fin.valor_indice(%1, date_trunc('day', korva.sysdate()) - interval '5 days')")
+                        .arg(nova))
             .toDouble();
     QVERIFY(fator > 0);
     const QString descricao =
@@ -283,7 +289,7 @@ void TstPurchasingConditions::moeda()
 
 void TstPurchasingConditions::localEntrega_data()
 {
-    QTest::addColumn<int>("modo");   // 0 typed, 1 button, 2 F3
+    QTest::addColumn<int>("modo"); // 0 typed, 1 button, 2 F3
     QTest::addColumn<int>("codigo");
     QTest::addColumn<QString>("descricao");
     QTest::newRow("typed") << 0 << 3 << "FILIAL CURITIBA - RECEBIMENTO";
@@ -304,7 +310,8 @@ void TstPurchasingConditions::localEntrega()
     ws.dialogo = escolhe(codigo, &pesquisas);
     ws.run([&](TF_CotacaoCompraDetalhe *w) {
         TQuery *q = w->QueryFornecedor(1);
-        QCOMPARE(q->FieldByName("descricao_local")->AsString(), QStringLiteral("FÁBRICA CAMPINAS - DOCA DE RECEBIMENTO"));
+        QCOMPARE(
+            q->FieldByName("descricao_local")->AsString(), QStringLiteral("FÁBRICA CAMPINAS - DOCA DE RECEBIMENTO"));
         informaCodigo(w, "edtLocalEntrega", "btnLocalEntrega", 1, modo, codigo);
         QCOMPARE(pesquisas, modo == 0 ? 0 : 1);
         QCOMPARE(q->State(), dsEdit);
@@ -324,16 +331,17 @@ void TstPurchasingConditions::frete_data()
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<double>("frete");
     QTest::addColumn<int>("encerrada");
-    QTest::addColumn<int>("escolha");      // item clicked; -1: the freight rule run without a click
+    QTest::addColumn<int>("escolha"); // item clicked; -1: the freight rule run without a click
     QTest::addColumn<double>("freteFinal");
     QTest::addColumn<bool>("habilitado");
-    QTest::addColumn<double>("total");     // -1: not recomputed
+    QTest::addColumn<double>("total"); // -1: not recomputed
     QTest::addColumn<int>("estado");
     // items total 100
     QTest::newRow("Emitente zeroes the freight") << "F" << 30.0 << 0 << 0 << 0.0 << false << 100.0 << int(dsEdit);
     QTest::newRow("A Retirar zeroes the freight") << "F" << 30.0 << 0 << 2 << 0.0 << false << 100.0 << int(dsEdit);
     QTest::newRow("Destinatário unlocks the freight") << "C" << 0.0 << 0 << 1 << 0.0 << true << 100.0 << int(dsEdit);
-    QTest::newRow("after adding suppliers, not editing") << "C" << 30.0 << 0 << -1 << 30.0 << false << -1.0 << int(dsBrowse);
+    QTest::newRow("after adding suppliers, not editing")
+        << "C" << 30.0 << 0 << -1 << 30.0 << false << -1.0 << int(dsBrowse);
     QTest::newRow("closed supplier stays locked") << "F" << 30.0 << 1 << -1 << 30.0 << false << -1.0 << int(dsBrowse);
 }
 
@@ -349,8 +357,8 @@ void TstPurchasingConditions::frete()
     QFETCH(int, estado);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(f)
-                       + fornecedor(1, 101, 100, "tipo_frete, valor_frete, valor_total, encerrada",
-                                    QStringLiteral("'%1', %2, 777, %3").arg(tipo).arg(frete).arg(encerrada))));
+        + fornecedor(1, 101, 100, "tipo_frete, valor_frete, valor_total, encerrada",
+            QStringLiteral("'%1', %2, 777, %3").arg(tipo).arg(frete).arg(encerrada))));
     Workspace ws;
     ws.run([&](TF_CotacaoCompraDetalhe *w) {
         TQuery *q = w->QueryFornecedor(1);
@@ -385,15 +393,21 @@ void TstPurchasingConditions::frete()
 void TstPurchasingConditions::totalNaSaida_data()
 {
     QTest::addColumn<QString>("editor");
-    QTest::addColumn<QString>("valor");   // typed, or the item chosen in a type combo
+    QTest::addColumn<QString>("valor"); // typed, or the item chosen in a type combo
     QTest::addColumn<double>("total");
     // items 1000, freight 30, discount 10 %, surcharge 50 $: 30 + 1000 + 50 - 100
-    QTest::newRow("freight") << "edtValorFrete" << "40" << 990.0;
-    QTest::newRow("discount") << "edtDesconto" << "20" << 880.0;
-    QTest::newRow("discount type") << "edtTipoDesconto" << "$" << 1070.0;
-    QTest::newRow("surcharge") << "edtAcrescimo" << "5" << 935.0;
-    QTest::newRow("surcharge type") << "edtTipoAcrescimo" << "%" << 1430.0;
-    QTest::newRow("discount left unchanged") << "edtDesconto" << "" << 980.0;
+    QTest::newRow("freight") << "edtValorFrete"
+                             << "40" << 990.0;
+    QTest::newRow("discount") << "edtDesconto"
+                              << "20" << 880.0;
+    QTest::newRow("discount type") << "edtTipoDesconto"
+                                   << "$" << 1070.0;
+    QTest::newRow("surcharge") << "edtAcrescimo"
+                               << "5" << 935.0;
+    QTest::newRow("surcharge type") << "edtTipoAcrescimo"
+                                    << "%" << 1430.0;
+    QTest::newRow("discount left unchanged") << "edtDesconto"
+                                             << "" << 980.0;
 }
 
 void TstPurchasingConditions::totalNaSaida()
@@ -403,8 +417,9 @@ void TstPurchasingConditions::totalNaSaida()
     QFETCH(double, total);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(f)
-                       + fornecedor(1, 101, 1000, "tipo_frete, valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, valor_total",
-                                    "'F', 30, 10, 'P', 50, 'V', 777")));
+        + fornecedor(1, 101, 1000,
+            "tipo_frete, valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo, valor_total",
+            "'F', 30, 10, 'P', 50, 'V', 777")));
     Workspace ws;
     ws.run([&](TF_CotacaoCompraDetalhe *w) {
         TQuery *q = w->QueryFornecedor(1);
@@ -439,20 +454,25 @@ void TstPurchasingConditions::condicaoPagamento_data()
     QTest::addColumn<double>("desconto");
     QTest::addColumn<QString>("tipoDesconto");
     QTest::addColumn<QString>("descricao");
-    QTest::addColumn<double>("total");     // 777: not recomputed
+    QTest::addColumn<double>("total"); // 777: not recomputed
     QTest::addColumn<QString>("mensagem");
     // 90010 grants 5 %, 90011 grants nothing, 90012 belongs to another supplier; items 200
-    QTest::newRow("condition with discount 5 instead of another")
-        << 90011 << 0.0 << "$" << "escolhe" << 90010 << 5.0 << "%" << "COM DESCONTO 5" << 190.0 << "";
-    QTest::newRow("condition without discount keeps the discount")
-        << 90010 << 7.0 << "$" << "escolhe" << 90011 << 7.0 << "$" << "SEM DESCONTO" << 193.0 << "";
-    QTest::newRow("re-entering without change keeps a typed discount")
-        << 90010 << 5.0 << "%" << "reentra" << 90010 << 3.0 << "%" << "COM DESCONTO 5" << 194.0 << "";
-    QTest::newRow("clearing the condition")
-        << 90010 << 5.0 << "%" << "limpa" << 0 << 5.0 << "%" << "" << 777.0 << "";
+    QTest::newRow("condition with discount 5 instead of another") << 90011 << 0.0 << "$"
+                                                                  << "escolhe" << 90010 << 5.0 << "%"
+                                                                  << "COM DESCONTO 5" << 190.0 << "";
+    QTest::newRow("condition without discount keeps the discount") << 90010 << 7.0 << "$"
+                                                                   << "escolhe" << 90011 << 7.0 << "$"
+                                                                   << "SEM DESCONTO" << 193.0 << "";
+    QTest::newRow("re-entering without change keeps a typed discount") << 90010 << 5.0 << "%"
+                                                                       << "reentra" << 90010 << 3.0 << "%"
+                                                                       << "COM DESCONTO 5" << 194.0 << "";
+    QTest::newRow("clearing the condition") << 90010 << 5.0 << "%"
+                                            << "limpa" << 0 << 5.0 << "%"
+                                            << "" << 777.0 << "";
     QTest::newRow("condition of another supplier")
-        << 90011 << 0.0 << "%" << "outro" << 90012 << 0.0 << "%" << "SEM DESCONTO" << 777.0
-        << "Prazo Pagamento não localizado para o Fornecedor!";
+        << 90011 << 0.0 << "%"
+        << "outro" << 90012 << 0.0 << "%"
+        << "SEM DESCONTO" << 777.0 << "Prazo Pagamento não localizado para o Fornecedor!";
 }
 
 void TstPurchasingConditions::condicaoPagamento()
@@ -468,12 +488,15 @@ void TstPurchasingConditions::condicaoPagamento()
     QFETCH(double, total);
     QFETCH(QString, mensagem);
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(
-        processo(f)
-        + "insert into korva_mat.condicao_pagamento_compra (id_condicao_pagamento_compra, descricao, desconto, codigo_fornecedor)"
+    QVERIFY(f.tdb.exec(processo(f)
+        + "insert into korva_mat.condicao_pagamento_compra (id_condicao_pagamento_compra, descricao, desconto, "
+          "codigo_fornecedor)"
           " values (90010, 'COM DESCONTO 5', 5, null), (90011, 'SEM DESCONTO', 0, null), (90012, 'DE OUTRO', 0, 102);"
         + fornecedor(1, 101, 200, "id_condicao_pagamento_compra, desconto, tipo_desconto, valor_total",
-                     QStringLiteral("%1, %2, '%3', 777").arg(inicial).arg(descontoInicial).arg(tipoInicial == "%" ? "P" : "V"))));
+            QStringLiteral("%1, %2, '%3', 777")
+                .arg(inicial)
+                .arg(descontoInicial)
+                .arg(tipoInicial == "%" ? "P" : "V"))));
     Workspace ws;
     ws.run([&](TF_CotacaoCompraDetalhe *w) {
         TQuery *q = w->QueryFornecedor(1);
@@ -517,7 +540,7 @@ void TstPurchasingConditions::condicaoPagamento()
         QCOMPARE(q->FieldByName("valor_total")->AsFloat(), total);
     });
     QVERIFY(ws.executou);
-    QCOMPARE(f.messages, mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    QCOMPARE(f.messages, mensagem.isEmpty() ? QStringList() : QStringList {mensagem});
 }
 
 // ---- Writing a supplier row and the purchase orders ----------------------------------------
@@ -541,19 +564,17 @@ void TstPurchasingConditions::alteraOrdens()
     QFETCH(bool, comOrdem);
     QFETCH(int, chamadas);
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(processo(f)
-                       + fornecedor(1, 101, 100, "prazo_entrega, id_condicao_pagamento_compra", "10, 1")
-                       + (comOrdem ? PurchasingFixture::order(1, 1, 101, 1001) : QString())));
+    QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100, "prazo_entrega, id_condicao_pagamento_compra", "10, 1")
+        + (comOrdem ? PurchasingFixture::order(1, 1, 101, 1001) : QString())));
     // Every update of an order records whether the supplier row it read was committed
     // by an earlier transaction.
-    QVERIFY(f.tdb.exec(
-        "create table public.chamadas (comprometido boolean);"
-        "create function public.registra_chamada() returns trigger language plpgsql as $$"
-        " begin insert into public.chamadas select cf.xmin::text <> (txid_current() % 4294967296)::text"
-        "   from korva_mat.cotacao_compra_fornecedor cf where cf.id_cotacao_compra_fornecedor = 90001;"
-        "   return new; end $$;"
-        "create trigger registra_chamada after update on korva_mat.ordem_compra"
-        " for each row execute function public.registra_chamada();"));
+    QVERIFY(f.tdb.exec("create table public.chamadas (comprometido boolean);"
+                       "create function public.registra_chamada() returns trigger language plpgsql as $$"
+                       " begin insert into public.chamadas select cf.xmin::text <> (txid_current() % 4294967296)::text"
+                       "   from korva_mat.cotacao_compra_fornecedor cf where cf.id_cotacao_compra_fornecedor = 90001;"
+                       "   return new; end $$;"
+                       "create trigger registra_chamada after update on korva_mat.ordem_compra"
+                       " for each row execute function public.registra_chamada();"));
     Workspace ws;
     ws.run([&](TF_CotacaoCompraDetalhe *w) {
         TQuery *q = w->QueryFornecedor(1);
@@ -575,10 +596,12 @@ void TstPurchasingConditions::alteraOrdens()
     QCOMPARE(f.tdb.scalar("select count(*) from public.chamadas").toInt(), chamadas);
     QCOMPARE(f.tdb.scalar("select count(*) from public.chamadas where comprometido").toInt(), chamadas);
     if (chamadas && campo == "prazo_entrega")
-        QCOMPARE(f.tdb.scalar(QStringLiteral("select prazo_entrega from korva_mat.ordem_compra where numero_ordem_compra = %1")
-                                  .arg(PurchasingFixture::Base + 1))
+        QCOMPARE(f.tdb
+                     .scalar(QStringLiteral(
+                         "select prazo_entrega from korva_mat.ordem_compra where numero_ordem_compra = %1")
+                                 .arg(PurchasingFixture::Base + 1))
                      .toDouble(),
-                 novo);
+            novo);
 }
 
 void TstPurchasingConditions::validade_data()
@@ -620,14 +643,15 @@ void TstPurchasingConditions::validade()
         QCOMPARE(valor(f, "data_validade") == "<null>", !aceita);
     });
     QVERIFY(ws.executou);
-    QCOMPARE(f.messages, aceita ? QStringList() : QStringList{"A Data de Validade deve ser maior ou igual a data atual! "});
+    QCOMPARE(
+        f.messages, aceita ? QStringList() : QStringList {"A Data de Validade deve ser maior ou igual a data atual! "});
 }
 
 void TstPurchasingConditions::recusaComVencedor()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100) + fornecedor(2, 102, 90)
-                       + "update korva_mat.cotacao_compra_material set vencedor = 1 where id_cotacao_compra_fornecedor = 90002"));
+        + "update korva_mat.cotacao_compra_material set vencedor = 1 where id_cotacao_compra_fornecedor = 90002"));
     Workspace ws;
     ws.run([&](TF_CotacaoCompraDetalhe *w) {
         TQuery *q = w->QueryFornecedor(1);
@@ -642,20 +666,20 @@ void TstPurchasingConditions::recusaComVencedor()
     });
     QVERIFY(ws.executou);
     QCOMPARE(valor(f, "desconto").toDouble(), 0.0);
-    QCOMPARE(f.messages, QStringList{"Não é possível alterar os dados, a cotação está encerrada!"});
+    QCOMPARE(f.messages, QStringList {"Não é possível alterar os dados, a cotação está encerrada!"});
 }
 
 void TstPurchasingConditions::falhaNaGravacao()
 {
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100, "prazo_entrega", "10")
-                       + PurchasingFixture::order(1, 1, 101, 1001)));
+    QVERIFY(f.tdb.exec(
+        processo(f) + fornecedor(1, 101, 100, "prazo_entrega", "10") + PurchasingFixture::order(1, 1, 101, 1001)));
     Workspace ws;
     ws.run([&](TF_CotacaoCompraDetalhe *w) {
         TQuery *q = w->QueryFornecedor(1);
         q->Edit();
         q->FieldByName("prazo_entrega")->SetAsFloat(20);
-        q->FieldByName("tipo_frete")->SetAsString("X");   // refused by the server
+        q->FieldByName("tipo_frete")->SetAsString("X"); // refused by the server
         QVERIFY_THROWS_EXCEPTION(EDBEngineError, q->Post());
         QCOMPARE(q->State(), dsEdit);
         QVERIFY(q->UpdatesPending());
@@ -669,10 +693,12 @@ void TstPurchasingConditions::falhaNaGravacao()
         QCOMPARE(valor(f, "tipo_frete"), QStringLiteral("F"));
     });
     QVERIFY(ws.executou);
-    QCOMPARE(f.tdb.scalar(QStringLiteral("select prazo_entrega from korva_mat.ordem_compra where numero_ordem_compra = %1")
-                              .arg(PurchasingFixture::Base + 1))
-                 .toDouble(),
-             20.0);
+    QCOMPARE(
+        f.tdb
+            .scalar(QStringLiteral("select prazo_entrega from korva_mat.ordem_compra where numero_ordem_compra = %1")
+                        .arg(PurchasingFixture::Base + 1))
+            .toDouble(),
+        20.0);
 }
 
 void TstPurchasingConditions::linhaDaMatrizPendente()
@@ -698,9 +724,11 @@ void TstPurchasingConditions::linhaDaMatrizPendente()
     QVERIFY(ws.executou);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
     QCOMPARE(valor(f, "desconto").toDouble(), 1.0);
-    QCOMPARE(f.tdb.scalar("select valor_unitario from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = 90002")
+    QCOMPARE(f.tdb
+                 .scalar("select valor_unitario from korva_mat.cotacao_compra_material where "
+                         "id_cotacao_compra_fornecedor = 90002")
                  .toDouble(),
-             12.0);
+        12.0);
 }
 
 void TstPurchasingConditions::tiposEModoEnvio_data()
@@ -711,9 +739,18 @@ void TstPurchasingConditions::tiposEModoEnvio_data()
     QTest::addColumn<QString>("gravadoDesconto");
     QTest::addColumn<QString>("gravadoAcrescimo");
     QTest::addColumn<QString>("formato");
-    QTest::newRow("percent and amount, printed") << "%" << "$" << 0 << "P" << "V" << "I";
-    QTest::newRow("amount and percent, e-mail") << "$" << "%" << 1 << "V" << "P" << "E";
-    QTest::newRow("percent both, web") << "%" << "%" << 2 << "P" << "P" << "W";
+    QTest::newRow("percent and amount, printed") << "%"
+                                                 << "$" << 0 << "P"
+                                                 << "V"
+                                                 << "I";
+    QTest::newRow("amount and percent, e-mail") << "$"
+                                                << "%" << 1 << "V"
+                                                << "P"
+                                                << "E";
+    QTest::newRow("percent both, web") << "%"
+                                       << "%" << 2 << "P"
+                                       << "P"
+                                       << "W";
 }
 
 void TstPurchasingConditions::tiposEModoEnvio()
@@ -751,11 +788,15 @@ void TstPurchasingConditions::anexa_data()
     QTest::addColumn<QString>("pasta");
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<bool>("existe");
-    QTest::addColumn<bool>("recusa");   // the server refuses the document
-    QTest::newRow("file in a nested folder") << "a/b/c" << "proposta.pdf" << true << false;
-    QTest::newRow("spaces and accents") << "pasta com espaço" << "Cotação final 2026.txt" << true << false;
-    QTest::newRow("file that is gone") << "x" << "sumiu.pdf" << false << false;
-    QTest::newRow("refused by the server") << "y" << "grande.pdf" << true << true;
+    QTest::addColumn<bool>("recusa"); // the server refuses the document
+    QTest::newRow("file in a nested folder") << "a/b/c"
+                                             << "proposta.pdf" << true << false;
+    QTest::newRow("spaces and accents") << "pasta com espaço"
+                                        << "Cotação final 2026.txt" << true << false;
+    QTest::newRow("file that is gone") << "x"
+                                       << "sumiu.pdf" << false << false;
+    QTest::newRow("refused by the server") << "y"
+                                           << "grande.pdf" << true << true;
 }
 
 void TstPurchasingConditions::anexa()
@@ -798,7 +839,7 @@ void TstPurchasingConditions::anexa()
     ws.run([&](TF_CotacaoCompraDetalhe *w) {
         TQuery *q = w->QueryFornecedor(1);
         q->Edit();
-        q->FieldByName("desconto")->SetAsFloat(1.5);   // pending change saved first
+        q->FieldByName("desconto")->SetAsFloat(1.5); // pending change saved first
         comp<QAbstractButton>(w, "btnAdicDocumento", 1)->click();
         QCOMPARE(escolhas, 1);
         QVERIFY2(f.messages.size() == (existe && !recusa ? 0 : 1), qPrintable(f.messages.join('\n')));
@@ -825,7 +866,7 @@ void TstPurchasingConditions::anexa()
         }
     });
     QVERIFY(ws.executou);
-    QCOMPARE(f.messages, existe ? QStringList() : QStringList{"O arquivo não foi encontrado!"});
+    QCOMPARE(f.messages, existe ? QStringList() : QStringList {"O arquivo não foi encontrado!"});
     if (!existe)
         QCOMPARE(valor(f, "encode(anexo, 'hex')"), QStringLiteral("616263"));
 }
@@ -858,11 +899,11 @@ void TstPurchasingConditions::abreAnexo_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QByteArray>("conteudo");
-    QTest::addColumn<QString>("arquivo");   // empty: nothing is opened
+    QTest::addColumn<QString>("arquivo"); // empty: nothing is opened
     QTest::newRow("plain name") << "orçamento.pdf" << QByteArray("PDF-1", 5) << "orçamento.pdf";
     QTest::newRow("name with a folder") << "../../etc/cron.d/x.sh" << QByteArray("echo", 4) << "x.sh";
-    QTest::newRow("name with a Windows folder") << "C:\\Users\\compras\\proposta.xls" << QByteArray("\0\1", 2)
-                                                << "proposta.xls";
+    QTest::newRow("name with a Windows folder")
+        << "C:\\Users\\compras\\proposta.xls" << QByteArray("\0\1", 2) << "proposta.xls";
     QTest::newRow("nothing stored") << "Nenhum" << QByteArray() << "";
 }
 
@@ -908,9 +949,10 @@ void TstPurchasingConditions::abreAnexo()
     QVERIFY(aberto.absolutePath() != QFileInfo(QDir::tempPath()).absoluteFilePath());
     QVERIFY(aberto.absolutePath().startsWith(QFileInfo(QDir::tempPath()).absoluteFilePath() + "/"));
     QCOMPARE(lido, conteudo);
-    QCOMPARE(permissoes & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                           | QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
-             QFileDevice::Permissions());
+    QCOMPARE(permissoes
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther
+                | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+        QFileDevice::Permissions());
     // the private folder goes with the workspace's list
     QVERIFY(!aberto.exists());
 }
@@ -919,12 +961,18 @@ void TstPurchasingConditions::nomeArquivo_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("arquivo");
-    QTest::newRow("plain") << "a.pdf" << "a.pdf";
-    QTest::newRow("unix folder") << "/tmp/x/a.pdf" << "a.pdf";
-    QTest::newRow("windows folder") << "D:\\docs\\a b.pdf" << "a b.pdf";
-    QTest::newRow("trailing slash") << "docs/" << "anexo";
-    QTest::newRow("dot dot") << "x/.." << "anexo";
-    QTest::newRow("empty") << "" << "anexo";
+    QTest::newRow("plain") << "a.pdf"
+                           << "a.pdf";
+    QTest::newRow("unix folder") << "/tmp/x/a.pdf"
+                                 << "a.pdf";
+    QTest::newRow("windows folder") << "D:\\docs\\a b.pdf"
+                                    << "a b.pdf";
+    QTest::newRow("trailing slash") << "docs/"
+                                    << "anexo";
+    QTest::newRow("dot dot") << "x/.."
+                             << "anexo";
+    QTest::newRow("empty") << ""
+                           << "anexo";
 }
 
 void TstPurchasingConditions::nomeArquivo()
@@ -972,7 +1020,7 @@ void TstPurchasingConditions::cliqueRazao()
         QVERIFY(razao);
         QCOMPARE(razao->text(), w->QueryFornecedor(2)->FieldByName("razao_social_fornecedor")->AsString());
         QTest::mouseClick(razao, Qt::LeftButton);
-        QCOMPARE(abertos, QStringList{"TF_CotacaoCompraDetalheFornecedor"});
+        QCOMPARE(abertos, QStringList {"TF_CotacaoCompraDetalheFornecedor"});
         QCOMPARE(razao->text(), w->QueryFornecedor(2)->FieldByName("razao_social_fornecedor")->AsString());
     });
     QVERIFY(ws.executou);
@@ -993,12 +1041,12 @@ void TstPurchasingConditions::anexoRecusadoEGravado()
     QFETCH(bool, anterior);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(f)
-                       + (anterior ? fornecedor(1, 101, 100, "nome_anexo, anexo", "'anterior.doc', 'abc'::bytea")
-                                   : fornecedor(1, 101, 100))
-                       + "create function public.recusa_anexo() returns trigger language plpgsql as $$"
-                         " begin raise exception 'anexo recusado'; end $$;"
-                         "create trigger recusa_anexo before update of anexo on korva_mat.cotacao_compra_fornecedor"
-                         " for each row execute function public.recusa_anexo();"));
+        + (anterior ? fornecedor(1, 101, 100, "nome_anexo, anexo", "'anterior.doc', 'abc'::bytea")
+                    : fornecedor(1, 101, 100))
+        + "create function public.recusa_anexo() returns trigger language plpgsql as $$"
+          " begin raise exception 'anexo recusado'; end $$;"
+          "create trigger recusa_anexo before update of anexo on korva_mat.cotacao_compra_fornecedor"
+          " for each row execute function public.recusa_anexo();"));
     QTemporaryDir raiz;
     QVERIFY(raiz.isValid());
     const QString caminho = QDir(raiz.path()).filePath("novo.pdf");
@@ -1027,7 +1075,8 @@ void TstPurchasingConditions::anexoRecusadoEGravado()
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(f.messages.first().startsWith("Erro ao Anexar o Arquivo. Por favor verifique."));
         QCOMPARE(q->State(), dsEdit);
-        QCOMPARE(comp<TDBText>(w, "txtAnexo", 1)->Caption(), anterior ? QStringLiteral("anterior.doc") : QStringLiteral("Nenhum"));
+        QCOMPARE(comp<TDBText>(w, "txtAnexo", 1)->Caption(),
+            anterior ? QStringLiteral("anterior.doc") : QStringLiteral("Nenhum"));
         // the next save writes the row with its name
         auto *desconto = comp<TDBEdit>(w, "edtDesconto", 1);
         foca(desconto);
@@ -1057,7 +1106,7 @@ void TstPurchasingConditions::removeAnexoPeloTeclado()
         QVERIFY(q->FieldByName("nome_anexo")->IsNull());
         q->Post();
         QCOMPARE(valor(f, "coalesce(nome_anexo, '<nenhum>') || '/' || coalesce(encode(anexo, 'hex'), '<nenhum>')"),
-                 QStringLiteral("<nenhum>/<nenhum>"));
+            QStringLiteral("<nenhum>/<nenhum>"));
         // the matrix was read again: the panel still says there is no document
         QCOMPARE(comp<TDBText>(w, "txtAnexo", 1)->Caption(), QStringLiteral("Nenhum"));
     });
@@ -1071,9 +1120,12 @@ void TstPurchasingConditions::valoresNegativosDoFornecedor_data()
 {
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("rotulo");
-    QTest::newRow("discount") << "edtDesconto" << "Desconto";
-    QTest::newRow("surcharge") << "edtAcrescimo" << "Acréscimo";
-    QTest::newRow("freight") << "edtValorFrete" << "Valor Frete";
+    QTest::newRow("discount") << "edtDesconto"
+                              << "Desconto";
+    QTest::newRow("surcharge") << "edtAcrescimo"
+                               << "Acréscimo";
+    QTest::newRow("freight") << "edtValorFrete"
+                             << "Valor Frete";
 }
 
 void TstPurchasingConditions::valoresNegativosDoFornecedor()
@@ -1082,8 +1134,8 @@ void TstPurchasingConditions::valoresNegativosDoFornecedor()
     QFETCH(QString, rotulo);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(f)
-                       + fornecedor(1, 101, 1000, "tipo_frete, valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo",
-                                    "'F', 30, 10, 'P', 50, 'V'")));
+        + fornecedor(1, 101, 1000, "tipo_frete, valor_frete, desconto, tipo_desconto, acrescimo, tipo_acrescimo",
+            "'F', 30, 10, 'P', 50, 'V'")));
     const QString antes = valor(f, "concat_ws('/', valor_frete, desconto, acrescimo, valor_total)");
     const QString nome = f.tdb.scalar("select coalesce(nome_fantasia, razao_social) from korva_mat.fornecedor"
                                       " where codigo_fornecedor = 101");
@@ -1107,7 +1159,8 @@ void TstPurchasingConditions::valoresNegativosDoFornecedor()
         QCOMPARE(q->State(), dsEdit);
     });
     QVERIFY(ws.executou);
-    QCOMPARE(f.messages, QStringList{QStringLiteral("Valores negativos não são permitidos: %1 do fornecedor %2.").arg(rotulo, nome)});
+    QCOMPARE(f.messages,
+        QStringList {QStringLiteral("Valores negativos não são permitidos: %1 do fornecedor %2.").arg(rotulo, nome)});
     QCOMPARE(valor(f, "concat_ws('/', valor_frete, desconto, acrescimo, valor_total)"), antes);
 }
 

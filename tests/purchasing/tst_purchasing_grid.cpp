@@ -44,8 +44,8 @@ QModelIndex celula(TcxGridDBTableView *v, int row, const QString &field)
 // Three suppliers on materials 1001 and 1003: 1 open, 2 closed, 3 open without a row for 1003.
 QString tresFornecedores()
 {
-    return process(1, {1001, 1003}) + supplier(1, 1, 101, {1001, 1003}) + supplier(1, 2, 102, {1001, 1003}, "encerrada = 1")
-        + supplier(1, 3, 103, {1001});
+    return process(1, {1001, 1003}) + supplier(1, 1, 101, {1001, 1003})
+        + supplier(1, 2, 102, {1001, 1003}, "encerrada = 1") + supplier(1, 3, 103, {1001});
 }
 
 // The stored unit price of every material of supplier position n of process 1.
@@ -117,14 +117,13 @@ private slots:
 };
 
 const char *const kFamilias[] = {"QUANTIDADE_COMPRA_", "UNIDADE_COMPRA_", "VALOR_UNITARIO_", "VALOR_IMPOSTO_",
-                                 "PERCENTUAL_ICMS_", "TIPO_IMPOSTO_", "MARCA_", "VALOR_ACRESCIMO_",
-                                 "VALOR_DESCONTO_", "VALOR_ICMS_ST_"};
+    "PERCENTUAL_ICMS_", "TIPO_IMPOSTO_", "MARCA_", "VALOR_ACRESCIMO_", "VALOR_DESCONTO_", "VALOR_ICMS_ST_"};
 
 void TstPurchasingGrid::writeProtection_data()
 {
     QTest::addColumn<int>("material");
-    QTest::addColumn<int>("focused");    // the supplier whose grid is focused on its unit price
-    QTest::addColumn<bool>("writable");  // its ten typed columns afterwards
+    QTest::addColumn<int>("focused");   // the supplier whose grid is focused on its unit price
+    QTest::addColumn<bool>("writable"); // its ten typed columns afterwards
     QTest::newRow("closed supplier") << 1001 << 2 << false;
     QTest::newRow("open supplier") << 1001 << 1 << true;
     QTest::newRow("open supplier, other material") << 1003 << 1 << true;
@@ -220,7 +219,7 @@ void TstPurchasingGrid::enterGoesToNextCell()
     QVERIFY(editor);
     editor->setText(QStringLiteral("7"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(sent, QList<int>{Qt::Key_Tab});
+    QCOMPARE(sent, QList<int> {Qt::Key_Tab});
     QTRY_COMPARE(v->FocusedColumn()->objectName(), QStringLiteral("cxGridFor_1PERCENTUAL_ICMS_1"));
     QCOMPARE(ws.w.Q_Material->FieldByName("VALOR_UNITARIO_1")->AsFloat(), 7.0);
     korva::purchasing::SetObservadorTeclaSistema({});
@@ -229,7 +228,7 @@ void TstPurchasingGrid::enterGoesToNextCell()
 void TstPurchasingGrid::winnerColours_data()
 {
     QTest::addColumn<int>("several");
-    QTest::addColumn<QString>("winners");   // suppliers winning material 1001
+    QTest::addColumn<QString>("winners"); // suppliers winning material 1001
     QTest::addColumn<bool>("buttons");
     QTest::newRow("single winner: position 2") << 0 << "2" << false;
     QTest::newRow("several winners: positions 1 and 2") << 1 << "1,2" << true;
@@ -243,10 +242,13 @@ void TstPurchasingGrid::winnerColours()
     QFETCH(bool, buttons);
     PurchasingFixture f;
     QString sql = process(1, {1001, 1003}) + supplier(1, 1, 101, {1001, 1003}) + supplier(1, 2, 102, {1001, 1003})
-        + QStringLiteral("update korva_mat.parametro_materiais set permite_varios_vencedores = %1 where codigo_empresa = 1;").arg(several);
+        + QStringLiteral(
+            "update korva_mat.parametro_materiais set permite_varios_vencedores = %1 where codigo_empresa = 1;")
+              .arg(several);
     for (const QString &p : winners.split(','))
         sql += QStringLiteral("update korva_mat.cotacao_compra_material set vencedor = 1"
-                              " where codigo_material = 1001 and id_cotacao_compra_fornecedor = 90001%1;").arg(p.toInt(), 2, 10, QLatin1Char('0'));
+                              " where codigo_material = 1001 and id_cotacao_compra_fornecedor = 90001%1;")
+                   .arg(p.toInt(), 2, 10, QLatin1Char('0'));
     QVERIFY(f.tdb.exec(sql));
     Workspace ws(1);
     QVERIFY(ws.w.Q_Material->Locate("codigo_material", 1001.0));
@@ -318,8 +320,8 @@ void TstPurchasingGrid::materialHintAndTimer()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(process(1, {1001, 1003}) + supplier(1, 1, 101, {1001, 1003})
-                       + "update korva_mat.solicitacao_compra set codigo_funcionario = 1, marca = 'DONA BENTA'"
-                         " where numero_processo = 90001 and codigo_material = 1001"));
+        + "update korva_mat.solicitacao_compra set codigo_funcionario = 1, marca = 'DONA BENTA'"
+          " where numero_processo = 90001 and codigo_material = 1001"));
     Workspace ws(1);
     auto *v = qobject_cast<TcxGridDBTableView *>(ws.w.cxGridDBTableView5);
     QVERIFY(ws.w.Q_Material->Locate("codigo_material", 1001.0));
@@ -331,7 +333,8 @@ void TstPurchasingGrid::materialHintAndTimer()
     ws.w.cxGridForMouseMove(v, a);
     const QString nome = ws.w.Q_Material->FieldByName("NOME_MATERIAL")->AsString();
     QCOMPARE(ws.w.cxHintStyleController->HintText(),
-             "Código: 1001\rDescrição: " + nome + "\r\rSolicitante: 1 - MARIANA COSTA RIBEIRO\rMarca Solicitada: DONA BENTA");
+        "Código: 1001\rDescrição: " + nome
+            + "\r\rSolicitante: 1 - MARIANA COSTA RIBEIRO\rMarca Solicitada: DONA BENTA");
     QVERIFY(ws.w.Timer1->isActive());
     // the timer hides it; the same cell does not bring it back, another cell does
     ws.w.Timer1Timer();
@@ -339,7 +342,7 @@ void TstPurchasingGrid::materialHintAndTimer()
     QVERIFY(!ws.w.FHintDisplayed);
     QVERIFY(!ws.w.Timer1->isActive());
     ws.w.cxGridForMouseMove(v, a);
-    QVERIFY(ws.w.cxHintStyleController->HintVisible());   // cleared by the timer: shown again
+    QVERIFY(ws.w.cxHintStyleController->HintVisible()); // cleared by the timer: shown again
     // moving off the cells hides it but keeps it "displayed": the same cell stays quiet
     ws.w.cxGridForMouseMove(v, QPoint(5, v->viewport()->height() - 2));
     QVERIFY(!ws.w.cxHintStyleController->HintVisible());
@@ -395,7 +398,8 @@ void TstPurchasingGrid::leavingGridPosts()
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(process(1, {1001}) + supplier(1, 1, 101, {1001}) + supplier(1, 2, 102, {1001})));
     if (winners)
-        QVERIFY(f.tdb.exec("update korva_mat.cotacao_compra_material set vencedor = 1 where id_cotacao_compra_fornecedor = 9000102"));
+        QVERIFY(f.tdb.exec(
+            "update korva_mat.cotacao_compra_material set vencedor = 1 where id_cotacao_compra_fornecedor = 9000102"));
     Workspace ws(1);
     ws.w.activateWindow();
     QApplication::setActiveWindow(&ws.w);
@@ -413,8 +417,9 @@ void TstPurchasingGrid::leavingGridPosts()
 void TstPurchasingGrid::idleWhileMatrixReopens()
 {
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(tresFornecedores() + "update korva_mat.cotacao_compra_material set vencedor = 1"
-                                            " where id_cotacao_compra_fornecedor = 9000102"));
+    QVERIFY(f.tdb.exec(tresFornecedores()
+        + "update korva_mat.cotacao_compra_material set vencedor = 1"
+          " where id_cotacao_compra_fornecedor = 9000102"));
     Workspace ws(1);
     QVERIFY(ws.w.Q_Material->Locate("codigo_material", 1001.0));
     foca(ws, 2, QStringLiteral("VALOR_UNITARIO_2"));
@@ -438,14 +443,20 @@ void TstPurchasingGrid::idleWhileMatrixReopens()
 
 void TstPurchasingGrid::clickThenType_data()
 {
-    QTest::addColumn<QString>("antes");   // what happens before the click
+    QTest::addColumn<QString>("antes"); // what happens before the click
     QTest::addColumn<QString>("texto");
-    QTest::newRow("first click on a cell of another row") << "outra linha" << "53";
-    QTest::newRow("first click on a cell of the current row") << "mesma linha" << "69";
-    QTest::newRow("click on the current cell") << "celula atual" << "48";
-    QTest::newRow("second click on the current cell") << "segundo clique" << "53";
-    QTest::newRow("right after Localiza") << "localiza" << "48";
-    QTest::newRow("click on another row while the typed row waits") << "linha editada" << "48";
+    QTest::newRow("first click on a cell of another row") << "outra linha"
+                                                          << "53";
+    QTest::newRow("first click on a cell of the current row") << "mesma linha"
+                                                              << "69";
+    QTest::newRow("click on the current cell") << "celula atual"
+                                               << "48";
+    QTest::newRow("second click on the current cell") << "segundo clique"
+                                                      << "53";
+    QTest::newRow("right after Localiza") << "localiza"
+                                          << "48";
+    QTest::newRow("click on another row while the typed row waits") << "linha editada"
+                                                                    << "48";
 }
 
 // Every key typed right after a click on a unit-price cell lands, in order, in that cell;
@@ -456,7 +467,7 @@ void TstPurchasingGrid::clickThenType()
     QFETCH(QString, texto);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(process(1, {1001, 1003, 1008}) + supplier(1, 1, 101, {1001, 1003, 1008})
-                       + supplier(1, 2, 102, {1001, 1003, 1008})));
+        + supplier(1, 2, 102, {1001, 1003, 1008})));
     const QStringList inicio = precosGravados(f);
     Workspace ws(1);
     ws.w.activateWindow();
@@ -474,7 +485,7 @@ void TstPurchasingGrid::clickThenType()
     } else if (antes == "segundo clique") {
         clica(v, celula(v, alvo, QStringLiteral("VALOR_UNITARIO_2")));
         pausa();
-        if (v->Editando())   // the first click opened the editor: leave it untouched
+        if (v->Editando()) // the first click opened the editor: leave it untouched
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     } else if (antes == "linha editada") {
         // a price typed into the first material, taken by Enter: the row waits in edit
@@ -519,11 +530,14 @@ void TstPurchasingGrid::clickThenType()
 
 void TstPurchasingGrid::computedCellsReadOnly_data()
 {
-    QTest::addColumn<QString>("grid");     // object name of the view
-    QTest::addColumn<QString>("column");   // field of the clicked cell
-    QTest::newRow("supplier total") << "cxGridFor_2" << "VALOR_TOTAL_2";
-    QTest::newRow("ideal value") << "cxGridDBTableView4" << "MENOR_VALOR";
-    QTest::newRow("material name") << "cxGridDBTableView5" << "NOME_MATERIAL";
+    QTest::addColumn<QString>("grid");   // object name of the view
+    QTest::addColumn<QString>("column"); // field of the clicked cell
+    QTest::newRow("supplier total") << "cxGridFor_2"
+                                    << "VALOR_TOTAL_2";
+    QTest::newRow("ideal value") << "cxGridDBTableView4"
+                                 << "MENOR_VALOR";
+    QTest::newRow("material name") << "cxGridDBTableView5"
+                                   << "NOME_MATERIAL";
 }
 
 // Computed cells take no typing: no editor opens, by click, double click or key, and the
@@ -534,7 +548,7 @@ void TstPurchasingGrid::computedCellsReadOnly()
     QFETCH(QString, column);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(process(1, {1001, 1003, 1008}) + supplier(1, 1, 101, {1001, 1003, 1008})
-                       + supplier(1, 2, 102, {1001, 1003, 1008})));
+        + supplier(1, 2, 102, {1001, 1003, 1008})));
     const QStringList inicio = precosGravados(f);
     Workspace ws(1);
     ws.w.activateWindow();
@@ -551,7 +565,7 @@ void TstPurchasingGrid::computedCellsReadOnly()
     QVERIFY(!(v->Model()->flags(cell) & Qt::ItemIsEditable));
     clica(v, cell);
     pausa();
-    clica(v, cell);   // a click on the current cell
+    clica(v, cell); // a click on the current cell
     digita(&ws.w, QStringLiteral("10"));
     pausa();
     QVERIFY(!v->Editando());
@@ -572,13 +586,19 @@ void TstPurchasingGrid::computedCellsReadOnly()
 void TstPurchasingGrid::badNumberStaysInEditor_data()
 {
     QTest::addColumn<QString>("texto");
-    QTest::addColumn<QString>("saida");   // how the buyer tries to leave the cell
-    QTest::newRow("letters, Enter") << "abc" << "enter";
-    QTest::newRow("1e309, Enter") << "1e309" << "enter";
-    QTest::newRow("12,3,4, Tab") << "12,3,4" << "tab";
-    QTest::newRow("not a number, click on another cell") << "nan" << "clique";
-    QTest::newRow("infinite, click on another grid") << "-inf" << "outra grade";
-    QTest::newRow("1e400 unit price, Enter") << "1e400" << "enter";
+    QTest::addColumn<QString>("saida"); // how the buyer tries to leave the cell
+    QTest::newRow("letters, Enter") << "abc"
+                                    << "enter";
+    QTest::newRow("1e309, Enter") << "1e309"
+                                  << "enter";
+    QTest::newRow("12,3,4, Tab") << "12,3,4"
+                                 << "tab";
+    QTest::newRow("not a number, click on another cell") << "nan"
+                                                         << "clique";
+    QTest::newRow("infinite, click on another grid") << "-inf"
+                                                     << "outra grade";
+    QTest::newRow("1e400 unit price, Enter") << "1e400"
+                                             << "enter";
 }
 
 // A text that is no finite number shows the error and stays in the cell editor for
@@ -589,7 +609,7 @@ void TstPurchasingGrid::badNumberStaysInEditor()
     QFETCH(QString, saida);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(process(1, {1001, 1003, 1008}) + supplier(1, 1, 101, {1001, 1003, 1008})
-                       + supplier(1, 2, 102, {1001, 1003, 1008})));
+        + supplier(1, 2, 102, {1001, 1003, 1008})));
     const QStringList inicio = precosGravados(f);
     Workspace ws(1);
     ws.w.activateWindow();

@@ -49,7 +49,8 @@ struct OpenList
     {
         QStringList r;
         for (q()->First(); !q()->Eof(); q()->Next())
-            r << QStringLiteral("%1=%2").arg(q()->FieldByName("numero_processo")->AsInteger() - PurchasingFixture::Base)
+            r << QStringLiteral("%1=%2")
+                     .arg(q()->FieldByName("numero_processo")->AsInteger() - PurchasingFixture::Base)
                      .arg(q()->FieldByName("codigo_situacao_compra")->AsInteger());
         q()->First();
         return r;
@@ -60,7 +61,7 @@ struct OpenList
 class FakeService : public QTcpServer
 {
 public:
-    QByteArray response;      // empty: never answer
+    QByteArray response; // empty: never answer
     QByteArray lastRequest;
     FakeService()
     {
@@ -79,8 +80,8 @@ public:
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/token?id=").arg(serverPort()); }
     static QByteArray answer(int status, const QByteArray &body)
     {
-        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\nConnection: close\r\n\r\n" + body;
     }
 };
 
@@ -119,33 +120,51 @@ void TstPurchasingList::statusRules_data()
     QTest::addColumn<int>("expected");
     const QString o1 = "numero_ordem_compra = 90001";
     const QString o2 = "numero_ordem_compra = 90002";
-    QTest::newRow("1 no order") << "delete from korva_mat.ordem_compra; update korva_mat.processo_compra set situacao = 'D'" << 1;
+    QTest::newRow("1 no order")
+        << "delete from korva_mat.ordem_compra; update korva_mat.processo_compra set situacao = 'D'" << 1;
     QTest::newRow("1 orders, still typing") << "update korva_mat.processo_compra set situacao = 'D'" << 1;
     QTest::newRow("2 released, awaiting approval") << "" << 2;
     QTest::newRow("3 one approved, not sent") << "update korva_mat.ordem_compra set aprovado = 'S' where " + o1 << 3;
     QTest::newRow("4 every order rejected") << "update korva_mat.ordem_compra set aprovado = 'N'" << 4;
     QTest::newRow("4 not when one is pending") << "update korva_mat.ordem_compra set aprovado = 'N' where " + o1 << 2;
-    QTest::newRow("5 sent, due today")
-        << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1, previsao_entrega = date_trunc('day', korva.sysdate())" << 5;
-    QTest::newRow("6 sent, late")
-        << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1, previsao_entrega = korva.sysdate() - interval '1 day' where " + o1 << 6;
+    QTest::newRow("5 sent, due today") << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1, "
+                                          "previsao_entrega = date_trunc('day', korva.sysdate())"
+                                       << 5;
+    QTest::newRow("6 sent, late") << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1, previsao_entrega "
+                                     "= korva.sysdate() - interval '1 day' where "
+            + o1 << 6;
     QTest::newRow("7 partly received and delivered")
-        << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1 where " + o1 + ";"
-           "update korva_mat.item_compra set quantidade_recebida = 4 where " + o1 + ";"
-           "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2000, 90001)" << 7;
-    QTest::newRow("8 everything received")
-        << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1;"
-           "update korva_mat.item_compra set quantidade_recebida = quantidade;"
-           "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2000, 90001), (2000, 90002)" << 8;
+        << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1 where " + o1
+            + ";"
+              "update korva_mat.item_compra set quantidade_recebida = 4 where "
+            + o1
+            + ";"
+              "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2000, 90001)"
+        << 7;
+    QTest::newRow("8 everything received") << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1;"
+                                              "update korva_mat.item_compra set quantidade_recebida = quantidade;"
+                                              "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, "
+                                              "numero_ordem_compra) values (2000, 90001), (2000, 90002)"
+                                           << 8;
     QTest::newRow("8 one received, the other written off with part received")
         << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1;"
-           "update korva_mat.item_compra set quantidade_recebida = quantidade where " + o1 + ";"
-           "update korva_mat.item_compra set quantidade_recebida = 3 where " + o2 + ";"
-           "update korva_mat.ordem_compra set data_baixa = korva.sysdate() where " + o2 << 8;
+           "update korva_mat.item_compra set quantidade_recebida = quantidade where "
+            + o1
+            + ";"
+              "update korva_mat.item_compra set quantidade_recebida = 3 where "
+            + o2
+            + ";"
+              "update korva_mat.ordem_compra set data_baixa = korva.sysdate() where "
+            + o2
+        << 8;
     QTest::newRow("9 written off with nothing received")
         << "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1;"
-           "update korva_mat.item_compra set quantidade_recebida = quantidade where " + o1 + ";"
-           "update korva_mat.ordem_compra set data_baixa = korva.sysdate() where " + o2 << 9;
+           "update korva_mat.item_compra set quantidade_recebida = quantidade where "
+            + o1
+            + ";"
+              "update korva_mat.ordem_compra set data_baixa = korva.sysdate() where "
+            + o2
+        << 9;
 }
 
 void TstPurchasingList::statusRules()
@@ -154,14 +173,15 @@ void TstPurchasingList::statusRules()
     QFETCH(int, expected);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, "2000-03-01", "E") + PurchasingFixture::order(1, 1, 101, 1001)
-                       + PurchasingFixture::order(1, 2, 102, 1003)));
+        + PurchasingFixture::order(1, 2, 102, 1003)));
     if (!change.isEmpty())
         QVERIFY(f.tdb.exec(change));
     OpenList l;
-    QCOMPARE(l.rows(), QStringList{QStringLiteral("1=%1").arg(expected)});
+    QCOMPARE(l.rows(), QStringList {QStringLiteral("1=%1").arg(expected)});
     QCOMPARE(l.q()->FieldByName("situacao_compra")->AsString(), ProcessList::TextoSituacao(expected));
     // the server's own status routine agrees
-    QCOMPARE(f.tdb.scalar("select korva_mat_pkg_cotacao_compra.situacao_processo_compra(2000, 90001)").toInt(), expected);
+    QCOMPARE(
+        f.tdb.scalar("select korva_mat_pkg_cotacao_compra.situacao_processo_compra(2000, 90001)").toInt(), expected);
 }
 
 void TstPurchasingList::demoStatusesMatchServer()
@@ -178,11 +198,17 @@ void TstPurchasingList::demoStatusesMatchServer()
         const int numero = l.q()->FieldByName("numero_processo")->AsInteger();
         const int code = l.q()->FieldByName("codigo_situacao_compra")->AsInteger();
         seen.insert(code);
-        QCOMPARE(code, f.tdb.scalar(QStringLiteral("select korva_mat_pkg_cotacao_compra.situacao_processo_compra(%1, %2)")
-                                        .arg(ano).arg(numero)).toInt());
+        QCOMPARE(code,
+            f.tdb
+                .scalar(QStringLiteral("select korva_mat_pkg_cotacao_compra.situacao_processo_compra(%1, %2)")
+                            .arg(ano)
+                            .arg(numero))
+                .toInt());
         QCOMPARE(l.q()->FieldByName("ordem_compra")->AsString(),
-                 f.tdb.scalar(QStringLiteral("select coalesce(substr(korva_mat_pkg_cotacao_compra.concatena_ordem_compra(%1, %2), 1, 100), '')")
-                                  .arg(ano).arg(numero)));
+            f.tdb.scalar(QStringLiteral(
+                "select coalesce(substr(korva_mat_pkg_cotacao_compra.concatena_ordem_compra(%1, %2), 1, 100), '')")
+                             .arg(ano)
+                             .arg(numero)));
     }
     QCOMPARE(seen.size(), 9);
 }
@@ -191,7 +217,7 @@ void TstPurchasingList::noBoxTicked()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, "2000-03-01")));
-    OpenList l(QList<int>{});
+    OpenList l(QList<int> {});
     QVERIFY(l.q()->Active());
     QCOMPARE(l.q()->RecordCount(), 0);
     QCOMPARE(l.list.lblRodape->text(), QStringLiteral("Total: 0"));
@@ -209,18 +235,22 @@ void TstPurchasingList::receivedAloneIsSixSevenEight()
     QString sql;
     for (int p = 5; p <= 9; ++p)
         sql += f.process(p, "2000-03-01", "E") + PurchasingFixture::order(p, p, 101, 1001)
-            + QStringLiteral("update korva_mat.ordem_compra set aprovado = 'S', enviada = 1 where numero_ordem_compra = %1;").arg(PurchasingFixture::Base + p);
-    sql += "update korva_mat.ordem_compra set previsao_entrega = korva.sysdate() - interval '2 days' where numero_ordem_compra = 90006;"
+            + QStringLiteral(
+                "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1 where numero_ordem_compra = %1;")
+                  .arg(PurchasingFixture::Base + p);
+    sql += "update korva_mat.ordem_compra set previsao_entrega = korva.sysdate() - interval '2 days' where "
+           "numero_ordem_compra = 90006;"
            "update korva_mat.item_compra set quantidade_recebida = 5 where numero_ordem_compra = 90007;"
            "update korva_mat.item_compra set quantidade_recebida = 10 where numero_ordem_compra = 90008;"
            "update korva_mat.ordem_compra set data_baixa = korva.sysdate() where numero_ordem_compra = 90009;"
-           "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2000, 90007), (2000, 90008);";
+           "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2000, 90007), "
+           "(2000, 90008);";
     QVERIFY(f.tdb.exec(sql));
     OpenList all;
-    QCOMPARE(all.rows(), (QStringList{"9=9", "8=8", "7=7", "6=6", "5=5"}));
+    QCOMPARE(all.rows(), (QStringList {"9=9", "8=8", "7=7", "6=6", "5=5"}));
     OpenList recebidas({5});
-    QCOMPARE(recebidas.rows(), (QStringList{"8=8", "7=7", "6=6"}));
-    QCOMPARE(ProcessList::CodigosDaCaixa(5), (QList<int>{6, 7, 8}));
+    QCOMPARE(recebidas.rows(), (QStringList {"8=8", "7=7", "6=6"}));
+    QCOMPARE(ProcessList::CodigosDaCaixa(5), (QList<int> {6, 7, 8}));
 }
 
 void TstPurchasingList::quotationColours_data()
@@ -228,10 +258,18 @@ void TstPurchasingList::quotationColours_data()
     QTest::addColumn<QString>("suppliers");
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("no supplier") << "" << "0/0" << "vermelho";
-    QTest::newRow("none closed") << "(1, 101, 1, 0), (2, 102, 2, 0)" << "0/2" << "vermelho";
-    QTest::newRow("one of two closed") << "(1, 101, 1, 1), (2, 102, 2, 0)" << "1/2" << "amarelo";
-    QTest::newRow("all closed") << "(1, 101, 1, 1), (2, 102, 2, 1)" << "2/2" << "verde";
+    QTest::newRow("no supplier") << ""
+                                 << "0/0"
+                                 << "vermelho";
+    QTest::newRow("none closed") << "(1, 101, 1, 0), (2, 102, 2, 0)"
+                                 << "0/2"
+                                 << "vermelho";
+    QTest::newRow("one of two closed") << "(1, 101, 1, 1), (2, 102, 2, 0)"
+                                       << "1/2"
+                                       << "amarelo";
+    QTest::newRow("all closed") << "(1, 101, 1, 1), (2, 102, 2, 1)"
+                                << "2/2"
+                                << "verde";
 }
 
 void TstPurchasingList::quotationColours()
@@ -242,8 +280,10 @@ void TstPurchasingList::quotationColours()
     PurchasingFixture f;
     QString sql = f.process(1, "2000-03-01");
     if (!suppliers.isEmpty()) {
-        sql += "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, codigo_fornecedor, ordem, encerrada, id_cotacao_compra)"
-               " select 90000 + v.id, v.forn, v.ordem, v.enc, 90001 from (values " + suppliers + ") v(id, forn, ordem, enc)";
+        sql += "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, codigo_fornecedor, "
+               "ordem, encerrada, id_cotacao_compra)"
+               " select 90000 + v.id, v.forn, v.ordem, v.enc, 90001 from (values "
+            + suppliers + ") v(id, forn, ordem, enc)";
     }
     QVERIFY(f.tdb.exec(sql));
     OpenList l;
@@ -270,13 +310,13 @@ void TstPurchasingList::refreshKeepsOrLosesRow()
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, "2000-03-01") + f.process(2, "2000-03-02") + f.process(3, "2000-03-03")));
     OpenList l({0});
-    QCOMPARE(l.rows(), (QStringList{"3=1", "2=1", "1=1"}));
+    QCOMPARE(l.rows(), (QStringList {"3=1", "2=1", "1=1"}));
     QVERIFY(l.q()->Locate("numero_processo", 90002.0));
     l.list.B_LocalizaClick();
     QCOMPARE(l.q()->FieldByName("numero_processo")->AsInteger(), 90002);
     // process 2 is released for approval: it leaves the "Pendente" list
     QVERIFY(f.tdb.exec("update korva_mat.processo_compra set situacao = 'E' where numero_processo = 90002;"
-                       + PurchasingFixture::order(2, 20, 101, 1001)));
+        + PurchasingFixture::order(2, 20, 101, 1001)));
     l.list.B_LocalizaClick();
     QCOMPARE(l.q()->RecordCount(), 2);
     QCOMPARE(l.q()->RecNo(), 1);
@@ -330,7 +370,7 @@ void TstPurchasingList::newProcessThroughWorkspace()
     const QStringList saved = f.tdb.rows(
         "select p.descricao, p.codigo_usuario, c.id_cotacao_compra is not null from korva_mat.processo_compra p"
         " join korva_mat.cotacao_compra c using (ano_processo, numero_processo) where p.descricao = 'PAPEL A4'");
-    QCOMPARE(saved, QStringList{"PAPEL A4|POSTGRES|t"});
+    QCOMPARE(saved, QStringList {"PAPEL A4|POSTGRES|t"});
     QCOMPARE(l.q()->RecordCount(), before + 1);
     QVERIFY(l.q()->Locate("descricao", "PAPEL A4"));
     QCOMPARE(l.q()->FieldByName("qtde_grid")->AsString(), QStringLiteral("0/0"));
@@ -342,31 +382,41 @@ void TstPurchasingList::deleteWithDependants()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, "2000-03-01") + f.process(2, "2000-03-02")
-                       + "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, codigo_fornecedor, ordem, id_cotacao_compra)"
-                         " values (90001, 101, 1, 90001), (90002, 102, 2, 90001);"
-                         "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material) values (90001, 1001), (90002, 1001);"
-                         "insert into korva_mat.hist_alt_cotacao_compra (id_hist_alt_cotacao_compra, id_cotacao_compra, id_cotacao_compra_fornecedor, nome_campo)"
-                         " values (90001, 90001, 90001, 'PRAZO_ENTREGA')"));
+        + "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, codigo_fornecedor, ordem, "
+          "id_cotacao_compra)"
+          " values (90001, 101, 1, 90001), (90002, 102, 2, 90001);"
+          "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material) values "
+          "(90001, 1001), (90002, 1001);"
+          "insert into korva_mat.hist_alt_cotacao_compra (id_hist_alt_cotacao_compra, id_cotacao_compra, "
+          "id_cotacao_compra_fornecedor, nome_campo)"
+          " values (90001, 90001, 90001, 'PRAZO_ENTREGA')"));
     OpenList l({0});
     QVERIFY(l.q()->Locate("numero_processo", 90001.0));
     f.answers = {MsgAnswer::No};
     l.list.B_ExcluiClick();
-    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.processo_compra where ano_processo = 2000"), QStringLiteral("2"));
+    QCOMPARE(
+        f.tdb.scalar("select count(*) from korva_mat.processo_compra where ano_processo = 2000"), QStringLiteral("2"));
     f.answers = {MsgAnswer::Yes};
     l.list.B_ExcluiClick();
-    QCOMPARE(f.messages, (QStringList{"Deseja excluir registro?", "Deseja excluir registro?"}));
-    QCOMPARE(f.tdb.rows("select numero_processo from korva_mat.processo_compra where ano_processo = 2000"), QStringList{"90002"});
-    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.cotacao_compra where ano_processo = 2000"), QStringLiteral("1"));
-    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = 90001"), QStringLiteral("0"));
-    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor in (90001, 90002)"), QStringLiteral("0"));
-    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.hist_alt_cotacao_compra where id_cotacao_compra = 90001"), QStringLiteral("0"));
+    QCOMPARE(f.messages, (QStringList {"Deseja excluir registro?", "Deseja excluir registro?"}));
+    QCOMPARE(f.tdb.rows("select numero_processo from korva_mat.processo_compra where ano_processo = 2000"),
+        QStringList {"90002"});
+    QCOMPARE(
+        f.tdb.scalar("select count(*) from korva_mat.cotacao_compra where ano_processo = 2000"), QStringLiteral("1"));
+    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = 90001"),
+        QStringLiteral("0"));
+    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor "
+                          "in (90001, 90002)"),
+        QStringLiteral("0"));
+    QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.hist_alt_cotacao_compra where id_cotacao_compra = 90001"),
+        QStringLiteral("0"));
     QCOMPARE(l.q()->RecordCount(), 1);
 }
 
 void TstPurchasingList::webLink_data()
 {
     QTest::addColumn<QByteArray>("response");
-    QTest::addColumn<QString>("link");   // empty: the error message is expected
+    QTest::addColumn<QString>("link"); // empty: the error message is expected
     QTest::newRow("token in quotes") << FakeService::answer(200, "\"abc123\"") << "https://web.example/p?c=abc123";
     QTest::newRow("server error") << FakeService::answer(500, "\"abc123\"") << "";
     QTest::newRow("not found") << FakeService::answer(404, "") << "";
@@ -383,9 +433,9 @@ void TstPurchasingList::webLink()
     qputenv("KORVA_WEB_USER", "servico");
     qputenv("KORVA_WEB_PASSWORD", "s3gredo");
     QVERIFY(f.tdb.exec(f.process(1, "2000-03-01")
-                       + QStringLiteral("update korva_mat.parametro_materiais set url_criptografia_cotacao = '%1',"
-                                        " url_processo_web = 'https://web.example/p?c=' where codigo_empresa = 1")
-                             .arg(service.url())));
+        + QStringLiteral("update korva_mat.parametro_materiais set url_criptografia_cotacao = '%1',"
+                         " url_processo_web = 'https://web.example/p?c=' where codigo_empresa = 1")
+              .arg(service.url())));
     OpenList l({0});
     l.list.URLcriptografado = "stale";
     bool failed = false;
@@ -393,7 +443,8 @@ void TstPurchasingList::webLink()
         l.list.LinkCotacaoWebFornecedor(4711);
     } catch (const std::exception &e) {
         failed = true;
-        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Erro ao comunicar com o servidor referente ao Processo WEB!"));
+        QCOMPARE(
+            QString::fromUtf8(e.what()), QStringLiteral("Erro ao comunicar com o servidor referente ao Processo WEB!"));
     }
     QCOMPARE(failed, link.isEmpty());
     QCOMPARE(l.list.URLcriptografado, link);
@@ -405,7 +456,7 @@ void TstPurchasingList::webLink()
 
 void TstPurchasingList::webLinkTimeout()
 {
-    FakeService silent;   // accepts the connection and never answers
+    FakeService silent; // accepts the connection and never answers
     bool failed = false;
     try {
         FetchQuotedToken(silent.url() + "1", {"u", "p"}, 300);
@@ -416,7 +467,6 @@ void TstPurchasingList::webLinkTimeout()
     QVERIFY(silent.lastRequest.startsWith("GET "));
 }
 
-
 // The period is typed in the boxes (day, month, year, with or without the slashes),
 // reaching the second box with Tab; the list uses the typed dates.
 void TstPurchasingList::periodTypedWithKeys_data()
@@ -426,12 +476,13 @@ void TstPurchasingList::periodTypedWithKeys_data()
     QTest::addColumn<QDate>("de");
     QTest::addColumn<QDate>("ate");
     QTest::addColumn<QStringList>("listados");
-    QTest::newRow("digits only") << "01022000" << "15032000" << QDate(2000, 2, 1) << QDate(2000, 3, 15)
-                                 << QStringList{"1=1"};
-    QTest::newRow("with slashes") << "02/03/2000" << "31/12/2000" << QDate(2000, 3, 2) << QDate(2000, 12, 31)
-                                  << QStringList{"2=1"};
-    QTest::newRow("both processes") << "01/01/2000" << "30062000" << QDate(2000, 1, 1) << QDate(2000, 6, 30)
-                                    << QStringList{"2=1", "1=1"};
+    QTest::newRow("digits only") << "01022000"
+                                 << "15032000" << QDate(2000, 2, 1) << QDate(2000, 3, 15) << QStringList {"1=1"};
+    QTest::newRow("with slashes") << "02/03/2000"
+                                  << "31/12/2000" << QDate(2000, 3, 2) << QDate(2000, 12, 31) << QStringList {"2=1"};
+    QTest::newRow("both processes") << "01/01/2000"
+                                    << "30062000" << QDate(2000, 1, 1) << QDate(2000, 6, 30)
+                                    << QStringList {"2=1", "1=1"};
 }
 
 void TstPurchasingList::periodTypedWithKeys()
@@ -499,8 +550,8 @@ void TstPurchasingList::textsFitInEachLanguage()
         QVERIFY2(!captions.contains(caption), qPrintable(caption));
         captions << caption;
         const int needed = header->fontMetrics().horizontalAdvance(caption);
-        QVERIFY2(header->sectionSize(c) >= needed, qPrintable(QStringLiteral("%1: %2 < %3").arg(caption)
-                                                                   .arg(header->sectionSize(c)).arg(needed)));
+        QVERIFY2(header->sectionSize(c) >= needed,
+            qPrintable(QStringLiteral("%1: %2 < %3").arg(caption).arg(header->sectionSize(c)).arg(needed)));
     }
     // the process's description and the delivery place's are told apart
     if (language == 1) {
@@ -515,12 +566,18 @@ void TstPurchasingList::textsFitInEachLanguage()
     QLabel *rodape = l.list.lblRodape;
     QVERIFY(rodape->isVisible());
     const QRect r(rodape->mapTo(&l.list, QPoint(0, 0)), rodape->size());
-    QVERIFY2(l.list.rect().contains(r), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(r.x()).arg(r.y())
-                                                       .arg(r.width()).arg(r.height())
-                                                       .arg(l.list.width()).arg(l.list.height())));
+    QVERIFY2(l.list.rect().contains(r),
+        qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .arg(l.list.width())
+                       .arg(l.list.height())));
     QVERIFY(rodape->height() >= rodape->sizeHint().height());
     if (!qEnvironmentVariableIsEmpty("KORVA_SCREENSHOTS"))
-        l.list.grab().save(QStringLiteral("%1/lista_%2.png").arg(qEnvironmentVariable("KORVA_SCREENSHOTS")).arg(language));
+        l.list.grab().save(
+            QStringLiteral("%1/lista_%2.png").arg(qEnvironmentVariable("KORVA_SCREENSHOTS")).arg(language));
 }
 
 // A list narrowed by the filter builder says so in its total line.
@@ -535,12 +592,13 @@ void TstPurchasingList::filteredListSaysSo()
         r.Executado = true;
         r.Criterio = QStringLiteral("Processo = 1");
         r.Sql = QStringLiteral("select * from (\n%1\n) filtro where filtro.numero_processo = %2")
-                    .arg(p.SqlInicial).arg(PurchasingFixture::Base + 1);
+                    .arg(p.SqlInicial)
+                    .arg(PurchasingFixture::Base + 1);
         return r;
     });
     l.list.B_Filtro->click();
     TF_EntryGrid2::SetFiltroGlobalRunner({});
-    QCOMPARE(l.rows(), QStringList{"1=1"});
+    QCOMPARE(l.rows(), QStringList {"1=1"});
     QCOMPARE(l.list.lblRodape->text(), QStringLiteral("Total: 1 (filtrados)"));
     // the filter taken away: the plain total again
     TF_EntryGrid2::SetFiltroGlobalRunner([](TF_EntryGrid2 *, TQuery *, const TFiltroPedido &p) {

@@ -60,11 +60,11 @@ struct KeyboardList
 QString processoEmpresa2(int numero)
 {
     return QStringLiteral(
-               "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
-               " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega)"
-               " values (2000, %1, '2000-05-01', 'TESTE %1', 'D', 'POSTGRES', 2, 1);"
-               "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-               " values (%1, 2000, %1);")
+        "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
+        " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega)"
+        " values (2000, %1, '2000-05-01', 'TESTE %1', 'D', 'POSTGRES', 2, 1);"
+        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+        " values (%1, 2000, %1);")
         .arg(PurchasingFixture::Base + numero);
 }
 
@@ -99,30 +99,36 @@ void TstPurchasingListRules::buttonsFollowTheRow()
         sql += f.process(p, "2000-03-01", p == 1 ? "D" : "E");
     for (int p = 2; p <= 9; ++p)
         sql += PurchasingFixture::order(p, p, 101, 1001);
-    const auto o = [](int p) { return QStringLiteral(" where numero_ordem_compra = %1;").arg(PurchasingFixture::Base + p); };
+    const auto o = [](int p) {
+        return QStringLiteral(" where numero_ordem_compra = %1;").arg(PurchasingFixture::Base + p);
+    };
     sql += "update korva_mat.ordem_compra set aprovado = 'S'" + o(3)
         + "update korva_mat.ordem_compra set aprovado = 'N'" + o(4)
-        + "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1, previsao_entrega = korva.sysdate() + interval '5 days'" + o(5)
-        + "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1, previsao_entrega = korva.sysdate() - interval '2 days'" + o(6)
-        + "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1" + o(7)
+        + "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1, previsao_entrega = korva.sysdate() + "
+          "interval '5 days'"
+        + o(5)
+        + "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1, previsao_entrega = korva.sysdate() - "
+          "interval '2 days'"
+        + o(6) + "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1" + o(7)
         + "update korva_mat.item_compra set quantidade_recebida = 4" + o(7)
         + "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1" + o(8)
         + "update korva_mat.item_compra set quantidade_recebida = 10" + o(8)
-        + "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2000, 90007), (2000, 90008);"
+        + "insert into korva_mat.ordem_compra_entregue (ano_ordem_compra, numero_ordem_compra) values (2000, 90007), "
+          "(2000, 90008);"
         + "update korva_mat.ordem_compra set aprovado = 'S', enviada = 1, data_baixa = korva.sysdate()" + o(9)
         + historico(3) + historico(8);
     QVERIFY(f.tdb.exec(sql));
 
     KeyboardList l;
-    QCOMPARE(l.numeros(), (QStringList{"9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+    QCOMPARE(l.numeros(), (QStringList {"9", "8", "7", "6", "5", "4", "3", "2", "1"}));
     // each process shows the status of its number
     for (l.q()->First(); !l.q()->Eof(); l.q()->Next())
         QCOMPARE(l.q()->FieldByName("codigo_situacao_compra")->AsInteger(), l.numero());
     l.q()->First();
 
     // expected "send,history" for process 9 down to 1
-    const QStringList esperado = {"on,off", "on,on", "on,off", "on,off", "on,off",
-                                  "off,off", "on,on", "off,off", "off,off"};
+    const QStringList esperado = {
+        "on,off", "on,on", "on,off", "on,off", "on,off", "off,off", "on,on", "off,off", "off,off"};
     QTableView *grid = l.list.cxGrid1DBTableView1;
     grid->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -131,8 +137,7 @@ void TstPurchasingListRules::buttonsFollowTheRow()
         if (i > 0)
             QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(l.numero(), 9 - i);
-        QVERIFY2(l.botoes() == esperado[i],
-                 qPrintable(QStringLiteral("process %1: %2").arg(9 - i).arg(l.botoes())));
+        QVERIFY2(l.botoes() == esperado[i], qPrintable(QStringLiteral("process %1: %2").arg(9 - i).arg(l.botoes())));
     }
     // and back up: the rule runs on every change of row, not only going forward
     QTest::keyClick(grid, Qt::Key_Up);
@@ -149,7 +154,7 @@ void TstPurchasingListRules::buttonsOnEmptyList()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(3, "2000-03-01", "E") + PurchasingFixture::order(3, 3, 101, 1001)
-                       + "update korva_mat.ordem_compra set aprovado = 'S';" + historico(3)));
+        + "update korva_mat.ordem_compra set aprovado = 'S';" + historico(3)));
     KeyboardList l;
     QCOMPARE(l.botoes(), QStringLiteral("on,on"));
     // unticking "Aprovado" by keyboard empties the list
@@ -161,8 +166,12 @@ void TstPurchasingListRules::buttonsOnEmptyList()
     QCOMPARE(l.botoes(), QStringLiteral("off,off"));
     // Ctrl+O and Ctrl+H then open nothing
     int aberturas = 0;
-    l.list.AbreEnvioOrdemCompra = [&](double, double) { ++aberturas; };
-    l.list.AbreHistoricoProrrogacao = [&](double) { ++aberturas; };
+    l.list.AbreEnvioOrdemCompra = [&](double, double) {
+        ++aberturas;
+    };
+    l.list.AbreHistoricoProrrogacao = [&](double) {
+        ++aberturas;
+    };
     l.list.cxGrid1DBTableView1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(l.list.cxGrid1DBTableView1, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(l.list.cxGrid1DBTableView1, Qt::Key_H, Qt::ControlModifier);
@@ -175,25 +184,27 @@ void TstPurchasingListRules::sendAndHistoryOpenForTheRow()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(2, "2000-03-01", "E") + PurchasingFixture::order(2, 2, 101, 1001)
-                       + f.process(3, "2000-03-01", "E") + PurchasingFixture::order(3, 3, 101, 1001)
-                       + "update korva_mat.ordem_compra set aprovado = 'S' where numero_ordem_compra = 90003;"
-                       + historico(3)));
+        + f.process(3, "2000-03-01", "E") + PurchasingFixture::order(3, 3, 101, 1001)
+        + "update korva_mat.ordem_compra set aprovado = 'S' where numero_ordem_compra = 90003;" + historico(3)));
     KeyboardList l;
     QStringList abertos;
     l.list.AbreEnvioOrdemCompra = [&](double ano, double numero) {
         abertos << QStringLiteral("envio %1/%2").arg(ano).arg(numero);
         // the orders go out meanwhile
-        f.tdb.exec("update korva_mat.ordem_compra set enviada = 1, previsao_entrega = korva.sysdate() + interval '3 days'"
-                   " where numero_ordem_compra = 90003");
+        f.tdb.exec(
+            "update korva_mat.ordem_compra set enviada = 1, previsao_entrega = korva.sysdate() + interval '3 days'"
+            " where numero_ordem_compra = 90003");
     };
-    l.list.AbreHistoricoProrrogacao = [&](double id) { abertos << QStringLiteral("historico %1").arg(id); };
+    l.list.AbreHistoricoProrrogacao = [&](double id) {
+        abertos << QStringLiteral("historico %1").arg(id);
+    };
     QTableView *grid = l.list.cxGrid1DBTableView1;
     grid->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     QCOMPARE(l.numero(), 3);
     QTest::keyClick(grid, Qt::Key_H, Qt::ControlModifier);
     QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(abertos, (QStringList{"historico 90003", "envio 2000/90003"}));
+    QCOMPARE(abertos, (QStringList {"historico 90003", "envio 2000/90003"}));
     // read again, still on process 3, now awaiting receipt
     QCOMPARE(l.numero(), 3);
     QCOMPARE(l.q()->FieldByName("codigo_situacao_compra")->AsInteger(), 5);
@@ -212,18 +223,17 @@ void TstPurchasingListRules::sendAndHistoryOpenForTheRow()
 void TstPurchasingListRules::companyTypedAndLeft_data()
 {
     QTest::addColumn<QString>("digitado");
-    QTest::addColumn<int>("empresa");        // 1 when refused
+    QTest::addColumn<int>("empresa"); // 1 when refused
     QTest::addColumn<QStringList>("listados");
-    QTest::addColumn<QString>("mensagem");   // empty when accepted
-    QTest::newRow("code of another company") << "2" << 2 << QStringList{"2"} << "";
-    QTest::newRow("code with leading zero") << "02" << 2 << QStringList{"2"} << "";
-    QTest::newRow("part of the name") << "curitiba" << 2 << QStringList{"2"} << "";
-    QTest::newRow("same company") << "1" << 1 << QStringList{"1"} << "";
-    QTest::newRow("unknown code") << "77" << 1 << QStringList{"1"} << "Empresa não encontrada: 77.";
-    QTest::newRow("company not permitted") << "3" << 1 << QStringList{"1"} << "Empresa não encontrada: 3.";
-    QTest::newRow("name of several companies") << "korva" << 1 << QStringList{"1"}
-                                              << "Empresa não encontrada: korva.";
-    QTest::newRow("nothing typed") << "" << 1 << QStringList{"1"} << "Informe a empresa.";
+    QTest::addColumn<QString>("mensagem"); // empty when accepted
+    QTest::newRow("code of another company") << "2" << 2 << QStringList {"2"} << "";
+    QTest::newRow("code with leading zero") << "02" << 2 << QStringList {"2"} << "";
+    QTest::newRow("part of the name") << "curitiba" << 2 << QStringList {"2"} << "";
+    QTest::newRow("same company") << "1" << 1 << QStringList {"1"} << "";
+    QTest::newRow("unknown code") << "77" << 1 << QStringList {"1"} << "Empresa não encontrada: 77.";
+    QTest::newRow("company not permitted") << "3" << 1 << QStringList {"1"} << "Empresa não encontrada: 3.";
+    QTest::newRow("name of several companies") << "korva" << 1 << QStringList {"1"} << "Empresa não encontrada: korva.";
+    QTest::newRow("nothing typed") << "" << 1 << QStringList {"1"} << "Informe a empresa.";
 }
 
 void TstPurchasingListRules::companyTypedAndLeft()
@@ -234,12 +244,12 @@ void TstPurchasingListRules::companyTypedAndLeft()
     QFETCH(QString, mensagem);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, "2000-03-01") + processoEmpresa2(2)
-                       + "delete from korva.empresa_usuario where codigo_empresa = 3;"));
+        + "delete from korva.empresa_usuario where codigo_empresa = 3;"));
     KeyboardList l;
     QComboBox *box = l.list.cbEmpresa;
     QCOMPARE(l.list.EmpresaSelecionada().toInt(), 1);
     const QString textoAntes = box->currentText();
-    QCOMPARE(l.numeros(), QStringList{"1"});
+    QCOMPARE(l.numeros(), QStringList {"1"});
 
     box->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -260,7 +270,7 @@ void TstPurchasingListRules::companyTypedAndLeft()
         QVERIFY2(box->currentText().contains(QStringLiteral("CURITIBA")), qPrintable(box->currentText()));
     QCOMPARE(l.list.Q_Maintable->ParamByName(QStringLiteral("codigo_empresa"))->AsInteger(), empresa);
     QCOMPARE(l.numeros(), listados);
-    QCOMPARE(f.messages, mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
+    QCOMPARE(f.messages, mensagem.isEmpty() ? QStringList {} : QStringList {mensagem});
     // a refused company keeps the focus in the box for correction
     QCOMPARE(box->hasFocus(), !mensagem.isEmpty());
     if (!mensagem.isEmpty()) {
@@ -269,7 +279,7 @@ void TstPurchasingListRules::companyTypedAndLeft()
         QTest::keyClicks(box->lineEdit(), QStringLiteral("2"));
         QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
         QCOMPARE(l.list.EmpresaSelecionada().toInt(), 2);
-        QCOMPARE(l.numeros(), QStringList{"2"});
+        QCOMPARE(l.numeros(), QStringList {"2"});
         QCOMPARE(f.messages.size(), 1);
     }
 }
@@ -289,11 +299,11 @@ void TstPurchasingListRules::companyChosenFromTheList()
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->currentData().toInt(), 2);
     QCOMPARE(l.list.EmpresaSelecionada().toInt(), 2);
-    QCOMPARE(l.numeros(), QStringList{"2"});
+    QCOMPARE(l.numeros(), QStringList {"2"});
     QTest::keyClick(box, Qt::Key_Tab);
     QVERIFY(!box->hasFocus());
     QCOMPARE(l.list.EmpresaSelecionada().toInt(), 2);
-    QCOMPARE(l.numeros(), QStringList{"2"});
+    QCOMPARE(l.numeros(), QStringList {"2"});
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
 }
 

@@ -43,13 +43,14 @@ QString processo(const Codes &materiais)
         "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao, situacao,"
         " codigo_usuario, codigo_empresa, sequencial_local_entrega)"
         " values (2000, 90001, '2000-03-01 00:00', 'TESTE', 'D', 'POSTGRES', 1, 1);"
-        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo) values (90001, 2000, 90001);");
+        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo) values (90001, 2000, "
+        "90001);");
     int n = 0;
     for (int m : materiais)
         sql += QStringLiteral(
-                   "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                   " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
-                   " values (2000, %1, 1, '2000-02-01', %2, 10, 'S', 2000, 90001);")
+            "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+            " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
+            " values (2000, %1, 1, '2000-02-01', %2, 10, 'S', 2000, 90001);")
                    .arg(900000 + ++n)
                    .arg(m);
     return sql;
@@ -103,8 +104,8 @@ void seleciona(QTableView *grid, TQuery *q, const Codes &fornecedores)
     const int col = q->FieldByName(QStringLiteral("Fornecedor"))->Index();
     for (int r = 0; r < q->RowCount(); ++r)
         if (fornecedores.contains(q->RowValue(r, col).toInt()))
-            grid->selectionModel()->select(grid->model()->index(r, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            grid->selectionModel()->select(
+                grid->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void focaGrade(QDialog *d, QTableView *grid)
@@ -208,22 +209,25 @@ void TstPurchasingParticipants::lists_data()
     QTest::addColumn<Codes>("todos");
     // Flour (family 1, group 1): 101, 102 and 114 by material and by group; 113 is blocked.
     QTest::newRow("linked by material and group, one participating")
-        << Codes{1001} << Codes{102} << QString() << Codes{101, 114} << todosExceto({101, 102, 113, 114});
+        << Codes {1001} << Codes {102} << QString() << Codes {101, 114} << todosExceto({101, 102, 113, 114});
     QTest::newRow("blocked supplier of the group listed nowhere")
-        << Codes{1003} << Codes{} << QString() << Codes{102, 103} << todosExceto({102, 103, 113});
+        << Codes {1003} << Codes {} << QString() << Codes {102, 103} << todosExceto({102, 103, 113});
     QTest::newRow("linked by the material only")
-        << Codes{1001} << Codes{} << QStringLiteral("insert into korva_mat.material_fornecedor values (1001, 107, null)")
-        << Codes{101, 102, 107, 114} << todosExceto({101, 102, 107, 113, 114});
+        << Codes {1001} << Codes {}
+        << QStringLiteral("insert into korva_mat.material_fornecedor values (1001, 107, null)")
+        << Codes {101, 102, 107, 114} << todosExceto({101, 102, 107, 113, 114});
     QTest::newRow("linked by the group only")
-        << Codes{1001} << Codes{} << QStringLiteral("delete from korva_mat.material_fornecedor where codigo_fornecedor = 114")
-        << Codes{101, 102, 114} << todosExceto({101, 102, 113, 114});
+        << Codes {1001} << Codes {}
+        << QStringLiteral("delete from korva_mat.material_fornecedor where codigo_fornecedor = 114")
+        << Codes {101, 102, 114} << todosExceto({101, 102, 113, 114});
     QTest::newRow("all linked participating")
-        << Codes{1001} << Codes{101, 102, 114} << QString() << Codes{} << todosExceto({101, 102, 113, 114});
+        << Codes {1001} << Codes {101, 102, 114} << QString() << Codes {} << todosExceto({101, 102, 113, 114});
     QTest::newRow("no requests: nothing suggested")
-        << Codes{} << Codes{104} << QString() << Codes{} << todosExceto({104, 113});
+        << Codes {} << Codes {104} << QString() << Codes {} << todosExceto({104, 113});
     QTest::newRow("supplier blocked later")
-        << Codes{1001} << Codes{} << QStringLiteral("update korva_mat.fornecedor set situacao = 'B' where codigo_fornecedor in (101, 105)")
-        << Codes{102, 114} << todosExceto({101, 102, 105, 113, 114});
+        << Codes {1001} << Codes {}
+        << QStringLiteral("update korva_mat.fornecedor set situacao = 'B' where codigo_fornecedor in (101, 105)")
+        << Codes {102, 114} << todosExceto({101, 102, 105, 113, 114});
 }
 
 void TstPurchasingParticipants::lists()
@@ -254,7 +258,8 @@ void TstPurchasingParticipants::lists()
     QCOMPARE(model->columnCount(), 4);
     QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("CPF/CNPJ"));
     QVERIFY(d.dlg.Q_Todos->Locate(QStringLiteral("Fornecedor"), 115.0));
-    QCOMPARE(d.dlg.Q_Todos->FieldByName(QStringLiteral("CNPJ_FORMATADO"))->AsString(), QStringLiteral("678.901.234-50"));
+    QCOMPARE(
+        d.dlg.Q_Todos->FieldByName(QStringLiteral("CNPJ_FORMATADO"))->AsString(), QStringLiteral("678.901.234-50"));
     QCOMPARE(d.dlg.Q_Todos->FieldByName(QStringLiteral("CNPJ"))->AsString(), QStringLiteral("67890123450"));
     QVERIFY(f.messages.isEmpty());
 }
@@ -266,7 +271,7 @@ void TstPurchasingParticipants::namesWithAccentsInTheirPlace()
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo({1001}) + participantes({102})));
     Dialogo d;
-    QCOMPARE(codigos(d.dlg.Q_Todos), (Codes{116, 108, 111, 115, 109, 104, 106, 110, 105, 112, 107, 103}));
+    QCOMPARE(codigos(d.dlg.Q_Todos), (Codes {116, 108, 111, 115, 109, 104, 106, 110, 105, 112, 107, 103}));
     QVERIFY(f.messages.isEmpty());
 }
 
@@ -278,30 +283,66 @@ void TstPurchasingParticipants::searches_data()
     QTest::addColumn<QString>("palavra");
     QTest::addColumn<Codes>("esperado");
     // Suggested for flour and sugar: 101, 102, 103, 114; all: the others but blocked 113.
-    QTest::newRow("suggested: name in any case") << true << "Nome Fantasia" << "Contendo" << "moinho" << Codes{101};
-    QTest::newRow("suggested: stored mixed case, typed upper")
-        << true << "Nome Fantasia" << "Contendo" << "VALE" << Codes{102};
-    QTest::newRow("all: word upper-cased against the stored name")
-        << false << "Nome Fantasia" << "Contendo" << "paraná" << Codes{};
-    QTest::newRow("all: upper stored name matches") << false << "Razão Social" << "Contendo" << "paraná" << Codes{104};
-    QTest::newRow("suggested: ends with") << true << "Razão Social" << "Finalizado" << "s.a." << Codes{101, 103};
-    QTest::newRow("all: starts with") << false << "Razão Social" << "Iniciado" << "papel" << Codes{106, 110};
-    QTest::newRow("all: starts with, not contained") << false << "Razão Social" << "Iniciado" << "ondulado" << Codes{};
-    QTest::newRow("all: CNPJ digits of a formatted number") << false << "CNPJ" << "Contendo" << "72.345.678" << Codes{104};
-    QTest::newRow("all: CNPJ equal to the formatted number")
-        << false << "CNPJ" << "=" << "82.345.678/0001-85" << Codes{116};
-    QTest::newRow("all: CPF digits") << false << "CNPJ" << "Iniciado" << "678.901" << Codes{115};
-    QTest::newRow("suggested: CNPJ starts with") << true << "CNPJ" << "Iniciado" << "45.987.321/0001-04" << Codes{101};
-    QTest::newRow("suggested: CNPJ with letters and blanks") << true << "CNPJ" << "Finalizado" << "nº 0001-33 " << Codes{102};
-    QTest::newRow("all: percent is no wildcard") << false << "Razão Social" << "Contendo" << "%" << Codes{};
-    QTest::newRow("suggested: underscore is no wildcard") << true << "Razão Social" << "Contendo" << "S_A" << Codes{};
-    QTest::newRow("all: code at least") << false << "Fornecedor" << ">=" << "115" << Codes{115, 116};
-    QTest::newRow("all: code other than") << false << "Fornecedor" << "<>" << "105" << todosExceto({101, 102, 103, 105, 113, 114});
-    QTest::newRow("suggested: code equal") << true << "Fornecedor" << "=" << "114" << Codes{114};
-    QTest::newRow("suggested: code containing") << true << "Fornecedor" << "Contendo" << "0" << Codes{101, 102, 103};
-    QTest::newRow("all: quote in the word stays a value")
-        << false << "Razão Social" << "=" << "X' OR '1'='1" << Codes{};
-    QTest::newRow("all: empty word containing") << false << "Razão Social" << "Contendo" << "" << todosExceto({101, 102, 103, 113, 114});
+    QTest::newRow("suggested: name in any case") << true << "Nome Fantasia"
+                                                 << "Contendo"
+                                                 << "moinho" << Codes {101};
+    QTest::newRow("suggested: stored mixed case, typed upper") << true << "Nome Fantasia"
+                                                               << "Contendo"
+                                                               << "VALE" << Codes {102};
+    QTest::newRow("all: word upper-cased against the stored name") << false << "Nome Fantasia"
+                                                                   << "Contendo"
+                                                                   << "paraná" << Codes {};
+    QTest::newRow("all: upper stored name matches") << false << "Razão Social"
+                                                    << "Contendo"
+                                                    << "paraná" << Codes {104};
+    QTest::newRow("suggested: ends with") << true << "Razão Social"
+                                          << "Finalizado"
+                                          << "s.a." << Codes {101, 103};
+    QTest::newRow("all: starts with") << false << "Razão Social"
+                                      << "Iniciado"
+                                      << "papel" << Codes {106, 110};
+    QTest::newRow("all: starts with, not contained") << false << "Razão Social"
+                                                     << "Iniciado"
+                                                     << "ondulado" << Codes {};
+    QTest::newRow("all: CNPJ digits of a formatted number") << false << "CNPJ"
+                                                            << "Contendo"
+                                                            << "72.345.678" << Codes {104};
+    QTest::newRow("all: CNPJ equal to the formatted number") << false << "CNPJ"
+                                                             << "="
+                                                             << "82.345.678/0001-85" << Codes {116};
+    QTest::newRow("all: CPF digits") << false << "CNPJ"
+                                     << "Iniciado"
+                                     << "678.901" << Codes {115};
+    QTest::newRow("suggested: CNPJ starts with") << true << "CNPJ"
+                                                 << "Iniciado"
+                                                 << "45.987.321/0001-04" << Codes {101};
+    QTest::newRow("suggested: CNPJ with letters and blanks") << true << "CNPJ"
+                                                             << "Finalizado"
+                                                             << "nº 0001-33 " << Codes {102};
+    QTest::newRow("all: percent is no wildcard") << false << "Razão Social"
+                                                 << "Contendo"
+                                                 << "%" << Codes {};
+    QTest::newRow("suggested: underscore is no wildcard") << true << "Razão Social"
+                                                          << "Contendo"
+                                                          << "S_A" << Codes {};
+    QTest::newRow("all: code at least") << false << "Fornecedor"
+                                        << ">="
+                                        << "115" << Codes {115, 116};
+    QTest::newRow("all: code other than") << false << "Fornecedor"
+                                          << "<>"
+                                          << "105" << todosExceto({101, 102, 103, 105, 113, 114});
+    QTest::newRow("suggested: code equal") << true << "Fornecedor"
+                                           << "="
+                                           << "114" << Codes {114};
+    QTest::newRow("suggested: code containing") << true << "Fornecedor"
+                                                << "Contendo"
+                                                << "0" << Codes {101, 102, 103};
+    QTest::newRow("all: quote in the word stays a value") << false << "Razão Social"
+                                                          << "="
+                                                          << "X' OR '1'='1" << Codes {};
+    QTest::newRow("all: empty word containing") << false << "Razão Social"
+                                                << "Contendo"
+                                                << "" << todosExceto({101, 102, 103, 113, 114});
 }
 
 void TstPurchasingParticipants::searches()
@@ -323,7 +364,7 @@ void TstPurchasingParticipants::searches()
     QVERIFY(col->currentIndex() >= 0 && op->currentIndex() >= 0);
     const QString inicial = q->SQL.Text();
     word->setFocus();
-    word->insert(palavra);   // as typed (accents included)
+    word->insert(palavra); // as typed (accents included)
     QCOMPARE(word->text(), palavra.toUpper());
     // Enter in the word box runs the search of its list
     QTest::keyClick(word, Qt::Key_Return);
@@ -357,14 +398,14 @@ void TstPurchasingParticipants::searchesReplaceEachOther()
     const QString primeiro = sugerido ? QStringLiteral("CEREALISTA") : QStringLiteral("ROLAMENTOS");
     word->setText(primeiro);
     botao->click();
-    QCOMPARE(codigos(q), (Codes{sugerido ? 102 : 107}));
+    QCOMPARE(codigos(q), (Codes {sugerido ? 102 : 107}));
     // a title click orders what the search found
     grid->horizontalHeader()->sectionClicked(0);
-    QCOMPARE(codigos(q), (Codes{sugerido ? 102 : 107}));
+    QCOMPARE(codigos(q), (Codes {sugerido ? 102 : 107}));
     // the next search replaces the condition (it does not narrow the previous one)
     word->setText(QString());
     botao->click();
-    QCOMPARE(codigos(q), todos);   // ordered by code now
+    QCOMPARE(codigos(q), todos); // ordered by code now
     QCOMPARE(q->SQL.Text().count(QStringLiteral("/* Clausula WHERE */")), 1);
     QCOMPARE(q->SQL.Text().count(QStringLiteral("/* Clausula ORDER BY */")), 1);
     QCOMPARE(q->SQL.Text().count(QStringLiteral(":pParametro")), 1);
@@ -417,15 +458,17 @@ void TstPurchasingParticipants::titleClickKeepsAscending()
     // ascending as the server compares the column
     TQuery ref;
     ref.SetDatabaseName(QStringLiteral("Data_Base"));
-    ref.SQL.SetText(QStringLiteral("select bool_and(a <= b) from (select %1 a, lead(%1) over (order by n) b"
-                                   " from unnest(:valores::text[]) with ordinality v(x, n)) s")
-                        .arg(campo == QLatin1String("Fornecedor") ? QStringLiteral("x::numeric") : QStringLiteral("x")));
+    ref.SQL.SetText(
+        QStringLiteral("select bool_and(a <= b) from (select %1 a, lead(%1) over (order by n) b"
+                       " from unnest(:valores::text[]) with ordinality v(x, n)) s")
+            .arg(campo == QLatin1String("Fornecedor") ? QStringLiteral("x::numeric") : QStringLiteral("x")));
     QStringList valores;
     const int idx = q->FieldByName(campo)->Index();
     for (int r = 0; r < q->RowCount(); ++r)
         if (!q->RowValue(r, idx).isNull())
             valores << q->RowValue(r, idx).toString().replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    ref.ParamByName(QStringLiteral("valores"))->SetAsString(QStringLiteral("{\"") + valores.join(QStringLiteral("\",\"")) + QStringLiteral("\"}"));
+    ref.ParamByName(QStringLiteral("valores"))
+        ->SetAsString(QStringLiteral("{\"") + valores.join(QStringLiteral("\",\"")) + QStringLiteral("\"}"));
     ref.Open();
     QVERIFY(valores.size() > 2);
     QCOMPARE(ref.Fields(0)->AsBoolean(), true);
@@ -455,42 +498,53 @@ void TstPurchasingParticipants::addingChecks_data()
     QTest::addColumn<Codes>("escolhidos");
     QTest::addColumn<Codes>("adicionados");
     QTest::addColumn<QString>("mensagem");
-    QTest::addColumn<QString>("gesto");   // how OK is given: button, Enter or double-click in the grid
+    QTest::addColumn<QString>("gesto"); // how OK is given: button, Enter or double-click in the grid
     // Flour is a tracked material (type 1) and company 1 follows the BRC rules.
-    const QString semHomologacao = QStringLiteral("ATENÇÃO! O Fornecedor não possui homologação BRC vigente. Por favor verifique.");
+    const QString semHomologacao =
+        QStringLiteral("ATENÇÃO! O Fornecedor não possui homologação BRC vigente. Por favor verifique.");
     const QString tipo105 = QStringLiteral("ATENÇÃO! O Tipo de Material 1 - INGREDIENTE ALIMENTÍCIO não está homologado"
                                            " para o fornecedor 105 - PLASTIFLEX EMBALAGENS LTDA. Por favor verifique.");
-    QTest::newRow("homologated supplier added") << QString() << true << Codes{101} << Codes{101} << QString() << "button";
-    QTest::newRow("Enter in the suggested grid") << QString() << true << Codes{102} << Codes{102} << QString() << "enter";
+    QTest::newRow("homologated supplier added")
+        << QString() << true << Codes {101} << Codes {101} << QString() << "button";
+    QTest::newRow("Enter in the suggested grid")
+        << QString() << true << Codes {102} << Codes {102} << QString() << "enter";
     QTest::newRow("double-click in the grid of all")
         << QStringLiteral("update korva_mat.parametro_materiais set utiliza_normativa_brc = 0 where codigo_empresa = 1")
-        << false << Codes{106} << Codes{106} << QString() << "double-click";
-    QTest::newRow("Enter on an inactive supplier") << QString() << false << Codes{116} << Codes{}
-        << "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! " << "enter";
+        << false << Codes {106} << Codes {106} << QString() << "double-click";
+    QTest::newRow("Enter on an inactive supplier")
+        << QString() << false << Codes {116} << Codes {}
+        << "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "
+        << "enter";
     // list order (by name): CEREALISTA (102) before MOINHO (101)
-    QTest::newRow("two added in list order") << QString() << true << Codes{101, 102} << Codes{102, 101} << QString() << "button";
+    QTest::newRow("two added in list order")
+        << QString() << true << Codes {101, 102} << Codes {102, 101} << QString() << "button";
     QTest::newRow("inactive entity refused")
-        << QString() << false << Codes{116} << Codes{}
-        << "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! " << "button";
-    QTest::newRow("no homologation refused") << QString() << true << Codes{114} << Codes{} << semHomologacao << "button";
-    QTest::newRow("expired homologation refused") << QString() << false << Codes{104} << Codes{} << semHomologacao << "button";
+        << QString() << false << Codes {116} << Codes {}
+        << "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "
+        << "button";
+    QTest::newRow("no homologation refused")
+        << QString() << true << Codes {114} << Codes {} << semHomologacao << "button";
+    QTest::newRow("expired homologation refused")
+        << QString() << false << Codes {104} << Codes {} << semHomologacao << "button";
     QTest::newRow("cancelled homologation refused")
         << QStringLiteral("update korva_mat.fornecedor set situacao = 'A' where codigo_fornecedor = 113;"
                           "insert into korva_mat.material_fornecedor values (1001, 113, null)")
-        << true << Codes{113} << Codes{} << semHomologacao << "button";
+        << true << Codes {113} << Codes {} << semHomologacao << "button";
     QTest::newRow("newest homologation not in force refused")
         << QStringLiteral("insert into korva_mat.brc_homolog_fornecedor (codigo_fornecedor, data_inicial, data_final)"
                           " values (101, date_trunc('day', korva.sysdate()) + interval '300 days',"
                           " date_trunc('day', korva.sysdate()) + interval '700 days')")
-        << true << Codes{101} << Codes{} << semHomologacao << "button";
-    QTest::newRow("material type not homologated") << QString() << false << Codes{105} << Codes{} << tipo105 << "button";
+        << true << Codes {101} << Codes {} << semHomologacao << "button";
+    QTest::newRow("material type not homologated")
+        << QString() << false << Codes {105} << Codes {} << tipo105 << "button";
     // GLOBAL FOOD (114) comes before MOINHO (101): the pass stops at once
-    QTest::newRow("first refused stops the pass") << QString() << true << Codes{101, 114} << Codes{} << semHomologacao << "button";
+    QTest::newRow("first refused stops the pass")
+        << QString() << true << Codes {101, 114} << Codes {} << semHomologacao << "button";
     // LUBRIFICANTES (109, given the type of flour) before PLASTIFLEX (105)
-    QTest::newRow("added before the refusal stay")
-        << QStringLiteral("insert into korva_mat.brc_homolog_fornec_material (id_homolog_fornecedor, id_tipo_material_brc)"
-                          " values (6, 1)")
-        << false << Codes{105, 109} << Codes{109} << tipo105 << "button";
+    QTest::newRow("added before the refusal stay") << QStringLiteral(
+        "insert into korva_mat.brc_homolog_fornec_material (id_homolog_fornecedor, id_tipo_material_brc)"
+        " values (6, 1)") << false << Codes {105, 109}
+                                                   << Codes {109} << tipo105 << "button";
     // A process holding an untracked material beside the flour (made before the rules were
     // on): only the tracked material's type needs the supplier's homologation.
     const QString semTipo = QStringLiteral(
@@ -498,12 +552,12 @@ void TstPurchasingParticipants::addingChecks_data()
         " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
         " values (2000, 900099, 1, '2000-02-01', 4001, 10, 'S', 2000, 90001)");
     QTest::newRow("untracked material beside a tracked one: homologated supplier added")
-        << semTipo << true << Codes{101} << Codes{101} << QString() << "button";
+        << semTipo << true << Codes {101} << Codes {101} << QString() << "button";
     QTest::newRow("untracked material beside a tracked one: the tracked type is named")
-        << semTipo << false << Codes{105} << Codes{} << tipo105 << "button";
+        << semTipo << false << Codes {105} << Codes {} << tipo105 << "button";
     QTest::newRow("BRC rules off: any active supplier")
         << QStringLiteral("update korva_mat.parametro_materiais set utiliza_normativa_brc = 0 where codigo_empresa = 1")
-        << false << Codes{104, 109} << Codes{109, 104} << QString() << "button";
+        << false << Codes {104, 109} << Codes {109, 104} << QString() << "button";
 }
 
 void TstPurchasingParticipants::addingChecks()
@@ -575,7 +629,7 @@ void TstPurchasingParticipants::addingChecks()
         QVERIFY(fechado);
         return;
     }
-    QCOMPARE(f.messages, QStringList{mensagem});
+    QCOMPARE(f.messages, QStringList {mensagem});
     QVERIFY(!fechado);
     // the suppliers added left the list; the refused ones are still there
     for (int c : escolhidos)
@@ -590,15 +644,16 @@ void TstPurchasingParticipants::noSelection()
     focaGrade(&d.dlg, d.dlg.DBGrid1);
     d.dlg.DBGrid1->selectionModel()->clearSelection();
     d.dlg.B_OK->click();
-    QCOMPARE(f.messages, QStringList{"Selecione pelo menos um Fornecedor"});
+    QCOMPARE(f.messages, QStringList {"Selecione pelo menos um Fornecedor"});
     QVERIFY(d.dlg.isVisible());
 }
 
 void TstPurchasingParticipants::databaseErrorEndsThePass()
 {
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(processo({1001}) + "alter table korva_mat.cotacao_compra_fornecedor"
-                                           " add constraint tst_sem_102 check (codigo_fornecedor <> 102) not valid"));
+    QVERIFY(f.tdb.exec(processo({1001})
+        + "alter table korva_mat.cotacao_compra_fornecedor"
+          " add constraint tst_sem_102 check (codigo_fornecedor <> 102) not valid"));
     Workspace ws;
     bool aberto = false;
     Codes listados;
@@ -618,12 +673,12 @@ void TstPurchasingParticipants::databaseErrorEndsThePass()
     };
     ws.abre();
     QVERIFY(aberto);
-    QCOMPARE(ordenados(listados), (Codes{101, 102, 114}));
+    QCOMPARE(ordenados(listados), (Codes {101, 102, 114}));
     // the server's failure is shown, not swallowed
     QCOMPARE(f.messages.size(), 1);
     QVERIFY2(f.messages.first().contains(QStringLiteral("tst_sem_102")), qPrintable(f.messages.first()));
     QCOMPARE(f.tdb.scalar("select count(*) from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = 90001"),
-             QStringLiteral("0"));
+        QStringLiteral("0"));
 }
 
 void TstPurchasingParticipants::newProcessIsSavedFirst()
@@ -644,7 +699,8 @@ void TstPurchasingParticipants::newProcessIsSavedFirst()
             QCOMPARE(w->TotalFornecedores(true), 1);
         } else if (auto *p = qobject_cast<TF_CotacaoCompraDetalheParticipante *>(d)) {
             dialogo = true;
-            estadoNoDialogo = p->Workspace->MainTable->State() == dsEdit ? QStringLiteral("edit") : QStringLiteral("other");
+            estadoNoDialogo =
+                p->Workspace->MainTable->State() == dsEdit ? QStringLiteral("edit") : QStringLiteral("other");
             QVERIFY(p->id_cotacao_compra > 0);
             // a process without requests suggests nothing
             QCOMPARE(p->Q_Sugerido->RecordCount(), 0);
@@ -662,31 +718,33 @@ void TstPurchasingParticipants::newProcessIsSavedFirst()
                                          " from korva_mat.cotacao_compra_fornecedor cf"
                                          " join korva_mat.cotacao_compra c using (id_cotacao_compra)"
                                          " join korva_mat.processo_compra p using (ano_processo, numero_processo)"
-                                         " where cf.id_cotacao_compra = %1").arg(cotacao)),
-             QStringLiteral("PROCESSO NOVO;101;1"));
+                                         " where cf.id_cotacao_compra = %1")
+                              .arg(cotacao)),
+        QStringLiteral("PROCESSO NOVO;101;1"));
 }
 
 // The buyer's role reads the lists and writes the contact data (entity, supplier, carrier).
 void TstPurchasingParticipants::buyerRole()
 {
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(processo({1001}) + "insert into korva_ven.relacionamento_entidade values (101, 4);"
-                       "insert into korva_ven.transportadora (codigo_transportadora, id_entidade, razao_social, telefone, fax)"
-                       " values (90, 101, 'ANTIGO', '0000', '1111');"
-                       "do $$ begin if not exists (select 1 from pg_roles where rolname = 'comprador_teste') then"
-                       " create role comprador_teste login; end if; end $$;"
-                       "grant korva_user to comprador_teste"));
+    QVERIFY(f.tdb.exec(processo({1001})
+        + "insert into korva_ven.relacionamento_entidade values (101, 4);"
+          "insert into korva_ven.transportadora (codigo_transportadora, id_entidade, razao_social, telefone, fax)"
+          " values (90, 101, 'ANTIGO', '0000', '1111');"
+          "do $$ begin if not exists (select 1 from pg_roles where rolname = 'comprador_teste') then"
+          " create role comprador_teste login; end if; end $$;"
+          "grant korva_user to comprador_teste"));
     f.db->Close();
-    f.db->Params = QStringList{QStringLiteral("CONNINFO=") + f.tdb.conninfo(QStringLiteral("comprador_teste"))};
+    f.db->Params = QStringList {QStringLiteral("CONNINFO=") + f.tdb.conninfo(QStringLiteral("comprador_teste"))};
     f.db->Open();
     f.db->Execute(QStringLiteral("set role korva_user"));
     {
         Dialogo d;
-        QCOMPARE(ordenados(codigos(d.dlg.Q_Sugerido)), (Codes{101, 102, 114}));
+        QCOMPARE(ordenados(codigos(d.dlg.Q_Sugerido)), (Codes {101, 102, 114}));
         d.dlg.ComboBox3->setCurrentIndex(d.dlg.ComboBox3->findData(QStringLiteral("CNPJ")));
         d.dlg.Word_Search2->setText(QStringLiteral("83.456"));
         d.dlg.B_PesquisaTodos->click();
-        QCOMPARE(codigos(d.dlg.Q_Todos), Codes{105});
+        QCOMPARE(codigos(d.dlg.Q_Todos), Codes {105});
     }
     TF_CotacaoCompraDetalheFornecedor dlg;
     PurchasingFixture::drive([&](QDialog *) {
@@ -701,7 +759,7 @@ void TstPurchasingParticipants::buyerRole()
     QCOMPARE(f.tdb.scalar("select e.fone || ';' || f.fone || ';' || f.nome_vendedor || ';' || t.telefone"
                           " from korva_ven.entidade e join korva_mat.fornecedor f using (id_entidade)"
                           " join korva_ven.transportadora t using (id_entidade) where f.codigo_fornecedor = 101"),
-             QStringLiteral("(19) 3000-1234;(19) 3000-1234;NOVO;(19) 3000-1234"));
+        QStringLiteral("(19) 3000-1234;(19) 3000-1234;NOVO;(19) 3000-1234"));
 }
 
 void TstPurchasingParticipants::supplierRecord_data()
@@ -721,12 +779,14 @@ void TstPurchasingParticipants::supplierRecord_data()
         << "(19) 3000-1234;(19) 3000-9999;novo@moinho.com.br;MOINHO SÃO JORGE S.A.;(19) 3000-1234;(19) 3000-9999"
            ";novo@moinho.com.br;JOÃO VENDEDOR";
     QTest::newRow("also a carrier") << carrier
-        << "select razao_social || ';' || telefone || ';' || fax from korva_ven.transportadora where codigo_transportadora = 90"
-        << "MOINHO SÃO JORGE S.A.;(19) 3000-1234;(19) 3000-9999";
+                                    << "select razao_social || ';' || telefone || ';' || fax from "
+                                       "korva_ven.transportadora where codigo_transportadora = 90"
+                                    << "MOINHO SÃO JORGE S.A.;(19) 3000-1234;(19) 3000-9999";
     QTest::newRow("also customer, representative and employee")
         << "insert into korva_ven.relacionamento_entidade values (101, 1), (101, 2), (101, 7);"
            "insert into korva_fin.cliente (codigo_cliente, id_entidade, razao_social) values (90, 101, 'C');"
-           "insert into korva_fin.representante (codigo_representante, id_entidade, razao_social) values (90, 101, 'R');"
+           "insert into korva_fin.representante (codigo_representante, id_entidade, razao_social) values (90, 101, "
+           "'R');"
            "insert into korva_rh.funcionario (codigo_funcionario, nome, id_entidade) values (90, 'F', 101);"
         << "select c.nome_fantazia || ';' || c.fone || ';' || c.e_mail || ';' || r.nome_fantasia || ';' || r.fax"
            " || ';' || fu.nome from korva_fin.cliente c, korva_fin.representante r, korva_rh.funcionario fu"
@@ -735,9 +795,11 @@ void TstPurchasingParticipants::supplierRecord_data()
     QTest::newRow("a record without the role is left alone")
         << "insert into korva_ven.transportadora (codigo_transportadora, id_entidade, razao_social, telefone, fax)"
            " values (90, 101, 'ANTIGO', '0000', '1111');"
-        << "select razao_social || ';' || telefone || ';' || fax from korva_ven.transportadora where codigo_transportadora = 90"
+        << "select razao_social || ';' || telefone || ';' || fax from korva_ven.transportadora where "
+           "codigo_transportadora = 90"
         << "ANTIGO;0000;1111";
-    QTest::newRow("another entity untouched") << carrier
+    QTest::newRow("another entity untouched")
+        << carrier
         << "select e.fone || ';' || f.nome_vendedor from korva_ven.entidade e join korva_mat.fornecedor f"
            " using (id_entidade) where f.codigo_fornecedor = 102"
         << "(45) 3224-5500;Ana Cláudia Becker";
@@ -792,10 +854,11 @@ void TstPurchasingParticipants::supplierRecord()
 void TstPurchasingParticipants::supplierRecordFailureRollsBack()
 {
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec("insert into korva_ven.relacionamento_entidade values (101, 4);"
-                       "insert into korva_ven.transportadora (codigo_transportadora, id_entidade, razao_social, telefone, fax)"
-                       " values (90, 101, 'ANTIGO', '0000', '1111');"
-                       "alter table korva_ven.transportadora add constraint tst_fax check (fax <> '666')"));
+    QVERIFY(f.tdb.exec(
+        "insert into korva_ven.relacionamento_entidade values (101, 4);"
+        "insert into korva_ven.transportadora (codigo_transportadora, id_entidade, razao_social, telefone, fax)"
+        " values (90, 101, 'ANTIGO', '0000', '1111');"
+        "alter table korva_ven.transportadora add constraint tst_fax check (fax <> '666')"));
     TF_CotacaoCompraDetalheFornecedor dlg;
     bool aberto = false;
     PurchasingFixture::drive([&](QDialog *) {
@@ -817,11 +880,12 @@ void TstPurchasingParticipants::supplierRecordFailureRollsBack()
     QVERIFY2(f.messages.first().contains(QStringLiteral("tst_fax")), qPrintable(f.messages.first()));
     QVERIFY(!f.db->InTransaction());
     // nothing of the save stayed: neither the entity nor the supplier
-    QCOMPARE(f.tdb.scalar("select fone from korva_ven.entidade where id_entidade = 101"), QStringLiteral("(19) 3254-1800"));
+    QCOMPARE(
+        f.tdb.scalar("select fone from korva_ven.entidade where id_entidade = 101"), QStringLiteral("(19) 3254-1800"));
     QCOMPARE(f.tdb.scalar("select fone from korva_mat.fornecedor where codigo_fornecedor = 101"),
-             QStringLiteral("(19) 3254-1800"));
+        QStringLiteral("(19) 3254-1800"));
     QCOMPARE(f.tdb.scalar("select telefone from korva_ven.transportadora where codigo_transportadora = 90"),
-             QStringLiteral("0000"));
+        QStringLiteral("0000"));
 }
 
 void TstPurchasingParticipants::supplierNameClick()
@@ -867,7 +931,7 @@ void TstPurchasingParticipants::supplierNameClick()
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
     QVERIFY2(vendedor.startsWith(QStringLiteral("NOVO VENDEDOR")), qPrintable(vendedor));
     QCOMPARE(f.tdb.scalar("select nome_vendedor from korva_mat.fornecedor where codigo_fornecedor = 101"),
-             QStringLiteral("NOVO VENDEDOR"));
+        QStringLiteral("NOVO VENDEDOR"));
 }
 
 QTEST_MAIN(TstPurchasingParticipants)

@@ -27,18 +27,18 @@
 
 namespace {
 
-constexpr int kProcesso = PurchasingFixture::Base + 1;   // 2000/90001, quotation 90001
+constexpr int kProcesso = PurchasingFixture::Base + 1; // 2000/90001, quotation 90001
 constexpr int kPrimeiraSolicitacao = 910000;
 
 // A request 2000/(910000 + n) of a material; tipo 1 stock, 2 direct application; noProcesso:
 // already attached to the fixture's process; extra: further "column = value" pairs.
 QString pedido(int n, int material, int empresa = 1, int tipo = 1, const QString &aprovado = QStringLiteral("S"),
-               bool noProcesso = false, const QString &extra = QString())
+    bool noProcesso = false, const QString &extra = QString())
 {
     QString sql = QStringLiteral(
-                      "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                      " codigo_material, quantidade, aprovado, tipo, forma, ano_processo, numero_processo)"
-                      " values (2000, %1, %2, '2000-02-01', %3, %4, '%5', %6, 1, %7, %8);")
+        "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+        " codigo_material, quantidade, aprovado, tipo, forma, ano_processo, numero_processo)"
+        " values (2000, %1, %2, '2000-02-01', %3, %4, '%5', %6, 1, %7, %8);")
                       .arg(kPrimeiraSolicitacao + n)
                       .arg(empresa)
                       .arg(material)
@@ -71,12 +71,12 @@ QString fornecedor(int posicao, int codigo)
 QString contrato(int id, int empresa, int fornecedor, int material, int diasValidade)
 {
     return QStringLiteral(
-               "insert into korva_mat.contrato_fornecedor (id_contrato_fornecedor, codigo_empresa, codigo_fornecedor,"
-               " descricao, data_inicio, data_validade, tipo_frete, prazo_entrega)"
-               " values (%1, %2, %3, 'TESTE', date_trunc('day', korva.sysdate()) - interval '60 days',"
-               " date_trunc('day', korva.sysdate()) + interval '%5 days', 'C', 3);"
-               "insert into korva_mat.contrato_fornecedor_item (id_contrato_fornecedor_item, id_contrato_fornecedor,"
-               " codigo_material, valor_unitario) values (%1, %1, %4, 12.5);")
+        "insert into korva_mat.contrato_fornecedor (id_contrato_fornecedor, codigo_empresa, codigo_fornecedor,"
+        " descricao, data_inicio, data_validade, tipo_frete, prazo_entrega)"
+        " values (%1, %2, %3, 'TESTE', date_trunc('day', korva.sysdate()) - interval '60 days',"
+        " date_trunc('day', korva.sysdate()) + interval '%5 days', 'C', 3);"
+        "insert into korva_mat.contrato_fornecedor_item (id_contrato_fornecedor_item, id_contrato_fornecedor,"
+        " codigo_material, valor_unitario) values (%1, %1, %4, 12.5);")
         .arg(id)
         .arg(empresa)
         .arg(fornecedor)
@@ -91,7 +91,8 @@ const char *kMaterialNaoRastreado =
 const char *kSemBrc = "update korva_mat.parametro_materiais set utiliza_normativa_brc = 0 where codigo_empresa = 1;";
 // The demo's contracts expire: no supplier joins the quotation on its own.
 const char *kContratosVencidos = "update korva_mat.contrato_fornecedor set data_validade = data_inicio;";
-const char *kComAlcadas = "update korva_mat.parametro_materiais set ativar_alcadas_compras = 1 where codigo_empresa = 1;";
+const char *kComAlcadas =
+    "update korva_mat.parametro_materiais set ativar_alcadas_compras = 1 where codigo_empresa = 1;";
 
 QList<int> numeros(const QStringList &rows)
 {
@@ -104,13 +105,14 @@ QList<int> numeros(const QStringList &rows)
 // Requests of the fixture's range attached to the fixture's process, as n.
 QList<int> anexadas(const PurchasingFixture &f)
 {
-    return numeros(f.tdb.rows(QStringLiteral("select numero_solicitacao from korva_mat.solicitacao_compra"
-                                             " where ano_processo = 2000 and numero_processo = %1"
-                                             "   and numero_solicitacao > %2 and not (%3)"
-                                             " order by 1")
-                                  .arg(kProcesso)
-                                  .arg(kPrimeiraSolicitacao)
-                                  .arg(QStringLiteral("numero_solicitacao in (select numero_solicitacao from pre_anexadas)"))));
+    return numeros(
+        f.tdb.rows(QStringLiteral("select numero_solicitacao from korva_mat.solicitacao_compra"
+                                  " where ano_processo = 2000 and numero_processo = %1"
+                                  "   and numero_solicitacao > %2 and not (%3)"
+                                  " order by 1")
+                       .arg(kProcesso)
+                       .arg(kPrimeiraSolicitacao)
+                       .arg(QStringLiteral("numero_solicitacao in (select numero_solicitacao from pre_anexadas)"))));
 }
 
 // Suppliers of the fixture's quotation as "code@position".
@@ -141,8 +143,8 @@ QList<int> listadas(TF_CotacaoCompraDetalheSolicitacao *d)
 // Shows the pair's requests and selects the given ones in the request grid.
 bool seleciona(TF_CotacaoCompraDetalheSolicitacao *d, int familia, int grupo, const QList<int> &ns)
 {
-    if (!d->Q_Familia_Grupo->Locate(QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"),
-                                    QVariantList{double(familia), double(grupo)}))
+    if (!d->Q_Familia_Grupo->Locate(
+            QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"), QVariantList {double(familia), double(grupo)}))
         return false;
     TQuery *s = d->Q_Solicitacao_Pendente;
     const int num = s->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->Index();
@@ -150,8 +152,8 @@ bool seleciona(TF_CotacaoCompraDetalheSolicitacao *d, int familia, int grupo, co
     d->DBGrid1->clearSelection();
     for (int r = 0; r < s->RowCount(); ++r)
         if (ns.contains(s->RowValue(r, num).toInt() - kPrimeiraSolicitacao)) {
-            d->DBGrid1->selectionModel()->select(d->ModelSolicitacao->index(r, 0),
-                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            d->DBGrid1->selectionModel()->select(
+                d->ModelSolicitacao->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
             ++achadas;
         }
     return achadas == ns.size();
@@ -162,7 +164,7 @@ bool seleciona(TF_CotacaoCompraDetalheSolicitacao *d, int familia, int grupo, co
 // go to other.
 // With novo, the workspace opens on a new process instead, typed and not yet saved.
 bool abreDialogo(std::function<void(TF_CotacaoCompraDetalhe *, TF_CotacaoCompraDetalheSolicitacao *)> fn,
-                 std::function<void(QDialog *)> other = {}, bool novo = false)
+    std::function<void(QDialog *)> other = {}, bool novo = false)
 {
     TF_CotacaoCompra list;
     MostraTodaLista(list);
@@ -218,17 +220,22 @@ void executaRegras()
     QFETCH(QStringList, mensagens);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + preparo
-                       + QStringLiteral("create table pre_anexadas as select numero_solicitacao"
-                                        " from korva_mat.solicitacao_compra where numero_processo = %1;")
-                             .arg(kProcesso)));
-    const QList<std::pair<QString, QString>> nomes{
-        {QStringLiteral("@105"), QStringLiteral("select razao_social from korva_mat.fornecedor where codigo_fornecedor = 105")},
+        + QStringLiteral("create table pre_anexadas as select numero_solicitacao"
+                         " from korva_mat.solicitacao_compra where numero_processo = %1;")
+              .arg(kProcesso)));
+    const QList<std::pair<QString, QString>> nomes {
+        {QStringLiteral("@105"),
+            QStringLiteral("select razao_social from korva_mat.fornecedor where codigo_fornecedor = 105")},
         {QStringLiteral("@F2"), QStringLiteral("select nome from korva_mat.familia where codigo_familia = 2")},
         {QStringLiteral("@F3"), QStringLiteral("select nome from korva_mat.familia where codigo_familia = 3")},
-        {QStringLiteral("@G22"), QStringLiteral("select nome from korva_mat.grupo where codigo_familia = 2 and codigo_grupo = 2")},
-        {QStringLiteral("@G31"), QStringLiteral("select nome from korva_mat.grupo where codigo_familia = 3 and codigo_grupo = 1")},
-        {QStringLiteral("@O120"), QStringLiteral("select descricao from korva_ger.objeto_custo where codigo_objeto_custo = 120")},
-        {QStringLiteral("@O210"), QStringLiteral("select descricao from korva_ger.objeto_custo where codigo_objeto_custo = 210")},
+        {QStringLiteral("@G22"),
+            QStringLiteral("select nome from korva_mat.grupo where codigo_familia = 2 and codigo_grupo = 2")},
+        {QStringLiteral("@G31"),
+            QStringLiteral("select nome from korva_mat.grupo where codigo_familia = 3 and codigo_grupo = 1")},
+        {QStringLiteral("@O120"),
+            QStringLiteral("select descricao from korva_ger.objeto_custo where codigo_objeto_custo = 120")},
+        {QStringLiteral("@O210"),
+            QStringLiteral("select descricao from korva_ger.objeto_custo where codigo_objeto_custo = 210")},
     };
     for (QString &m : mensagens)
         for (const auto &[marca, sql] : nomes)
@@ -242,10 +249,12 @@ void executaRegras()
         const QList<int> aindaListadas = listadas(d);
         for (int n : esperadas) {
             QVERIFY(!aindaListadas.contains(n));
-            const double material = f.tdb.scalar(QStringLiteral("select codigo_material from korva_mat.solicitacao_compra"
-                                                                " where numero_solicitacao = %1")
-                                                     .arg(kPrimeiraSolicitacao + n))
-                                        .toDouble();
+            const double material =
+                f.tdb
+                    .scalar(QStringLiteral("select codigo_material from korva_mat.solicitacao_compra"
+                                           " where numero_solicitacao = %1")
+                                .arg(kPrimeiraSolicitacao + n))
+                    .toDouble();
             QVERIFY(w->Q_Material->Locate(QStringLiteral("codigo_material"), material));
         }
         if (mensagens.isEmpty())
@@ -258,8 +267,8 @@ void executaRegras()
 class TestDelegate : public TSolicitacaoPrioridadeDelegate
 {
 public:
-    using TSolicitacaoPrioridadeDelegate::TSolicitacaoPrioridadeDelegate;
     using TSolicitacaoPrioridadeDelegate::initStyleOption;
+    using TSolicitacaoPrioridadeDelegate::TSolicitacaoPrioridadeDelegate;
 };
 
 } // namespace
@@ -301,13 +310,13 @@ void TstPurchasingRequests::listagem_data()
 
     // 1: company 1 stock; 2: company 1 direct application; 3: company 2 stock;
     // 4: company 3 (not permitted); 5..8 never qualify.
-    QTest::newRow("company 1, both kinds") << 1.0 << true << true << QList<int>{1, 2} << false;
-    QTest::newRow("company 1, stock only") << 1.0 << true << false << QList<int>{1} << false;
-    QTest::newRow("company 1, direct only") << 1.0 << false << true << QList<int>{2} << false;
-    QTest::newRow("no box ticked") << 1.0 << false << false << QList<int>{} << true;
-    QTest::newRow("company 0: every permitted company") << 0.0 << true << true << QList<int>{1, 2, 3} << false;
-    QTest::newRow("company 0, no box ticked") << 0.0 << false << false << QList<int>{} << true;
-    QTest::newRow("company 2") << 2.0 << true << true << QList<int>{3} << false;
+    QTest::newRow("company 1, both kinds") << 1.0 << true << true << QList<int> {1, 2} << false;
+    QTest::newRow("company 1, stock only") << 1.0 << true << false << QList<int> {1} << false;
+    QTest::newRow("company 1, direct only") << 1.0 << false << true << QList<int> {2} << false;
+    QTest::newRow("no box ticked") << 1.0 << false << false << QList<int> {} << true;
+    QTest::newRow("company 0: every permitted company") << 0.0 << true << true << QList<int> {1, 2, 3} << false;
+    QTest::newRow("company 0, no box ticked") << 0.0 << false << false << QList<int> {} << true;
+    QTest::newRow("company 2") << 2.0 << true << true << QList<int> {3} << false;
 }
 
 void TstPurchasingRequests::listagem()
@@ -319,15 +328,13 @@ void TstPurchasingRequests::listagem()
     QFETCH(bool, semPares);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01"))
-                       + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);")
-                       + QStringLiteral("delete from korva.empresa_usuario where codigo_empresa = 3;")
-                       + pedido(1, 1001) + pedido(2, 3001, 1, 2) + pedido(3, 1003, 2)
-                       + pedido(4, 4001, 3)
-                       + pedido(5, 1001, 1, 1, QStringLiteral("P"))
-                       + pedido(6, 1001, 1, 1, QStringLiteral("S"), false,
-                                 QStringLiteral("data_baixa = '2000-02-02', usuario_baixa = 'X'"))
-                       + pedido(7, 1001, 1, 1, QStringLiteral("S"), true)
-                       + pedido(8, 1001, 1, 1, QStringLiteral("S"), false, QStringLiteral("forma = 2"))));
+        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);")
+        + QStringLiteral("delete from korva.empresa_usuario where codigo_empresa = 3;") + pedido(1, 1001)
+        + pedido(2, 3001, 1, 2) + pedido(3, 1003, 2) + pedido(4, 4001, 3) + pedido(5, 1001, 1, 1, QStringLiteral("P"))
+        + pedido(
+            6, 1001, 1, 1, QStringLiteral("S"), false, QStringLiteral("data_baixa = '2000-02-02', usuario_baixa = 'X'"))
+        + pedido(7, 1001, 1, 1, QStringLiteral("S"), true)
+        + pedido(8, 1001, 1, 1, QStringLiteral("S"), false, QStringLiteral("forma = 2"))));
     bool visto = false;
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *, TF_CotacaoCompraDetalheSolicitacao *d) {
         // the dialog opens on the company of the process list, both boxes ticked
@@ -361,14 +368,14 @@ void TstPurchasingRequests::empresasDoCombo()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01"))
-                       + QStringLiteral("delete from korva.empresa_usuario where codigo_empresa = 3;")));
+        + QStringLiteral("delete from korva.empresa_usuario where codigo_empresa = 3;")));
     bool visto = false;
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *, TF_CotacaoCompraDetalheSolicitacao *d) {
         QList<double> codigos;
         for (int i = 0; i < d->DBLookupComboBox1->count(); ++i)
             codigos << d->DBLookupComboBox1->itemData(i).toDouble();
         std::sort(codigos.begin(), codigos.end());
-        QCOMPARE(codigos, (QList<double>{0, 1, 2}));
+        QCOMPARE(codigos, (QList<double> {0, 1, 2}));
         QVERIFY(d->DBLookupComboBox1->itemText(d->DBLookupComboBox1->findData(0.0)) == QStringLiteral("(0) <Todas>"));
         QVERIFY(!d->SelecionaEmpresa(3));
         visto = true;
@@ -380,30 +387,32 @@ void TstPurchasingRequests::semSelecao()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01"))
-                       + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);") + pedido(1, 1001)));
+        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);") + pedido(1, 1001)));
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
-        QVERIFY(d->Q_Familia_Grupo->Locate(QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"), QVariantList{1.0, 1.0}));
+        QVERIFY(d->Q_Familia_Grupo->Locate(QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"), QVariantList {1.0, 1.0}));
         d->DBGrid1->clearSelection();
         d->B_OK->click();
         QVERIFY(d->isVisible());
         QVERIFY(w->FLoading && !w->FLoading->isVisible());
     }));
-    QCOMPARE(f.messages, QStringList{QStringLiteral("Selecione pelo menos uma Solicitação")});
-    QCOMPARE(anexadas(f), QList<int>{});
+    QCOMPARE(f.messages, QStringList {QStringLiteral("Selecione pelo menos uma Solicitação")});
+    QCOMPARE(anexadas(f), QList<int> {});
 }
 
 void TstPurchasingRequests::filtro()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01"))
-                       + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);")
-                       + pedido(1, 1001) + pedido(2, 1002) + pedido(3, 1003) + pedido(4, 2003)));
+        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);") + pedido(1, 1001) + pedido(2, 1002)
+        + pedido(3, 1003) + pedido(4, 2003)));
     QString criterio;
     QVERIFY(abreDialogo(
         [&](TF_CotacaoCompraDetalhe *, TF_CotacaoCompraDetalheSolicitacao *d) {
             const QString inicial = d->SQL_INICIAL_Filtro;
             QVERIFY(d->Q_Familia_Grupo->RecordCount() >= 3);
-            criterio = QStringLiteral("\"numero_solicitacao\" in (%1, %2)").arg(kPrimeiraSolicitacao + 2).arg(kPrimeiraSolicitacao + 3);
+            criterio = QStringLiteral("\"numero_solicitacao\" in (%1, %2)")
+                           .arg(kPrimeiraSolicitacao + 2)
+                           .arg(kPrimeiraSolicitacao + 3);
             d->B_Filtro->click();
             QCOMPARE(d->ULTIMO_CRITERIO_Filtro, criterio);
             QCOMPARE(d->SQL_INICIAL_Filtro, inicial);
@@ -413,14 +422,14 @@ void TstPurchasingRequests::filtro()
                 pares << QStringLiteral("%1/%2")
                              .arg(d->Q_Familia_Grupo->RowValue(r, 0).toInt())
                              .arg(d->Q_Familia_Grupo->RowValue(r, 2).toInt());
-            QCOMPARE(pares, (QStringList{"1/1", "1/2"}));
-            QCOMPARE(listadas(d), (QList<int>{2, 3}));
+            QCOMPARE(pares, (QStringList {"1/1", "1/2"}));
+            QCOMPARE(listadas(d), (QList<int> {2, 3}));
 
             // an empty criterion brings every pair back
             criterio.clear();
             d->B_Filtro->click();
             QVERIFY(d->ULTIMO_CRITERIO_Filtro.isEmpty());
-            QCOMPARE(listadas(d), (QList<int>{1, 2, 3, 4}));
+            QCOMPARE(listadas(d), (QList<int> {1, 2, 3, 4}));
         },
         [&](QDialog *d) {
             auto *filtro = qobject_cast<TF_FiltroGlobal *>(d);
@@ -436,11 +445,11 @@ void TstPurchasingRequests::ordemPorColuna()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + pedido(2, 3002) + pedido(1, 3001) + pedido(3, 3002)
-                       + QStringLiteral("update korva_mat.solicitacao_compra set quantidade = 40 - numero_solicitacao + %1"
-                                        " where numero_solicitacao > %1;")
-                             .arg(kPrimeiraSolicitacao)));
+        + QStringLiteral("update korva_mat.solicitacao_compra set quantidade = 40 - numero_solicitacao + %1"
+                         " where numero_solicitacao > %1;")
+              .arg(kPrimeiraSolicitacao)));
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *, TF_CotacaoCompraDetalheSolicitacao *d) {
-        QVERIFY(d->Q_Familia_Grupo->Locate(QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"), QVariantList{3.0, 1.0}));
+        QVERIFY(d->Q_Familia_Grupo->Locate(QStringLiteral("CODIGO_FAMILIA;CODIGO_GRUPO"), QVariantList {3.0, 1.0}));
         auto ordem = [d] {
             QList<int> l;
             TQuery *s = d->Q_Solicitacao_Pendente;
@@ -450,13 +459,13 @@ void TstPurchasingRequests::ordemPorColuna()
                     l << s->RowValue(r, num).toInt() - kPrimeiraSolicitacao;
             return l;
         };
-        QCOMPARE(ordem(), (QList<int>{1, 2, 3}));
+        QCOMPARE(ordem(), (QList<int> {1, 2, 3}));
         const int quantidade = d->ModelSolicitacao->ColumnOf(QStringLiteral("QUANTIDADE"));
         QVERIFY(quantidade >= 0);
         emit d->DBGrid1->horizontalHeader()->sectionClicked(quantidade);
-        QCOMPARE(ordem(), (QList<int>{3, 2, 1}));   // quantities 37, 38, 39
+        QCOMPARE(ordem(), (QList<int> {3, 2, 1})); // quantities 37, 38, 39
         emit d->DBGrid1->horizontalHeader()->sectionClicked(quantidade);
-        QCOMPARE(ordem(), (QList<int>{1, 2, 3}));
+        QCOMPARE(ordem(), (QList<int> {1, 2, 3}));
         // still the requests of the selected pair
         QCOMPARE(d->Q_Solicitacao_Pendente->FieldByName(QStringLiteral("CODIGO_FAMILIA"))->AsInteger(), 3);
     }));
@@ -476,38 +485,40 @@ void TstPurchasingRequests::brc_data()
 
     // 1, 2: tracked flour and corn meal; 3: untracked (family 1/1); 9: tracked, already in the process;
     // 8: untracked, already in the process.
-    const QString base = QString::fromLatin1(kMaterialNaoRastreado) + QString::fromLatin1(kContratosVencidos) + pedido(1, 1001) + pedido(2, 1002)
-        + pedido(3, 9001);
+    const QString base = QString::fromLatin1(kMaterialNaoRastreado) + QString::fromLatin1(kContratosVencidos)
+        + pedido(1, 1001) + pedido(2, 1002) + pedido(3, 9001);
     const QString rastreadoNoProcesso = pedido(9, 1002, 1, 1, QStringLiteral("S"), true);
     const QString naoRastreadoNoProcesso = pedido(8, 9001, 1, 1, QStringLiteral("S"), true);
-    const QString msgRastreado = QStringLiteral(
-        "ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.");
-    const QString msgNaoRastreado = QStringLiteral(
-        "ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.");
+    const QString msgRastreado = QStringLiteral("ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir "
+                                                "um item não rastreado. Por favor verifique.");
+    const QString msgNaoRastreado = QStringLiteral("ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido "
+                                                   "inserir um item rastreado. Por favor verifique.");
 
-    QTest::newRow("empty process takes a mix") << base << 1 << 1 << QList<int>{1, 3} << QList<int>{1, 3} << QStringList{};
+    QTest::newRow("empty process takes a mix")
+        << base << 1 << 1 << QList<int> {1, 3} << QList<int> {1, 3} << QStringList {};
     QTest::newRow("tracked items refuse an untracked one")
-        << base + rastreadoNoProcesso << 1 << 1 << QList<int>{3} << QList<int>{} << QStringList{msgRastreado};
+        << base + rastreadoNoProcesso << 1 << 1 << QList<int> {3} << QList<int> {} << QStringList {msgRastreado};
     QTest::newRow("untracked items refuse a tracked one")
-        << base + naoRastreadoNoProcesso << 1 << 1 << QList<int>{1} << QList<int>{} << QStringList{msgNaoRastreado};
+        << base + naoRastreadoNoProcesso << 1 << 1 << QList<int> {1} << QList<int> {} << QStringList {msgNaoRastreado};
     QTest::newRow("the pass stops at the refused one, earlier ones stay")
-        << base + rastreadoNoProcesso << 1 << 1 << QList<int>{1, 2, 3} << QList<int>{1, 2} << QStringList{msgRastreado};
-    QTest::newRow("BRC off takes any mix")
-        << base + rastreadoNoProcesso + QString::fromLatin1(kSemBrc) << 1 << 1 << QList<int>{3} << QList<int>{3}
-        << QStringList{};
+        << base + rastreadoNoProcesso << 1 << 1 << QList<int> {1, 2, 3} << QList<int> {1, 2}
+        << QStringList {msgRastreado};
+    QTest::newRow("BRC off takes any mix") << base + rastreadoNoProcesso + QString::fromLatin1(kSemBrc) << 1 << 1
+                                           << QList<int> {3} << QList<int> {3} << QStringList {};
     QTest::newRow("supplier without homologation in force")
-        << base + rastreadoNoProcesso + fornecedor(1, 101) + fornecedor(2, 104) << 1 << 1 << QList<int>{1}
-        << QList<int>{}
-        << QStringList{QStringLiteral("ATENÇÃO! Não é permitido inserir um item rastreado pois existe(m) fornecedor(es) "
-                                      "com homologação BRC não vigente . Por favor verifique.")};
+        << base + rastreadoNoProcesso + fornecedor(1, 101) + fornecedor(2, 104) << 1 << 1 << QList<int> {1}
+        << QList<int> {}
+        << QStringList {
+               QStringLiteral("ATENÇÃO! Não é permitido inserir um item rastreado pois existe(m) fornecedor(es) "
+                              "com homologação BRC não vigente . Por favor verifique.")};
     QTest::newRow("supplier not homologated for the type")
-        << base + rastreadoNoProcesso + fornecedor(1, 101) + fornecedor(2, 105) << 1 << 1 << QList<int>{1}
-        << QList<int>{}
-        << QStringList{QStringLiteral("ATENÇÃO! O Tipo de Material 1 - INGREDIENTE ALIMENTÍCIO não está homologado "
-                                      "para o fornecedor 105 - @105. Por favor verifique.")};
+        << base + rastreadoNoProcesso + fornecedor(1, 101) + fornecedor(2, 105) << 1 << 1 << QList<int> {1}
+        << QList<int> {}
+        << QStringList {QStringLiteral("ATENÇÃO! O Tipo de Material 1 - INGREDIENTE ALIMENTÍCIO não está homologado "
+                                       "para o fornecedor 105 - @105. Por favor verifique.")};
     QTest::newRow("homologated suppliers take a tracked item")
-        << base + rastreadoNoProcesso + fornecedor(1, 101) + fornecedor(2, 102) << 1 << 1 << QList<int>{2}
-        << QList<int>{2} << QStringList{};
+        << base + rastreadoNoProcesso + fornecedor(1, 101) + fornecedor(2, 102) << 1 << 1 << QList<int> {2}
+        << QList<int> {2} << QStringList {};
 }
 
 void TstPurchasingRequests::brc()
@@ -531,49 +542,54 @@ void TstPurchasingRequests::alcadas_data()
     const QString regras = QString::fromLatin1(kSemBrc) + QString::fromLatin1(kComAlcadas)
         + QString::fromLatin1(kContratosVencidos)
         + QStringLiteral(
-              "insert into korva_ger.alcada_wf (id_alcada_wf, codigo_empresa, descricao) values (901, 1, 'A'), (902, 2, 'X');"
-              "insert into korva_ger.alcada_wf_grupo (id_alcada_wf, codigo_familia, codigo_grupo, alcada_valor, nivel_1, nivel_2) values"
-              " (901, 1, 1, 1000, 'SUPERVISOR', null), (901, 1, 1, 10000, 'SUPERVISOR', 'GERENTE'),"
-              " (901, 1, 2, 1000, 'SUPERVISOR', null), (901, 1, 2, 10000, 'SUPERVISOR', 'GERENTE'),"
-              " (901, 2, 2, 5000, 'GERENTE', null), (902, 3, 1, 100, 'OUTRA EMPRESA', null);"
-              "insert into korva_ger.alcada_wf_custo (id_alcada_wf, codigo_objeto_custo, alcada_valor, nivel_1) values"
-              " (901, 110, 1000, 'SUPERVISOR'), (901, 120, 2000, 'DIRETOR'), (902, 210, 100, 'OUTRA EMPRESA');");
+            "insert into korva_ger.alcada_wf (id_alcada_wf, codigo_empresa, descricao) values (901, 1, 'A'), (902, 2, "
+            "'X');"
+            "insert into korva_ger.alcada_wf_grupo (id_alcada_wf, codigo_familia, codigo_grupo, alcada_valor, nivel_1, "
+            "nivel_2) values"
+            " (901, 1, 1, 1000, 'SUPERVISOR', null), (901, 1, 1, 10000, 'SUPERVISOR', 'GERENTE'),"
+            " (901, 1, 2, 1000, 'SUPERVISOR', null), (901, 1, 2, 10000, 'SUPERVISOR', 'GERENTE'),"
+            " (901, 2, 2, 5000, 'GERENTE', null), (902, 3, 1, 100, 'OUTRA EMPRESA', null);"
+            "insert into korva_ger.alcada_wf_custo (id_alcada_wf, codigo_objeto_custo, alcada_valor, nivel_1) values"
+            " (901, 110, 1000, 'SUPERVISOR'), (901, 120, 2000, 'DIRETOR'), (902, 210, 100, 'OUTRA EMPRESA');");
     const QString farinhaNoProcesso = pedido(9, 1002, 1, 1, QStringLiteral("S"), true);
-    const QString diretaNoProcesso = pedido(8, 3002, 1, 2, QStringLiteral("S"), true,
-                                             QStringLiteral("codigo_objeto_custo_orcamento = 110"));
+    const QString diretaNoProcesso =
+        pedido(8, 3002, 1, 2, QStringLiteral("S"), true, QStringLiteral("codigo_objeto_custo_orcamento = 110"));
     const QString inicio = QStringLiteral("Essa solicitação não pode ser incluída no processo de compras porque ");
 
     QTest::newRow("first stock item with rules")
-        << regras + pedido(1, 1001) << 1 << 1 << QList<int>{1} << QList<int>{1} << QStringList{};
+        << regras + pedido(1, 1001) << 1 << 1 << QList<int> {1} << QList<int> {1} << QStringList {};
     QTest::newRow("same rules as the first item")
-        << regras + farinhaNoProcesso + pedido(1, 1003) << 1 << 2 << QList<int>{1} << QList<int>{1}
-        << QStringList{};
+        << regras + farinhaNoProcesso + pedido(1, 1003) << 1 << 2 << QList<int> {1} << QList<int> {1} << QStringList {};
     QTest::newRow("rules differ from the first item")
-        << regras + farinhaNoProcesso + pedido(1, 2003) << 2 << 2 << QList<int>{1} << QList<int>{}
-        << QStringList{inicio + QStringLiteral("a Regra de Alçada para a Família 2 - @F2 e Grupo 2 - @G22 diverge da "
-                                               "regra dos ítens já incluídos!")};
+        << regras + farinhaNoProcesso + pedido(1, 2003) << 2 << 2 << QList<int> {1} << QList<int> {}
+        << QStringList {inicio
+               + QStringLiteral("a Regra de Alçada para a Família 2 - @F2 e Grupo 2 - @G22 diverge da "
+                                "regra dos ítens já incluídos!")};
     QTest::newRow("no stock rule (another company's does not count)")
-        << regras + pedido(1, 3001) << 3 << 1 << QList<int>{1} << QList<int>{}
-        << QStringList{inicio + QStringLiteral("não possui Regras de Alçada de compras tipo \"Estoque\" para a Família: "
-                                               "3 - @F3 e o Grupo: 1 - @G31")};
+        << regras + pedido(1, 3001) << 3 << 1 << QList<int> {1} << QList<int> {}
+        << QStringList {inicio
+               + QStringLiteral("não possui Regras de Alçada de compras tipo \"Estoque\" para a Família: "
+                                "3 - @F3 e o Grupo: 1 - @G31")};
     QTest::newRow("direct application, same rule as the first item")
         << regras + diretaNoProcesso
-               + pedido(1, 3001, 1, 2, QStringLiteral("S"), false, QStringLiteral("codigo_objeto_custo_orcamento = 110"))
-        << 3 << 1 << QList<int>{1} << QList<int>{1} << QStringList{};
+            + pedido(1, 3001, 1, 2, QStringLiteral("S"), false, QStringLiteral("codigo_objeto_custo_orcamento = 110"))
+        << 3 << 1 << QList<int> {1} << QList<int> {1} << QStringList {};
     QTest::newRow("direct application, rule differs")
         << regras + diretaNoProcesso
-               + pedido(1, 3001, 1, 2, QStringLiteral("S"), false, QStringLiteral("codigo_objeto_custo_orcamento = 120"))
-        << 3 << 1 << QList<int>{1} << QList<int>{}
-        << QStringList{inicio + QStringLiteral("a Regra de Alçada para o Objeto de Custo 120 - @O120 diverge da regra "
-                                               "dos ítens já incluídos!")};
+            + pedido(1, 3001, 1, 2, QStringLiteral("S"), false, QStringLiteral("codigo_objeto_custo_orcamento = 120"))
+        << 3 << 1 << QList<int> {1} << QList<int> {}
+        << QStringList {inicio
+               + QStringLiteral("a Regra de Alçada para o Objeto de Custo 120 - @O120 diverge da regra "
+                                "dos ítens já incluídos!")};
     QTest::newRow("direct application without rule")
-        << regras + pedido(1, 3001, 1, 2, QStringLiteral("S"), false, QStringLiteral("codigo_objeto_custo_orcamento = 210"))
-        << 3 << 1 << QList<int>{1} << QList<int>{}
-        << QStringList{inicio + QStringLiteral("não possui Regras de Alçada de compras tipo \"Aplicação Direta\" para o "
-                                               "\rObjeto de Custo: 210 - @O210")};
-    QTest::newRow("thresholds off")
-        << QString::fromLatin1(kSemBrc) + pedido(1, 3001) << 3 << 1 << QList<int>{1} << QList<int>{1}
-        << QStringList{};
+        << regras
+            + pedido(1, 3001, 1, 2, QStringLiteral("S"), false, QStringLiteral("codigo_objeto_custo_orcamento = 210"))
+        << 3 << 1 << QList<int> {1} << QList<int> {}
+        << QStringList {inicio
+               + QStringLiteral("não possui Regras de Alçada de compras tipo \"Aplicação Direta\" para o "
+                                "\rObjeto de Custo: 210 - @O210")};
+    QTest::newRow("thresholds off") << QString::fromLatin1(kSemBrc) + pedido(1, 3001) << 3 << 1 << QList<int> {1}
+                                    << QList<int> {1} << QStringList {};
 }
 
 void TstPurchasingRequests::alcadas()
@@ -588,23 +604,22 @@ void TstPurchasingRequests::mesmoMaterialDuasVezes()
     PurchasingFixture f;
     // Every generation of quotation rows is recorded with the number of requests of the
     // material attached at that moment.
-    QVERIFY(f.tdb.exec(
-        f.process(1, QStringLiteral("2000-03-01")) + QString::fromLatin1(kSemBrc)
-        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);")
-        + pedido(1, 3002) + pedido(2, 3002) + pedido(3, 3001) + fornecedor(1, 107)
+    QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + QString::fromLatin1(kSemBrc)
+        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);") + pedido(1, 3002) + pedido(2, 3002)
+        + pedido(3, 3001) + fornecedor(1, 107)
         + QStringLiteral(
-              "create table registro_geracao (id serial primary key, tipo varchar, chave numeric, pedidos int);"
-              "alter procedure korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(numeric, varchar, numeric)"
-              "  rename to gera_cotacao_material_original;"
-              "create procedure korva_mat_pkg_cotacao_compra_material.gera_cotacao_material("
-              "    p_id numeric, p_tipo varchar, p_chave numeric) language plpgsql as $$"
-              " begin"
-              "   insert into registro_geracao (tipo, chave, pedidos)"
-              "   select p_tipo, p_chave, count(*) from korva_mat.solicitacao_compra s"
-              "    where s.ano_processo = 2000 and s.numero_processo = %1"
-              "      and s.codigo_material = p_chave;"
-              "   call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material_original(p_id, p_tipo, p_chave);"
-              " end $$;")
+            "create table registro_geracao (id serial primary key, tipo varchar, chave numeric, pedidos int);"
+            "alter procedure korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(numeric, varchar, numeric)"
+            "  rename to gera_cotacao_material_original;"
+            "create procedure korva_mat_pkg_cotacao_compra_material.gera_cotacao_material("
+            "    p_id numeric, p_tipo varchar, p_chave numeric) language plpgsql as $$"
+            " begin"
+            "   insert into registro_geracao (tipo, chave, pedidos)"
+            "   select p_tipo, p_chave, count(*) from korva_mat.solicitacao_compra s"
+            "    where s.ano_processo = 2000 and s.numero_processo = %1"
+            "      and s.codigo_material = p_chave;"
+            "   call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material_original(p_id, p_tipo, p_chave);"
+            " end $$;")
               .arg(kProcesso)));
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
         QVERIFY((seleciona(d, 3, 1, {1, 2, 3})));
@@ -614,14 +629,15 @@ void TstPurchasingRequests::mesmoMaterialDuasVezes()
     }));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
     // grid order: request 1 and 2 (material 3002), then 3 (3001); one generation per request
-    QCOMPARE(f.tdb.rows(QStringLiteral("select tipo || ' ' || chave || ' ' || pedidos from registro_geracao order by id")),
-             (QStringList{"M 3002 1", "M 3002 2", "M 3001 1"}));
-    QCOMPARE(anexadas(f), (QList<int>{1, 2, 3}));
+    QCOMPARE(
+        f.tdb.rows(QStringLiteral("select tipo || ' ' || chave || ' ' || pedidos from registro_geracao order by id")),
+        (QStringList {"M 3002 1", "M 3002 2", "M 3001 1"}));
+    QCOMPARE(anexadas(f), (QList<int> {1, 2, 3}));
     // the supplier got one row per material
     QCOMPARE(f.tdb.rows(QStringLiteral("select codigo_material from korva_mat.cotacao_compra_material"
                                        " where id_cotacao_compra_fornecedor = %1 order by 1")
                             .arg(PurchasingFixture::Base + 101)),
-             (QStringList{"3001", "3002"}));
+        (QStringList {"3001", "3002"}));
 }
 
 // A process being typed is saved before its first request joins it.
@@ -646,41 +662,43 @@ void TstPurchasingRequests::processoNovo()
                                          "  and p.numero_processo = s.numero_processo"
                                          " where s.numero_solicitacao = %1")
                               .arg(kPrimeiraSolicitacao + 1)),
-             QStringLiteral("PROCESSO NOVO"));
+        QStringLiteral("PROCESSO NOVO"));
 }
 
 // The whole pass under the buyers' role: listing, rules, attaching, rows, contract supplier.
 void TstPurchasingRequests::papelDoComprador()
 {
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(
-        f.process(1, QStringLiteral("2000-03-01")) + QString::fromLatin1(kComAlcadas)
-        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);"
-                         "grant select on pre_anexadas to public;"
-                         "insert into korva_ger.alcada_wf (id_alcada_wf, codigo_empresa) values (901, 1);"
-                         "insert into korva_ger.alcada_wf_grupo (id_alcada_wf, codigo_familia, codigo_grupo, alcada_valor,"
-                         " nivel_1) values (901, 1, 2, 1000, 'SUPERVISOR');"
-                         "do $$ begin if not exists (select 1 from pg_roles where rolname = 'comprador_teste') then"
-                         " create role comprador_teste login; end if; end $$;"
-                         "grant korva_user to comprador_teste;"
-                         "insert into korva.empresa_usuario (usuario, codigo_empresa) values ('COMPRADOR_TESTE', 1),"
-                         " ('COMPRADOR_TESTE', 2) on conflict do nothing;")
+    QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + QString::fromLatin1(kComAlcadas)
+        + QStringLiteral(
+            "create table pre_anexadas (numero_solicitacao numeric);"
+            "grant select on pre_anexadas to public;"
+            "insert into korva_ger.alcada_wf (id_alcada_wf, codigo_empresa) values (901, 1);"
+            "insert into korva_ger.alcada_wf_grupo (id_alcada_wf, codigo_familia, codigo_grupo, alcada_valor,"
+            " nivel_1) values (901, 1, 2, 1000, 'SUPERVISOR');"
+            "do $$ begin if not exists (select 1 from pg_roles where rolname = 'comprador_teste') then"
+            " create role comprador_teste login; end if; end $$;"
+            "grant korva_user to comprador_teste;"
+            "insert into korva.empresa_usuario (usuario, codigo_empresa) values ('COMPRADOR_TESTE', 1),"
+            " ('COMPRADOR_TESTE', 2) on conflict do nothing;")
         + fornecedor(1, 101) + pedido(1, 1003)));
     f.db->Close();
-    f.db->Params = QStringList{QStringLiteral("CONNINFO=") + f.tdb.conninfo(QStringLiteral("comprador_teste"))};
+    f.db->Params = QStringList {QStringLiteral("CONNINFO=") + f.tdb.conninfo(QStringLiteral("comprador_teste"))};
     f.db->Open();
     f.db->Execute(QStringLiteral("call korva_pkg_korva.set_empresa(1)"));
     f.db->Execute(QStringLiteral("set role korva_user"));
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
-        QCOMPARE(listadas(d), QList<int>{1});
+        QCOMPARE(listadas(d), QList<int> {1});
         QVERIFY((seleciona(d, 1, 2, {1})));
         d->B_OK->click();
         QVERIFY(w->Q_Material->Locate(QStringLiteral("codigo_material"), 1003.0));
     }));
     f.db->Execute(QStringLiteral("reset role"));
-    QCOMPARE(f.messages, QStringList{QStringLiteral("Existe fornecedor com contrato para esse material. Será incluso automaticamente.")});
-    QCOMPARE(anexadas(f), QList<int>{1});
-    QCOMPARE(participantes(f), (QStringList{"101@1", "103@2"}));
+    QCOMPARE(f.messages,
+        QStringList {
+            QStringLiteral("Existe fornecedor com contrato para esse material. Será incluso automaticamente.")});
+    QCOMPARE(anexadas(f), QList<int> {1});
+    QCOMPARE(participantes(f), (QStringList {"101@1", "103@2"}));
 }
 
 // A request attached to another process after the dialog listed it stays there.
@@ -688,9 +706,9 @@ void TstPurchasingRequests::solicitacaoTomadaPorOutro()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + f.process(2, QStringLiteral("2000-03-02"))
-                       + QString::fromLatin1(kSemBrc) + QString::fromLatin1(kContratosVencidos)
-                       + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);")
-                       + pedido(1, 3001) + pedido(2, 3002)));
+        + QString::fromLatin1(kSemBrc) + QString::fromLatin1(kContratosVencidos)
+        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);") + pedido(1, 3001)
+        + pedido(2, 3002)));
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
         QVERIFY((seleciona(d, 3, 1, {1, 2})));
         QVERIFY(f.tdb.exec(QStringLiteral("update korva_mat.solicitacao_compra set ano_processo = 2000,"
@@ -703,15 +721,15 @@ void TstPurchasingRequests::solicitacaoTomadaPorOutro()
         // the first one was added and the screens show it
         QVERIFY(w->Q_Material->Locate(QStringLiteral("codigo_material"), 3001.0));
         QVERIFY(!w->Q_Material->Locate(QStringLiteral("codigo_material"), 3002.0));
-        QCOMPARE(listadas(d), QList<int>{});
+        QCOMPARE(listadas(d), QList<int> {});
     }));
     QCOMPARE(f.messages.size(), 1);
     QVERIFY2(f.messages[0].contains(QLatin1String("Update failed")), qPrintable(f.messages[0]));
-    QCOMPARE(anexadas(f), QList<int>{1});
+    QCOMPARE(anexadas(f), QList<int> {1});
     QCOMPARE(f.tdb.scalar(QStringLiteral("select numero_processo from korva_mat.solicitacao_compra"
                                          " where numero_solicitacao = %1")
                               .arg(kPrimeiraSolicitacao + 2)),
-             QString::number(PurchasingFixture::Base + 2));
+        QString::number(PurchasingFixture::Base + 2));
 }
 
 // The indicator covers the workspace with its text while the pass runs, and goes after it.
@@ -719,15 +737,16 @@ void TstPurchasingRequests::indicadorDuranteAPassagem()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + QString::fromLatin1(kSemBrc)
-                       + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);")
-                       + contrato(901, 1, 106, 3002, 30) + pedido(1, 3002)));
+        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);") + contrato(901, 1, 106, 3002, 30)
+        + pedido(1, 3002)));
     QStringList vistos;
     SetMessageResponder([&](MsgKind, const QString &text, MsgButtons) {
         TF_CotacaoCompraDetalhe *w = F_CotacaoCompraDetalhe;
         TF_Loading *l = w ? w->FLoading.data() : nullptr;
         vistos << QStringLiteral("%1|%2|%3|%4")
                       .arg(text, l && l->isVisible() ? QStringLiteral("visivel") : QStringLiteral("oculto"),
-                           l ? l->pnlMsg->text() : QString(), l && l->geometry() == w->frameGeometry() ? "sobre" : "fora");
+                          l ? l->pnlMsg->text() : QString(),
+                          l && l->geometry() == w->frameGeometry() ? "sobre" : "fora");
         return MsgAnswer::Ok;
     });
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
@@ -736,9 +755,10 @@ void TstPurchasingRequests::indicadorDuranteAPassagem()
         QVERIFY(!w->FLoading->isVisible());
         QCOMPARE(w->FLoading->AlphaBlendValue(), quint8(170));
     }));
-    QCOMPARE(vistos, (QStringList{QStringLiteral("Existe fornecedor com contrato para esse material. Será incluso "
-                                                 "automaticamente.|visivel|Adicionando material(is). Por favor "
-                                                 "aguarde...|sobre")}));
+    QCOMPARE(vistos,
+        (QStringList {QStringLiteral("Existe fornecedor com contrato para esse material. Será incluso "
+                                     "automaticamente.|visivel|Adicionando material(is). Por favor "
+                                     "aguarde...|sobre")}));
 }
 
 void TstPurchasingRequests::fornecedoresContrato_data()
@@ -750,24 +770,25 @@ void TstPurchasingRequests::fornecedoresContrato_data()
     const QString aviso = QStringLiteral(
         "Não é possivel adicionar todos os fornecedores com contrato automaticamente, pois ultrapassa o limite máximo "
         "de 5 fornecedores na cotação. Por favor, adicione manualmente!");
-    const QString info = QStringLiteral("Existe fornecedor com contrato para esse material. Será incluso automaticamente.");
+    const QString info =
+        QStringLiteral("Existe fornecedor com contrato para esse material. Será incluso automaticamente.");
     const QString tres = fornecedor(1, 111) + fornecedor(2, 112) + fornecedor(3, 113);
 
     QTest::newRow("two contract suppliers, two free places")
         << tres + contrato(901, 1, 106, 3002, 30) + contrato(902, 1, 107, 3002, 30)
-        << QStringList{"111@1", "112@2", "113@3", "106@4", "107@5"} << QStringList{info};
+        << QStringList {"111@1", "112@2", "113@3", "106@4", "107@5"} << QStringList {info};
     QTest::newRow("three contract suppliers, two free places")
         << tres + contrato(901, 1, 106, 3002, 30) + contrato(902, 1, 107, 3002, 30) + contrato(903, 1, 108, 3002, 30)
-        << QStringList{"111@1", "112@2", "113@3"} << QStringList{aviso};
+        << QStringList {"111@1", "112@2", "113@3"} << QStringList {aviso};
     QTest::newRow("position five in use")
-        << fornecedor(1, 109) + fornecedor(2, 110) + fornecedor(3, 111) + fornecedor(4, 112)
-               + fornecedor(5, 113) + contrato(901, 1, 106, 3002, 30)
-        << QStringList{"109@1", "110@2", "111@3", "112@4", "113@5"} << QStringList{aviso};
+        << fornecedor(1, 109) + fornecedor(2, 110) + fornecedor(3, 111) + fornecedor(4, 112) + fornecedor(5, 113)
+            + contrato(901, 1, 106, 3002, 30)
+        << QStringList {"109@1", "110@2", "111@3", "112@4", "113@5"} << QStringList {aviso};
     QTest::newRow("expired and other companies' contracts do not count")
         << contrato(901, 1, 106, 3002, 30) + contrato(902, 2, 107, 3002, 30) + contrato(903, 1, 108, 3002, -1)
-        << QStringList{"106@1"} << QStringList{info};
+        << QStringList {"106@1"} << QStringList {info};
     QTest::newRow("a contract supplier already taking part")
-        << fornecedor(1, 106) + contrato(901, 1, 106, 3002, 30) << QStringList{"106@1"} << QStringList{};
+        << fornecedor(1, 106) + contrato(901, 1, 106, 3002, 30) << QStringList {"106@1"} << QStringList {};
 }
 
 void TstPurchasingRequests::fornecedoresContrato()
@@ -777,8 +798,7 @@ void TstPurchasingRequests::fornecedoresContrato()
     QFETCH(QStringList, mensagens);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01")) + QString::fromLatin1(kSemBrc)
-                       + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);") + preparo
-                       + pedido(1, 3002)));
+        + QStringLiteral("create table pre_anexadas (numero_solicitacao numeric);") + preparo + pedido(1, 3002)));
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *w, TF_CotacaoCompraDetalheSolicitacao *d) {
         QVERIFY((seleciona(d, 3, 1, {1})));
         d->B_OK->click();
@@ -791,15 +811,16 @@ void TstPurchasingRequests::fornecedoresContrato()
         }
     }));
     comparaMensagens(f.messages, mensagens);
-    QCOMPARE(anexadas(f), QList<int>{1});
+    QCOMPARE(anexadas(f), QList<int> {1});
     QCOMPARE(participantes(f), participantesEsperados);
     // every supplier has the material's quotation row; contract suppliers at the contract's price
-    QCOMPARE(f.tdb.scalar(QStringLiteral("select count(*) from korva_mat.cotacao_compra_fornecedor cf"
-                                         " where cf.id_cotacao_compra = %1 and not exists (select 1"
-                                         " from korva_mat.cotacao_compra_material cm where cm.id_cotacao_compra_fornecedor"
-                                         " = cf.id_cotacao_compra_fornecedor and cm.codigo_material = 3002)")
-                              .arg(kProcesso)),
-             QStringLiteral("0"));
+    QCOMPARE(
+        f.tdb.scalar(QStringLiteral("select count(*) from korva_mat.cotacao_compra_fornecedor cf"
+                                    " where cf.id_cotacao_compra = %1 and not exists (select 1"
+                                    " from korva_mat.cotacao_compra_material cm where cm.id_cotacao_compra_fornecedor"
+                                    " = cf.id_cotacao_compra_fornecedor and cm.codigo_material = 3002)")
+                         .arg(kProcesso)),
+        QStringLiteral("0"));
 }
 
 // ---- Urgent requests in red ----------------------------------------------------------------
@@ -828,8 +849,8 @@ void TstPurchasingRequests::corPrioridade()
     // The grid's delegate applies it to the row of the request.
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01"))
-                       + pedido(1, 3002, 1, 1, QStringLiteral("S"), false,
-                                 QStringLiteral("prioridade = %1").arg(prioritaria ? 1 : 0))));
+        + pedido(
+            1, 3002, 1, 1, QStringLiteral("S"), false, QStringLiteral("prioridade = %1").arg(prioritaria ? 1 : 0))));
     QVERIFY(abreDialogo([&](TF_CotacaoCompraDetalhe *, TF_CotacaoCompraDetalheSolicitacao *d) {
         QVERIFY((seleciona(d, 3, 1, {1})));
         TQuery *s = d->Q_Solicitacao_Pendente;
@@ -841,7 +862,8 @@ void TstPurchasingRequests::corPrioridade()
             opt.state |= QStyle::State_Selected;
         delegate.initStyleOption(&opt, d->ModelSolicitacao->index(s->RecNo() - 1, 1));
         // the test window is not focused: a selected urgent row stays red
-        const QColor esperada = TSolicitacaoPrioridadeDelegate::CorTexto(prioritaria, selecionada, d->DBGrid1->hasFocus());
+        const QColor esperada =
+            TSolicitacaoPrioridadeDelegate::CorTexto(prioritaria, selecionada, d->DBGrid1->hasFocus());
         QCOMPARE(opt.palette.color(QPalette::Text), esperada.isValid() ? esperada : QColor(Qt::blue));
     }));
 }

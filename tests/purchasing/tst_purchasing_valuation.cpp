@@ -39,14 +39,15 @@ QString processo(int k, const QList<QPair<int, double>> &pedidos)
         "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao, situacao,"
         " codigo_usuario, codigo_empresa, sequencial_local_entrega)"
         " values (2000, %1, date_trunc('day', korva.sysdate()), 'VALORIZACAO', 'D', 'POSTGRES', 1, 1);"
-        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo) values (%1, 2000, %1);")
+        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo) values (%1, 2000, "
+        "%1);")
                       .arg(Base + k);
     int i = 0;
     for (const auto &p : pedidos)
         sql += QStringLiteral(
-                   "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                   " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
-                   " values (2000, %1, 1, date_trunc('day', korva.sysdate()), %2, %3, 'S', 2000, %4);")
+            "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+            " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
+            " values (2000, %1, 1, date_trunc('day', korva.sysdate()), %2, %3, 'S', 2000, %4);")
                    .arg(900000 + k * 100 + ++i)
                    .arg(p.first)
                    .arg(p.second)
@@ -54,22 +55,36 @@ QString processo(int k, const QList<QPair<int, double>> &pedidos)
     return sql;
 }
 
-int idFornecedor(int k, int posicao) { return Base + k * 100 + posicao; }
+int idFornecedor(int k, int posicao)
+{
+    return Base + k * 100 + posicao;
+}
 
 QString fornecedor(int k, int posicao, int codigo, int moeda = 1)
 {
-    return QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra,"
-                          " codigo_fornecedor, ordem, codigo_moeda, encerrada) values (%1, %2, %3, %4, %5, 0);")
-        .arg(idFornecedor(k, posicao)).arg(Base + k).arg(codigo).arg(posicao).arg(moeda);
+    return QStringLiteral(
+        "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra,"
+        " codigo_fornecedor, ordem, codigo_moeda, encerrada) values (%1, %2, %3, %4, %5, 0);")
+        .arg(idFornecedor(k, posicao))
+        .arg(Base + k)
+        .arg(codigo)
+        .arg(posicao)
+        .arg(moeda);
 }
 
 QString item(int k, int posicao, int material, double unitario, double total, const QString &unidade = "KG",
-             double quantidade = 10)
+    double quantidade = 10)
 {
-    return QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
-                          " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total)"
-                          " values (%1, %2, '%3', %4, %4, %5, %6);")
-        .arg(idFornecedor(k, posicao)).arg(material).arg(unidade).arg(quantidade).arg(unitario).arg(total);
+    return QStringLiteral(
+        "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+        " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total)"
+        " values (%1, %2, '%3', %4, %4, %5, %6);")
+        .arg(idFornecedor(k, posicao))
+        .arg(material)
+        .arg(unidade)
+        .arg(quantidade)
+        .arg(unitario)
+        .arg(total);
 }
 
 // Opens the workspace of process Base + k from the list and runs body in it; a
@@ -108,11 +123,20 @@ struct Bancada
     }
 };
 
-TField *campo(TF_CotacaoCompraDetalhe *w, const QString &nome) { return w->Q_Material->FieldByName(nome); }
+TField *campo(TF_CotacaoCompraDetalhe *w, const QString &nome)
+{
+    return w->Q_Material->FieldByName(nome);
+}
 
 // A double with every digit it holds (compares exactly, unlike QCOMPARE on doubles).
-QString exato(double v) { return QString::number(v, 'g', 17); }
-double valor(TF_CotacaoCompraDetalhe *w, const QString &nome) { return campo(w, nome)->AsFloat(); }
+QString exato(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+double valor(TF_CotacaoCompraDetalhe *w, const QString &nome)
+{
+    return campo(w, nome)->AsFloat();
+}
 
 // Types values into the current row's columns ("valor_unitario_1" = 5 ...) and posts it.
 void digita(TF_CotacaoCompraDetalhe *w, const QVariantMap &valores)
@@ -150,7 +174,9 @@ QString gravado(PurchasingFixture &f, int k, int posicao, int material, const QS
 {
     return f.tdb.scalar(QStringLiteral("select %1::text from korva_mat.cotacao_compra_material"
                                        " where id_cotacao_compra_fornecedor = %2 and codigo_material = %3")
-                            .arg(coluna).arg(idFornecedor(k, posicao)).arg(material));
+                            .arg(coluna)
+                            .arg(idFornecedor(k, posicao))
+                            .arg(material));
 }
 
 // Sum of the ideal values of every matrix row, read row by row.
@@ -218,10 +244,13 @@ void TstPurchasingValuation::itemTotal_data()
     QTest::addColumn<double>("acrescimo");
     QTest::addColumn<double>("total");
     QTest::addColumn<QString>("gravado");
-    QTest::newRow("percent: 50 x 22% = 11, total 61") << "%" << 10.0 << 5.0 << 10.0 << 12.0 << 0.0 << 0.0 << 0.0 << 61.0 << "P";
-    QTest::newRow("amounts: 3 + 2 added as they stand") << "$" << 10.0 << 5.0 << 3.0 << 2.0 << 0.0 << 0.0 << 0.0 << 55.0 << "V";
+    QTest::newRow("percent: 50 x 22% = 11, total 61")
+        << "%" << 10.0 << 5.0 << 10.0 << 12.0 << 0.0 << 0.0 << 0.0 << 61.0 << "P";
+    QTest::newRow("amounts: 3 + 2 added as they stand")
+        << "$" << 10.0 << 5.0 << 3.0 << 2.0 << 0.0 << 0.0 << 0.0 << 55.0 << "V";
     QTest::newRow("amounts whatever q and u") << "$" << 7.0 << 3.0 << 3.0 << 2.0 << 0.0 << 0.0 << 0.0 << 26.0 << "V";
-    QTest::newRow("ST, discount and surcharge") << "%" << 2.0 << 10.0 << 5.0 << 10.0 << 4.0 << 2.0 << 1.0 << 26.0 << "P";
+    QTest::newRow("ST, discount and surcharge")
+        << "%" << 2.0 << 10.0 << 5.0 << 10.0 << 4.0 << 2.0 << 1.0 << 26.0 << "P";
     QTest::newRow("no tax type: amounts") << "" << 4.0 << 2.5 << 1.0 << 1.0 << 0.0 << 0.5 << 0.0 << 11.5 << "V";
 }
 
@@ -240,23 +269,25 @@ void TstPurchasingValuation::itemTotal()
     PurchasingFixture f;
     // the request asks for the quantity typed, so the quantity check passes
     QVERIFY(f.tdb.exec(processo(1, {{1001, q}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 1, 10)));
-    Bancada b{f, {}, 0};
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
-        digita(w, {{"tipo_imposto_1", tipo.isEmpty() ? QVariant() : QVariant(tipo)},
-                   {"quantidade_compra_1", q}, {"valor_unitario_1", u}, {"valor_imposto_1", ipi},
-                   {"percentual_icms_1", icms}, {"valor_icms_st_1", st}, {"valor_desconto_1", desconto},
-                   {"valor_acrescimo_1", acrescimo}});
+        digita(w,
+            {{"tipo_imposto_1", tipo.isEmpty() ? QVariant() : QVariant(tipo)}, {"quantidade_compra_1", q},
+                {"valor_unitario_1", u}, {"valor_imposto_1", ipi}, {"percentual_icms_1", icms}, {"valor_icms_st_1", st},
+                {"valor_desconto_1", desconto}, {"valor_acrescimo_1", acrescimo}});
         QCOMPARE(w->Q_Material->State(), dsBrowse);
         QCOMPARE(valor(w, "valor_total_1"), total);
         QCOMPARE(valor(w, "valor_total_convertido_1"), total);
         QCOMPARE(valor(w, "menor_valor"), total);
         QCOMPARE(valor(w, "percentual_menor_valor_1"), 0.0);
-        const QString where = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1"
-                                             " and codigo_material = 1001").arg(idFornecedor(1, 1));
+        const QString where =
+            QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1"
+                           " and codigo_material = 1001")
+                .arg(idFornecedor(1, 1));
         QCOMPARE(f.tdb.scalar("select valor_total::float8" + where).toDouble(), total);
         QCOMPARE(f.tdb.scalar("select tipo_imposto" + where), gravado);
         QCOMPARE(f.tdb.scalar("select valor_icms_st::float8 + valor_desconto + valor_acrescimo" + where).toDouble(),
-                 st + desconto + acrescimo);
+            st + desconto + acrescimo);
         // the header total follows the items, waiting in edit state
         TQuery *forn = w->QueryFornecedor(1);
         QCOMPARE(forn->State(), dsEdit);
@@ -267,14 +298,14 @@ void TstPurchasingValuation::itemTotal()
 
 void TstPurchasingValuation::idealValue_data()
 {
-    QTest::addColumn<QList<double>>("totais");     // typed as unit prices for 10 units
+    QTest::addColumn<QList<double>>("totais"); // typed as unit prices for 10 units
     QTest::addColumn<double>("ideal");
     QTest::addColumn<QList<double>>("percentuais"); // NaN: null
     const double nulo = std::nan("");
-    QTest::newRow("100, 110, 80") << QList<double>{100, 110, 80} << 80.0 << QList<double>{25, 37.5, 0};
-    QTest::newRow("zero never the ideal") << QList<double>{0, 100, 110} << 100.0 << QList<double>{nulo, 0, 10};
-    QTest::newRow("only one quotes") << QList<double>{0, 0, 70} << 70.0 << QList<double>{nulo, nulo, 0};
-    QTest::newRow("ties") << QList<double>{90, 90, 120} << 90.0 << QList<double>{0, 0, 33.33};
+    QTest::newRow("100, 110, 80") << QList<double> {100, 110, 80} << 80.0 << QList<double> {25, 37.5, 0};
+    QTest::newRow("zero never the ideal") << QList<double> {0, 100, 110} << 100.0 << QList<double> {nulo, 0, 10};
+    QTest::newRow("only one quotes") << QList<double> {0, 0, 70} << 70.0 << QList<double> {nulo, nulo, 0};
+    QTest::newRow("ties") << QList<double> {90, 90, 120} << 90.0 << QList<double> {0, 0, 33.33};
 }
 
 void TstPurchasingValuation::idealValue()
@@ -285,10 +316,9 @@ void TstPurchasingValuation::idealValue()
     PurchasingFixture f;
     // a second material contributes 20 to the footer sum of ideal values
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {1003, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102)
-                       + fornecedor(1, 3, 106) + item(1, 1, 1001, 5, 50) + item(1, 2, 1001, 5, 50)
-                       + item(1, 3, 1001, 5, 50) + item(1, 1, 1003, 2, 20) + item(1, 2, 1003, 3, 30)
-                       + item(1, 3, 1003, 4, 40)));
-    Bancada b{f, {}, 0};
+        + fornecedor(1, 3, 106) + item(1, 1, 1001, 5, 50) + item(1, 2, 1001, 5, 50) + item(1, 3, 1001, 5, 50)
+        + item(1, 1, 1003, 2, 20) + item(1, 2, 1003, 3, 30) + item(1, 3, 1003, 4, 40)));
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         QVERIFY(w->Q_Material->Locate("codigo_material", 1001.0));
         QCOMPARE(valor(w, "total_menor_valor"), 70.0);
@@ -297,7 +327,7 @@ void TstPurchasingValuation::idealValue()
         for (int i = 0; i < totais.size(); ++i)
             v.insert(QStringLiteral("valor_unitario_%1").arg(i + 1), totais[i] / 10);
         digita(w, v);
-        QCOMPARE(w->Q_Material->RecNo(), linha);   // the row stays current
+        QCOMPARE(w->Q_Material->RecNo(), linha); // the row stays current
         QCOMPARE(valor(w, "menor_valor"), ideal);
         QCOMPARE(valor(w, "total_menor_valor"), 20 + ideal);
         QVERIFY(w->lblTotalMenorValor->text().startsWith(QString::number(int(20 + ideal))));
@@ -316,8 +346,8 @@ void TstPurchasingValuation::allZerosKeepIdeal()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102)
-                       + item(1, 1, 1001, 3, 30) + item(1, 2, 1001, 4, 40)));
-    Bancada b{f, {}, 0};
+        + item(1, 1, 1001, 3, 30) + item(1, 2, 1001, 4, 40)));
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         QCOMPARE(valor(w, "menor_valor"), 30.0);
         digita(w, {{"valor_unitario_1", 0.0}, {"valor_unitario_2", 0.0}});
@@ -328,9 +358,13 @@ void TstPurchasingValuation::allZerosKeepIdeal()
         QCOMPARE(valor(w, "total_menor_valor"), 30.0);
         QVERIFY(campo(w, "percentual_menor_valor_1")->IsNull());
         QVERIFY(campo(w, "percentual_menor_valor_2")->IsNull());
-        QCOMPARE(f.tdb.scalar(QStringLiteral("select sum(valor_total)::float8 from korva_mat.cotacao_compra_material"
-                                             " where id_cotacao_compra_fornecedor in (%1, %2)")
-                                  .arg(idFornecedor(1, 1)).arg(idFornecedor(1, 2))).toDouble(), 0.0);
+        QCOMPARE(f.tdb
+                     .scalar(QStringLiteral("select sum(valor_total)::float8 from korva_mat.cotacao_compra_material"
+                                            " where id_cotacao_compra_fornecedor in (%1, %2)")
+                                 .arg(idFornecedor(1, 1))
+                                 .arg(idFornecedor(1, 2)))
+                     .toDouble(),
+            0.0);
     });
 }
 
@@ -380,13 +414,17 @@ void TstPurchasingValuation::headerTotal()
     QFETCH(double, total);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {1003, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 60, 600)
-                       + item(1, 1, 1003, 40, 400)
-                       + QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = %1, tipo_desconto = '%2',"
-                                        " acrescimo = %3, tipo_acrescimo = '%4', valor_frete = %5, valor_total = 0"
-                                        " where id_cotacao_compra_fornecedor = %6")
-                             .arg(desconto).arg(tipoDesconto).arg(acrescimo).arg(tipoAcrescimo).arg(frete)
-                             .arg(idFornecedor(1, 1))));
-    Bancada b{f, {}, 0};
+        + item(1, 1, 1003, 40, 400)
+        + QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = %1, tipo_desconto = '%2',"
+                         " acrescimo = %3, tipo_acrescimo = '%4', valor_frete = %5, valor_total = 0"
+                         " where id_cotacao_compra_fornecedor = %6")
+              .arg(desconto)
+              .arg(tipoDesconto)
+              .arg(acrescimo)
+              .arg(tipoAcrescimo)
+              .arg(frete)
+              .arg(idFornecedor(1, 1))));
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         TQuery *forn = w->QueryFornecedor(1);
         QCOMPARE(forn->State(), dsBrowse);
@@ -398,16 +436,19 @@ void TstPurchasingValuation::headerTotal()
         QCOMPARE(forn->FieldByName("valor_total")->AsFloat(), total);
     });
     // the supplier's post (here: closing the window) stores it
-    QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_fornecedor"
-                                         " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 1))).toDouble(),
-             total);
+    QCOMPARE(f.tdb
+                 .scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_fornecedor"
+                                        " where id_cotacao_compra_fornecedor = %1")
+                             .arg(idFornecedor(1, 1)))
+                 .toDouble(),
+        total);
 }
 
 void TstPurchasingValuation::quantityCheck_data()
 {
     QTest::addColumn<double>("oferta");
-    QTest::addColumn<QString>("texto");        // typed into the dialog; empty: cancelled
-    QTest::addColumn<bool>("confirma");        // answer to the dialog's question
+    QTest::addColumn<QString>("texto"); // typed into the dialog; empty: cancelled
+    QTest::addColumn<bool>("confirma"); // answer to the dialog's question
     QTest::addColumn<int>("dialogos");
     QTest::addColumn<double>("gravada");
     QTest::addColumn<QString>("justificativa");
@@ -432,13 +473,14 @@ void TstPurchasingValuation::quantityCheck()
     QFETCH(QString, justificativa);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 100}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 2, 6, "SC", 3)
-                       + QStringLiteral("update korva_mat.cotacao_compra_material set justificativa_quantidade ="
-                                        " 'JUSTIFICATIVA ANTERIOR', data_justificativa_qtd = '2000-01-01',"
-                                        " usuario_justificativa_qtd = 'OUTRO'")));
-    Bancada b{f, {}, 0};
+        + QStringLiteral("update korva_mat.cotacao_compra_material set justificativa_quantidade ="
+                         " 'JUSTIFICATIVA ANTERIOR', data_justificativa_qtd = '2000-01-01',"
+                         " usuario_justificativa_qtd = 'OUTRO'")));
+    Bancada b {f, {}, 0};
     b.justifica = [&](TF_CotacaoCompraDetalheJustificativa *j) {
         QVERIFY(!j->vencedor);
-        QCOMPARE(j->Label1->text(), QStringLiteral("Digite a justificativa para informar quantidade diferente da solicitada"));
+        QCOMPARE(j->Label1->text(),
+            QStringLiteral("Digite a justificativa para informar quantidade diferente da solicitada"));
         if (texto.isEmpty()) {
             j->B_Cancela->click();
             return;
@@ -457,8 +499,9 @@ void TstPurchasingValuation::quantityCheck()
         QCOMPARE(valor(w, "valor_total_1"), std::round(gravada * 2 * 100) / 100);
     });
     QCOMPARE(b.justificativas, dialogos);
-    const QString where = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
-                              .arg(idFornecedor(1, 1));
+    const QString where =
+        QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+            .arg(idFornecedor(1, 1));
     QCOMPARE(f.tdb.scalar("select quantidade_compra::float8" + where).toDouble(), gravada);
     QCOMPARE(f.tdb.scalar("select prazo_entrega::float8" + where).toDouble(), 9.0);
     QCOMPARE(f.tdb.scalar("select coalesce(justificativa_quantidade, '')" + where), justificativa);
@@ -477,7 +520,7 @@ void TstPurchasingValuation::laterPostComparesWithSavedRow()
     // asked for again and stays as saved.
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 100}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 2, 6, "SC", 3)));
-    Bancada b{f, {}, 0};
+    Bancada b {f, {}, 0};
     b.justifica = [&](TF_CotacaoCompraDetalheJustificativa *j) {
         j->Memo1->setPlainText(QStringLiteral("SACOS FECHADOS DE 50 KG"));
         j->B_OK->click();
@@ -495,18 +538,19 @@ void TstPurchasingValuation::laterPostComparesWithSavedRow()
         w->Q_Material->Cancel();
         QCOMPARE(valor(w, "quantidade_compra_1"), 4.0);
     });
-    QCOMPARE(f.tdb.scalar(QStringLiteral("select quantidade_compra || '/' || valor_total::float8 || '/' || justificativa_quantidade"
-                                         " from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+    QCOMPARE(f.tdb.scalar(QStringLiteral(
+                 "select quantidade_compra || '/' || valor_total::float8 || '/' || justificativa_quantidade"
+                 " from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
                               .arg(idFornecedor(1, 1))),
-             QStringLiteral("4/10/SACOS FECHADOS DE 50 KG"));
-    QCOMPARE(f.messages.size(), 1);   // the dialog's question, once
+        QStringLiteral("4/10/SACOS FECHADOS DE 50 KG"));
+    QCOMPARE(f.messages.size(), 1); // the dialog's question, once
 }
 
 void TstPurchasingValuation::contractPrice_data()
 {
     QTest::addColumn<int>("codigoFornecedor");
     QTest::addColumn<int>("material");
-    QTest::addColumn<int>("itemContrato");   // 0: not from a contract
+    QTest::addColumn<int>("itemContrato"); // 0: not from a contract
     QTest::addColumn<bool>("revertido");
     QTest::newRow("valid contract: price reverted") << 101 << 1001 << 1 << true;
     QTest::newRow("no contract: price saved") << 102 << 1001 << 0 << false;
@@ -522,22 +566,25 @@ void TstPurchasingValuation::contractPrice()
     PurchasingFixture f;
     QString sql = processo(1, {{material, 10}}) + fornecedor(1, 1, codigoFornecedor) + item(1, 1, material, 2.38, 23.8);
     if (itemContrato)
-        sql += QStringLiteral("update korva_mat.cotacao_compra_material set id_contrato_fornecedor_item = %1;").arg(itemContrato);
+        sql += QStringLiteral("update korva_mat.cotacao_compra_material set id_contrato_fornecedor_item = %1;")
+                   .arg(itemContrato);
     QVERIFY(f.tdb.exec(sql));
-    Bancada b{f, {}, 0};
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         digita(w, {{"valor_unitario_1", 3.0}, {"prazo_entrega_1", 12}, {"marca_1", "MARCA NOVA"}});
         QCOMPARE(w->Q_Material->State(), dsBrowse);
         QCOMPARE(valor(w, "valor_unitario_1"), revertido ? 2.38 : 3.0);
         QCOMPARE(valor(w, "valor_total_1"), revertido ? 23.8 : 30.0);
     });
-    const QString where = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
-                              .arg(idFornecedor(1, 1));
+    const QString where =
+        QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+            .arg(idFornecedor(1, 1));
     QCOMPARE(f.tdb.scalar("select valor_unitario::float8" + where).toDouble(), revertido ? 2.38 : 3.0);
     QCOMPARE(f.tdb.scalar("select prazo_entrega::float8" + where).toDouble(), 12.0);
     QCOMPARE(f.tdb.scalar("select marca" + where), QStringLiteral("MARCA NOVA"));
     if (revertido)
-        QCOMPARE(f.messages, QStringList{"Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!"});
+        QCOMPARE(f.messages,
+            QStringList {"Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!"});
     else
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
 }
@@ -555,18 +602,23 @@ void TstPurchasingValuation::currencies()
     QFETCH(int, moeda2);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102, moeda2)
-                       + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 1, 10)));
+        + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 1, 10)));
     const double fator = moeda2 == 1
         ? 1.0
-        : f.tdb.scalar(QStringLiteral("select korva_fin.valor_indice(%1, date_trunc('day', korva.sysdate()))::float8")
-                           .arg(moeda2)).toDouble();
+        : f.tdb
+              .scalar(QStringLiteral("select korva_fin.valor_indice(%1, date_trunc('day', korva.sysdate()))::float8")
+                          .arg(moeda2))
+              .toDouble();
     QVERIFY(fator > 0);
     // the converted total in cents, as the server rounds it when the matrix is read
     const double convertido = moeda2 == 1
         ? 17.0
-        : f.tdb.scalar(QStringLiteral("select round(korva_fin.valor_indice(%1, date_trunc('day', korva.sysdate())) * 17, 2)::float8")
-                           .arg(moeda2)).toDouble();
-    Bancada b{f, {}, 0};
+        : f.tdb
+              .scalar(QStringLiteral(
+                  "select round(korva_fin.valor_indice(%1, date_trunc('day', korva.sysdate())) * 17, 2)::float8")
+                          .arg(moeda2))
+              .toDouble();
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         QCOMPARE(w->Q_Material->ParamByName("converter")->AsString(), QString(moeda2 == 1 ? "N" : "S"));
         digita(w, {{"valor_unitario_1", 50.0}, {"valor_unitario_2", 1.7}});
@@ -580,9 +632,12 @@ void TstPurchasingValuation::currencies()
         QCOMPARE(exato(valor(w, "valor_total_convertido_2")), exato(convertido));
     });
     // the items keep the supplier's own currency
-    QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_material"
-                                         " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 2))).toDouble(),
-             17.0);
+    QCOMPARE(f.tdb
+                 .scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_material"
+                                        " where id_cotacao_compra_fornecedor = %1")
+                             .arg(idFornecedor(1, 2)))
+                 .toDouble(),
+        17.0);
 }
 
 void TstPurchasingValuation::refusals_data()
@@ -592,18 +647,20 @@ void TstPurchasingValuation::refusals_data()
     QTest::addColumn<QString>("coluna");
     QTest::addColumn<QVariant>("valor");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("winners recorded")
-        << "update korva_mat.cotacao_compra_material set vencedor = 1" << 1001 << "valor_unitario_1" << QVariant(9.0)
-        << "Não é possível alterar os dados, a cotação está encerrada!";
+    QTest::newRow("winners recorded") << "update korva_mat.cotacao_compra_material set vencedor = 1" << 1001
+                                      << "valor_unitario_1" << QVariant(9.0)
+                                      << "Não é possível alterar os dados, a cotação está encerrada!";
     QTest::newRow("tax type other than % and $") << "" << 1001 << "tipo_imposto_1" << QVariant("X")
                                                  << "Tipo imposto inválido. Os valores permitidos são \"%\" e \"$\" !";
     QTest::newRow("unit not registered for the material")
         << "" << 1001 << "unidade_compra_1" << QVariant("CX")
         << "A unidade de medida informada não está cadastrada para o material 1001!\n"
-           "Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão de Unidades!";
+           "Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão "
+           "de Unidades!";
     QTest::newRow("untracked item among tracked ones")
         << "" << 2003 << "valor_unitario_1" << QVariant(9.0)
-        << "ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.";
+        << "ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor "
+           "verifique.";
 }
 
 void TstPurchasingValuation::refusals()
@@ -615,12 +672,12 @@ void TstPurchasingValuation::refusals()
     QFETCH(QString, mensagem);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {2003, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 1, 10)
-                       + item(1, 1, 2003, 1, 10, "UN")));
+        + item(1, 1, 2003, 1, 10, "UN")));
     if (!estado.isEmpty())
         QVERIFY(f.tdb.exec(estado));
     const QString antes = f.tdb.scalar("select string_agg(valor_unitario || '/' || valor_total || '/' || tipo_imposto,"
                                        " ',' order by codigo_material) from korva_mat.cotacao_compra_material");
-    Bancada b{f, {}, 0};
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         QVERIFY(w->Q_Material->Locate("codigo_material", double(material)));
         w->Q_Material->Edit();
@@ -640,7 +697,7 @@ void TstPurchasingValuation::refusals()
     QCOMPARE(f.messages.join('\n'), mensagem);
     QCOMPARE(f.tdb.scalar("select string_agg(valor_unitario || '/' || valor_total || '/' || tipo_imposto,"
                           " ',' order by codigo_material) from korva_mat.cotacao_compra_material"),
-             antes);
+        antes);
 }
 
 void TstPurchasingValuation::directCallWithoutPost()
@@ -649,8 +706,8 @@ void TstPurchasingValuation::directCallWithoutPost()
     // its totals recomputed and written without a post.
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102)
-                       + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 2, 20)));
-    Bancada b{f, {}, 0};
+        + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 2, 20)));
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         w->Q_Material->Edit();
         campo(w, "valor_unitario_2")->SetAsFloat(0.5);
@@ -660,9 +717,12 @@ void TstPurchasingValuation::directCallWithoutPost()
         QCOMPARE(valor(w, "percentual_menor_valor_1"), 100.0);
         w->Q_MaterialAfterPost(w->Q_Material);
         QCOMPARE(w->Q_Material->State(), dsEdit);
-        QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_material"
-                                             " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 2))).toDouble(),
-                 5.0);
+        QCOMPARE(f.tdb
+                     .scalar(QStringLiteral("select valor_total::float8 from korva_mat.cotacao_compra_material"
+                                            " where id_cotacao_compra_fornecedor = %1")
+                                 .arg(idFornecedor(1, 2)))
+                     .toDouble(),
+            5.0);
         QCOMPARE(w->QueryFornecedor(2)->FieldByName("valor_total")->AsFloat(), 5.0);
         QCOMPARE(w->QueryFornecedor(1)->FieldByName("valor_total")->AsFloat(), 10.0);
         w->Q_Material->Cancel();
@@ -690,16 +750,18 @@ void TstPurchasingValuation::setBasedEqualsPerSupplier()
             sql += fornecedor(k, p, 104 + p, p % 3 == 0 ? 2 : 1) + item(k, p, 1001, p, 100 * p, "SC", 2)
                 + item(k, p, 1003, 1.5 * p, 15 * p);
             if (p % 2 == 0)
-                sql += QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = 5, tipo_desconto = 'P',"
-                                      " acrescimo = 7.25, tipo_acrescimo = 'V', valor_frete = 3.1"
-                                      " where id_cotacao_compra_fornecedor = %1;").arg(idFornecedor(k, p));
+                sql +=
+                    QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = 5, tipo_desconto = 'P',"
+                                   " acrescimo = 7.25, tipo_acrescimo = 'V', valor_frete = 3.1"
+                                   " where id_cotacao_compra_fornecedor = %1;")
+                        .arg(idFornecedor(k, p));
         }
     }
     QVERIFY(f.tdb.exec(sql));
     QStringList matriz[3];
     quint64 viagens[3] = {0, 0, 0};
     for (int k : {1, 2}) {
-        Bancada b{f, {}, 0};
+        Bancada b {f, {}, 0};
         b.abre(k, [&](TF_CotacaoCompraDetalhe *w) {
             DefineModoGravacao(w, k == 1 ? ModoGravacao::PorFornecedor : ModoGravacao::EmConjunto);
             QVERIFY(w->Q_Material->Locate("codigo_material", 1001.0));
@@ -731,24 +793,30 @@ void TstPurchasingValuation::setBasedEqualsPerSupplier()
                                 .arg(select, QStringLiteral("cf.ordem, x.codigo_material, x.ident"), from)
                                 .arg(Base + k));
     };
-    const QString itens = "concat_ws('|', cf.ordem, x.codigo_material, x.codigo_unidade_medida, x.quantidade, x.quantidade_compra,"
-                          " x.valor_unitario, x.tipo_imposto, x.valor_imposto, x.percentual_icms, x.valor_acrescimo,"
-                          " x.valor_desconto, x.valor_icms_st, x.valor_total, x.prazo_entrega, x.marca, x.vencedor,"
-                          " x.justificativa_quantidade)";
-    const QString deItens = "from (select m.*, m.id_cotacao_compra_material ident from korva_mat.cotacao_compra_material m) x"
-                            " join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = x.id_cotacao_compra_fornecedor"
-                            " where cf.id_cotacao_compra = %1";
+    const QString itens =
+        "concat_ws('|', cf.ordem, x.codigo_material, x.codigo_unidade_medida, x.quantidade, x.quantidade_compra,"
+        " x.valor_unitario, x.tipo_imposto, x.valor_imposto, x.percentual_icms, x.valor_acrescimo,"
+        " x.valor_desconto, x.valor_icms_st, x.valor_total, x.prazo_entrega, x.marca, x.vencedor,"
+        " x.justificativa_quantidade)";
+    const QString deItens =
+        "from (select m.*, m.id_cotacao_compra_material ident from korva_mat.cotacao_compra_material m) x"
+        " join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = "
+        "x.id_cotacao_compra_fornecedor"
+        " where cf.id_cotacao_compra = %1";
     const QString log = "concat_ws('|', cf.ordem, x.codigo_material, x.nome_campo, x.valor_anterior, x.valor_atual)";
-    const QString deLog = "from (select l.*, l.id_cotacao_compra_material_log ident from korva_mat.cotacao_compra_material_log l) x"
-                          " join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = x.id_cotacao_compra_fornecedor"
-                          " where cf.id_cotacao_compra = %1";
+    const QString deLog =
+        "from (select l.*, l.id_cotacao_compra_material_log ident from korva_mat.cotacao_compra_material_log l) x"
+        " join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = "
+        "x.id_cotacao_compra_fornecedor"
+        " where cf.id_cotacao_compra = %1";
     QVERIFY(!linhas(1, itens, deItens).isEmpty());
     QCOMPARE(linhas(2, itens, deItens), linhas(1, itens, deItens));
     QVERIFY(!linhas(1, log, deLog).isEmpty());
     QCOMPARE(linhas(2, log, deLog), linhas(1, log, deLog));
     const QString cab = "concat_ws('|', cf.ordem, cf.valor_total)";
     const QString deCab = "from (select c.*, 0 ident, 0 codigo_material from korva_mat.cotacao_compra_fornecedor c) x"
-                          " join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = x.id_cotacao_compra_fornecedor"
+                          " join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = "
+                          "x.id_cotacao_compra_fornecedor"
                           " where cf.id_cotacao_compra = %1";
     QCOMPARE(linhas(2, cab, deCab), linhas(1, cab, deCab));
     // one statement per supplier and step against a fixed number of requests
@@ -761,7 +829,7 @@ void TstPurchasingValuation::buyerRoleWritesInSets()
     // The buyer's role may call the set-based writing; it runs with the caller's rights.
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 102) + fornecedor(1, 2, 104)
-                       + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 2, 20) + item(1, 2, 1003, 3, 30)));
+        + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 2, 20) + item(1, 2, 1003, 3, 30)));
     f.db->Execute(QStringLiteral("set role korva_user"));
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -770,13 +838,16 @@ void TstPurchasingValuation::buyerRoleWritesInSets()
     q.ParamByName("m")->SetAsFloat(1001);
     q.ParamByName("u")->SetAsString("KG");
     q.ParamByName("i")->SetAsString(QStringLiteral(
-        "[{\"id_cotacao_compra_fornecedor\": %1, \"quantidade\": 10, \"quantidade_compra\": 10, \"valor_unitario\": 0.1,"
+        "[{\"id_cotacao_compra_fornecedor\": %1, \"quantidade\": 10, \"quantidade_compra\": 10, \"valor_unitario\": "
+        "0.1,"
         " \"valor_imposto\": 0, \"percentual_icms\": 0, \"tipo_imposto\": \"$\", \"valor_total\": 1.0000000000000002,"
         " \"prazo_entrega\": 3, \"marca\": null, \"valor_acrescimo\": 0, \"valor_desconto\": 0, \"valor_icms_st\": 0},"
         " {\"id_cotacao_compra_fornecedor\": %2, \"quantidade\": 10, \"quantidade_compra\": 10, \"valor_unitario\": 2,"
         " \"valor_imposto\": 5, \"percentual_icms\": 12, \"tipo_imposto\": \"%\", \"valor_total\": 23.4,"
-        " \"prazo_entrega\": 0, \"marca\": \"X\", \"valor_acrescimo\": 0, \"valor_desconto\": 0, \"valor_icms_st\": 0}]")
-                                       .arg(idFornecedor(1, 1)).arg(idFornecedor(1, 2)));
+        " \"prazo_entrega\": 0, \"marca\": \"X\", \"valor_acrescimo\": 0, \"valor_desconto\": 0, \"valor_icms_st\": "
+        "0}]")
+                                        .arg(idFornecedor(1, 1))
+                                        .arg(idFornecedor(1, 2)));
     q.Open();
     QCOMPARE(q.RecordCount(), 2);
     QCOMPARE(q.Fields(0)->AsFloat(), double(idFornecedor(1, 1)));
@@ -785,11 +856,13 @@ void TstPurchasingValuation::buyerRoleWritesInSets()
     QCOMPARE(q.Fields(1)->AsFloat(), 53.4);
     q.Close();
     f.db->Execute(QStringLiteral("reset role"));
-    QCOMPARE(f.tdb.scalar(QStringLiteral("select string_agg(concat_ws('/', valor_total, tipo_imposto, prazo_entrega, marca),"
-                                         " ' ' order by id_cotacao_compra_fornecedor, codigo_material)"
-                                         " from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor in (%1, %2)")
-                              .arg(idFornecedor(1, 1)).arg(idFornecedor(1, 2))),
-             QStringLiteral("1.0000000000000002/V/3 23.4/P/0/X 30/P/0"));
+    QCOMPARE(f.tdb.scalar(QStringLiteral(
+                 "select string_agg(concat_ws('/', valor_total, tipo_imposto, prazo_entrega, marca),"
+                 " ' ' order by id_cotacao_compra_fornecedor, codigo_material)"
+                 " from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor in (%1, %2)")
+                              .arg(idFornecedor(1, 1))
+                              .arg(idFornecedor(1, 2))),
+        QStringLiteral("1.0000000000000002/V/3 23.4/P/0/X 30/P/0"));
 }
 
 // A price or tax cell the buyer clears is saved as 0 in either writing mode, instead of the
@@ -806,9 +879,9 @@ void TstPurchasingValuation::clearedCellsStoredAsZero()
     QFETCH(int, modo);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 4, 40)
-                       + "update korva_mat.cotacao_compra_material set valor_imposto = 5, valor_icms_st = 2"
-                         " where codigo_material = 1001;"));
-    Bancada b{f, {}, 0};
+        + "update korva_mat.cotacao_compra_material set valor_imposto = 5, valor_icms_st = 2"
+          " where codigo_material = 1001;"));
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         DefineModoGravacao(w, ModoGravacao(modo));
         digita(w, {{"valor_unitario_1", QVariant()}, {"valor_imposto_1", QVariant()}, {"valor_icms_st_1", QVariant()}});
@@ -818,8 +891,8 @@ void TstPurchasingValuation::clearedCellsStoredAsZero()
     QCOMPARE(f.tdb.rows(QStringLiteral(
                  "select valor_unitario::float8, valor_imposto::float8, valor_icms_st::float8, valor_total::float8"
                  "  from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
-                 .arg(idFornecedor(1, 1))),
-             QStringList{"0|0|0|0"});
+                            .arg(idFornecedor(1, 1))),
+        QStringList {"0|0|0|0"});
 }
 
 // The rounding of the valuation: from the decimal a double stands for, half away from zero.
@@ -861,15 +934,20 @@ void TstPurchasingValuation::storedAtDisplayScale_data()
     QTest::addColumn<double>("total");
     QTest::addColumn<QString>("totalGravado");
     QTest::addColumn<QString>("unitarioGravado");
-    QTest::newRow("3 x 0.1") << 3.0 << 0.1 << "$" << 0.0 << 0.0 << 0.0 << false << 0.3 << "0.3" << "0.1";
-    QTest::newRow("31.388 x 3 typed") << 3.0 << 31.388 << "$" << 0.0 << 0.0 << 0.0 << true << 94.16 << "94.16" << "31.388";
+    QTest::newRow("3 x 0.1") << 3.0 << 0.1 << "$" << 0.0 << 0.0 << 0.0 << false << 0.3 << "0.3"
+                             << "0.1";
+    QTest::newRow("31.388 x 3 typed") << 3.0 << 31.388 << "$" << 0.0 << 0.0 << 0.0 << true << 94.16 << "94.16"
+                                      << "31.388";
     QTest::newRow("half a cent: away from zero") << 3.0 << 0.335 << "$" << 0.0 << 0.0 << 0.0 << false << 1.01 << "1.01"
                                                  << "0.335";
     QTest::newRow("percent taxes on a 4-decimal price")
-        << 7.0 << 1.2345 << "%" << 5.0 << 12.0 << 0.0 << false << 10.11 << "10.11" << "1.2345";
+        << 7.0 << 1.2345 << "%" << 5.0 << 12.0 << 0.0 << false << 10.11 << "10.11"
+        << "1.2345";
     QTest::newRow("price beyond 5 decimals typed")
-        << 10.0 << 1.234567 << "$" << 0.0 << 0.0 << 0.0 << true << 12.35 << "12.35" << "1.23457";
-    QTest::newRow("discount with cents typed") << 3.0 << 0.7 << "$" << 0.0 << 0.0 << 0.1 << true << 2.0 << "2" << "0.7";
+        << 10.0 << 1.234567 << "$" << 0.0 << 0.0 << 0.0 << true << 12.35 << "12.35"
+        << "1.23457";
+    QTest::newRow("discount with cents typed") << 3.0 << 0.7 << "$" << 0.0 << 0.0 << 0.1 << true << 2.0 << "2"
+                                               << "0.7";
 }
 
 void TstPurchasingValuation::storedAtDisplayScale()
@@ -886,9 +964,11 @@ void TstPurchasingValuation::storedAtDisplayScale()
     QFETCH(QString, unitarioGravado);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, q}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 1, 10)));
-    Bancada b{f, {}, 0};
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
-        auto texto = [](double v) { return QString::number(v, 'g', 15).replace('.', ','); };
+        auto texto = [](double v) {
+            return QString::number(v, 'g', 15).replace('.', ',');
+        };
         if (teclado) {
             w->Q_Material->Edit();
             campo(w, "tipo_imposto_1")->SetValue(tipo);
@@ -900,8 +980,9 @@ void TstPurchasingValuation::storedAtDisplayScale()
             QCOMPARE(valor(w, "valor_unitario_1"), u);
             w->AtualizaDadosMateriais();
         } else {
-            digita(w, {{"tipo_imposto_1", tipo}, {"quantidade_compra_1", q}, {"valor_unitario_1", u},
-                       {"valor_imposto_1", ipi}, {"percentual_icms_1", icms}, {"valor_desconto_1", desconto}});
+            digita(w,
+                {{"tipo_imposto_1", tipo}, {"quantidade_compra_1", q}, {"valor_unitario_1", u},
+                    {"valor_imposto_1", ipi}, {"percentual_icms_1", icms}, {"valor_desconto_1", desconto}});
         }
         QCOMPARE(w->Q_Material->State(), dsBrowse);
         QCOMPARE(exato(valor(w, "valor_total_1")), exato(total));
@@ -915,8 +996,9 @@ void TstPurchasingValuation::storedAtDisplayScale()
     });
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
     QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::text from korva_mat.cotacao_compra_fornecedor"
-                                         " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 1))),
-             totalGravado);
+                                         " where id_cotacao_compra_fornecedor = %1")
+                              .arg(idFornecedor(1, 1))),
+        totalGravado);
 }
 
 // Prices with four decimals on many items: every item total is stored in cents and the
@@ -924,8 +1006,8 @@ void TstPurchasingValuation::storedAtDisplayScale()
 void TstPurchasingValuation::headerTotalOfManyItems()
 {
     PurchasingFixture f;
-    const QList<int> materiais{1001, 1002, 1003, 1004, 1006, 1007, 1008};
-    const QList<double> precos{1.2345, 2.3456, 3.4567, 4.5678, 5.6789, 6.7891, 7.8912};
+    const QList<int> materiais {1001, 1002, 1003, 1004, 1006, 1007, 1008};
+    const QList<double> precos {1.2345, 2.3456, 3.4567, 4.5678, 5.6789, 6.7891, 7.8912};
     QList<QPair<int, double>> pedidos;
     QString itens;
     for (int m : materiais) {
@@ -933,10 +1015,10 @@ void TstPurchasingValuation::headerTotalOfManyItems()
         itens += item(1, 1, m, 1, 3, "KG", 3);
     }
     QVERIFY(f.tdb.exec(processo(1, pedidos) + fornecedor(1, 1, 102) + itens
-                       + QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = 10, tipo_desconto = 'P',"
-                                        " tipo_frete = 'F', valor_frete = 3.1 where id_cotacao_compra_fornecedor = %1;")
-                             .arg(idFornecedor(1, 1))));
-    Bancada b{f, {}, 0};
+        + QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = 10, tipo_desconto = 'P',"
+                         " tipo_frete = 'F', valor_frete = 3.1 where id_cotacao_compra_fornecedor = %1;")
+              .arg(idFornecedor(1, 1))));
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         for (int i = 0; i < materiais.size(); ++i) {
             QVERIFY(w->Q_Material->Locate("codigo_material", double(materiais[i])));
@@ -950,11 +1032,12 @@ void TstPurchasingValuation::headerTotalOfManyItems()
     const QString de = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
                            .arg(idFornecedor(1, 1));
     QCOMPARE(f.tdb.scalar("select string_agg(valor_total::text, ' ' order by codigo_material)" + de),
-             QStringLiteral("3.7 7.04 10.37 13.7 17.04 20.37 23.67"));
+        QStringLiteral("3.7 7.04 10.37 13.7 17.04 20.37 23.67"));
     QCOMPARE(f.tdb.scalar("select sum(valor_total)::text" + de), QStringLiteral("95.89"));
     QCOMPARE(f.tdb.scalar(QStringLiteral("select valor_total::text from korva_mat.cotacao_compra_fornecedor"
-                                         " where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(1, 1))),
-             QStringLiteral("89.4"));
+                                         " where id_cotacao_compra_fornecedor = %1")
+                              .arg(idFornecedor(1, 1))),
+        QStringLiteral("89.4"));
 }
 
 // The footer "Valor Ideal" is the sum of every row's ideal value after each posted row,
@@ -964,9 +1047,9 @@ void TstPurchasingValuation::idealFooterFollowsEveryRow()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {1003, 10}, {1008, 10}}) + fornecedor(1, 1, 104) + fornecedor(1, 2, 102)
-                       + item(1, 1, 1001, 5, 50) + item(1, 2, 1001, 6, 60) + item(1, 1, 1003, 3, 30)
-                       + item(1, 2, 1003, 4, 40) + item(1, 1, 1008, 2, 20) + item(1, 2, 1008, 2.5, 25)));
-    Bancada b{f, {}, 0};
+        + item(1, 1, 1001, 5, 50) + item(1, 2, 1001, 6, 60) + item(1, 1, 1003, 3, 30) + item(1, 2, 1003, 4, 40)
+        + item(1, 1, 1008, 2, 20) + item(1, 2, 1008, 2.5, 25)));
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         auto rodape = [w](double esperado) {
             QCOMPARE(w->lblTotalMenorValor->text(), campo(w, "total_menor_valor")->FormatValue(esperado));
@@ -1017,21 +1100,23 @@ void TstPurchasingValuation::idealFooterFollowsEveryRow()
 void TstPurchasingValuation::negativeValuesRefused_data()
 {
     QTest::addColumn<QVariantMap>("valores");
-    QTest::addColumn<bool>("teclado");   // price and discount typed into the grid
+    QTest::addColumn<bool>("teclado"); // price and discount typed into the grid
     QTest::addColumn<QString>("mensagem");
     const QString negativo = QStringLiteral("Valores negativos não são permitidos: %1 do fornecedor %2.");
-    const QString total = QStringLiteral("O valor total do item do fornecedor %2 ficaria negativo. Verifique o desconto informado.");
-    QTest::newRow("quantity") << QVariantMap{{"quantidade_compra_1", -10.0}} << false << negativo.arg("Quantidade");
-    QTest::newRow("unit price") << QVariantMap{{"valor_unitario_1", -8.38}} << false << negativo.arg("Valor Unitário");
-    QTest::newRow("IPI") << QVariantMap{{"tipo_imposto_1", "%"}, {"valor_imposto_1", -1.0}} << false << negativo.arg("IPI");
-    QTest::newRow("ICMS") << QVariantMap{{"percentual_icms_1", -12.0}} << false << negativo.arg("ICMS");
-    QTest::newRow("ICMS ST") << QVariantMap{{"valor_icms_st_1", -0.5}} << false << negativo.arg("ICMS ST");
-    QTest::newRow("discount") << QVariantMap{{"valor_desconto_1", -2.0}} << false << negativo.arg("Desconto");
-    QTest::newRow("surcharge") << QVariantMap{{"valor_acrescimo_1", -3.0}} << false << negativo.arg("Acréscimo");
+    const QString total =
+        QStringLiteral("O valor total do item do fornecedor %2 ficaria negativo. Verifique o desconto informado.");
+    QTest::newRow("quantity") << QVariantMap {{"quantidade_compra_1", -10.0}} << false << negativo.arg("Quantidade");
+    QTest::newRow("unit price") << QVariantMap {{"valor_unitario_1", -8.38}} << false << negativo.arg("Valor Unitário");
+    QTest::newRow("IPI") << QVariantMap {{"tipo_imposto_1", "%"}, {"valor_imposto_1", -1.0}} << false
+                         << negativo.arg("IPI");
+    QTest::newRow("ICMS") << QVariantMap {{"percentual_icms_1", -12.0}} << false << negativo.arg("ICMS");
+    QTest::newRow("ICMS ST") << QVariantMap {{"valor_icms_st_1", -0.5}} << false << negativo.arg("ICMS ST");
+    QTest::newRow("discount") << QVariantMap {{"valor_desconto_1", -2.0}} << false << negativo.arg("Desconto");
+    QTest::newRow("surcharge") << QVariantMap {{"valor_acrescimo_1", -3.0}} << false << negativo.arg("Acréscimo");
     QTest::newRow("zero price with a discount")
-        << QVariantMap{{"valor_unitario_1", 0.0}, {"valor_desconto_1", 5.0}} << false << total;
+        << QVariantMap {{"valor_unitario_1", 0.0}, {"valor_desconto_1", 5.0}} << false << total;
     QTest::newRow("discount a cent above price x quantity, typed")
-        << QVariantMap{{"valor_unitario_1", 1.0}, {"valor_desconto_1", 10.01}} << true << total;
+        << QVariantMap {{"valor_unitario_1", 1.0}, {"valor_desconto_1", 10.01}} << true << total;
 }
 
 void TstPurchasingValuation::negativeValuesRefused()
@@ -1041,13 +1126,14 @@ void TstPurchasingValuation::negativeValuesRefused()
     QFETCH(QString, mensagem);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 102) + fornecedor(1, 2, 104)
-                       + item(1, 1, 1001, 5, 50) + item(1, 2, 1001, 6, 60)));
+        + item(1, 1, 1001, 5, 50) + item(1, 2, 1001, 6, 60)));
     const QString nome = f.tdb.scalar("select coalesce(nome_fantasia, razao_social) from korva_mat.fornecedor"
                                       " where codigo_fornecedor = 102");
-    const QString antes = f.tdb.scalar("select string_agg(concat_ws('/', quantidade_compra, valor_unitario, valor_imposto,"
-                                       " percentual_icms, valor_icms_st, valor_desconto, valor_acrescimo, valor_total), ' '"
-                                       " order by id_cotacao_compra_fornecedor) from korva_mat.cotacao_compra_material");
-    Bancada b{f, {}, 0};
+    const QString antes =
+        f.tdb.scalar("select string_agg(concat_ws('/', quantidade_compra, valor_unitario, valor_imposto,"
+                     " percentual_icms, valor_icms_st, valor_desconto, valor_acrescimo, valor_total), ' '"
+                     " order by id_cotacao_compra_fornecedor) from korva_mat.cotacao_compra_material");
+    Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         w->Q_Material->Edit();
         if (teclado) {
@@ -1070,11 +1156,11 @@ void TstPurchasingValuation::negativeValuesRefused()
         QCOMPARE(valor(w, "menor_valor"), 50.0);
         w->Q_Material->Cancel();
     });
-    QCOMPARE(f.messages, QStringList{mensagem.arg(nome)});
+    QCOMPARE(f.messages, QStringList {mensagem.arg(nome)});
     QCOMPARE(f.tdb.scalar("select string_agg(concat_ws('/', quantidade_compra, valor_unitario, valor_imposto,"
                           " percentual_icms, valor_icms_st, valor_desconto, valor_acrescimo, valor_total), ' '"
                           " order by id_cotacao_compra_fornecedor) from korva_mat.cotacao_compra_material"),
-             antes);
+        antes);
 }
 
 // The offered quantity changed (justified) and then put back to the requested quantity:
@@ -1087,14 +1173,21 @@ void TstPurchasingValuation::quantityBackToRequested_data()
     QTest::addColumn<QString>("igual");      // typed back: converts to the request
     QTest::addColumn<bool>("rele");          // the matrix read again in between
     QTest::addColumn<bool>("porFornecedor"); // one statement per supplier
-    QTest::newRow("same unit") << "KG" << 10.0 << "12" << "10" << false << false;
-    QTest::newRow("same unit, read again") << "KG" << 10.0 << "12" << "10" << true << false;
-    QTest::newRow("fraction of the request") << "KG" << 10.5 << "12,25" << "10,5" << false << false;
-    QTest::newRow("sacks of 50 KG") << "SC" << 100.0 << "3" << "2" << false << false;
-    QTest::newRow("sacks of 50 KG, read again") << "SC" << 100.0 << "3" << "2" << true << false;
+    QTest::newRow("same unit") << "KG" << 10.0 << "12"
+                               << "10" << false << false;
+    QTest::newRow("same unit, read again") << "KG" << 10.0 << "12"
+                                           << "10" << true << false;
+    QTest::newRow("fraction of the request") << "KG" << 10.5 << "12,25"
+                                             << "10,5" << false << false;
+    QTest::newRow("sacks of 50 KG") << "SC" << 100.0 << "3"
+                                    << "2" << false << false;
+    QTest::newRow("sacks of 50 KG, read again") << "SC" << 100.0 << "3"
+                                                << "2" << true << false;
     // requested in sacks (2 SC = 100 KG) and quoted in sacks
-    QTest::newRow("requested in sacks") << "SC" << -2.0 << "3" << "2" << false << false;
-    QTest::newRow("requested in sacks, per supplier") << "SC" << -2.0 << "3" << "2" << false << true;
+    QTest::newRow("requested in sacks") << "SC" << -2.0 << "3"
+                                        << "2" << false << false;
+    QTest::newRow("requested in sacks, per supplier") << "SC" << -2.0 << "3"
+                                                      << "2" << false << true;
 }
 
 void TstPurchasingValuation::quantityBackToRequested()
@@ -1112,17 +1205,19 @@ void TstPurchasingValuation::quantityBackToRequested()
         pedido = -pedido * 50;
     const double inicial = unidade == "SC" ? pedido / 50 : pedido;
     QVERIFY(f.tdb.exec(processo(1, {{1001, emSacos ? pedido / 50 : pedido}}) + fornecedor(1, 1, 102)
-                       + item(1, 1, 1001, 5, 5 * inicial, unidade, inicial)));
+        + item(1, 1, 1001, 5, 5 * inicial, unidade, inicial)));
     if (emSacos)
         QVERIFY(f.tdb.exec(QStringLiteral("update korva_mat.solicitacao_compra set codigo_unidade_medida = 'SC'"
-                                          " where numero_processo = %1").arg(Base + 1)));
-    Bancada b{f, {}, 0};
+                                          " where numero_processo = %1")
+                               .arg(Base + 1)));
+    Bancada b {f, {}, 0};
     b.justifica = [&](TF_CotacaoCompraDetalheJustificativa *j) {
         j->Memo1->setPlainText(QStringLiteral("ENTREGA EM FARDOS FECHADOS"));
         j->B_OK->click();
     };
-    const QString where = QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
-                              .arg(idFornecedor(1, 1));
+    const QString where =
+        QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_fornecedor = %1")
+            .arg(idFornecedor(1, 1));
     const QString final = QString(igual).replace(',', '.');
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         if (porFornecedor)
@@ -1139,10 +1234,11 @@ void TstPurchasingValuation::quantityBackToRequested()
         w->AtualizaDadosMateriais();
         QCOMPARE(w->Q_Material->State(), dsBrowse);
         QCOMPARE(b.justificativas, 1);
-        QCOMPARE(f.tdb.scalar("select concat_ws('/', quantidade_compra, coalesce(justificativa_quantidade, 'null'),"
-                              " coalesce(data_justificativa_qtd::text, 'null'), coalesce(usuario_justificativa_qtd, 'null'))"
-                              + where),
-                 final + QStringLiteral("/null/null/null"));
+        QCOMPARE(
+            f.tdb.scalar("select concat_ws('/', quantidade_compra, coalesce(justificativa_quantidade, 'null'),"
+                         " coalesce(data_justificativa_qtd::text, 'null'), coalesce(usuario_justificativa_qtd, 'null'))"
+                + where),
+            final + QStringLiteral("/null/null/null"));
     });
     QCOMPARE(b.justificativas, 1);
 }

@@ -36,18 +36,19 @@ constexpr int Base = PurchasingFixture::Base;
 QString doisFornecedores()
 {
     const int p = Base + 1;
-    QString sql = QStringLiteral(
-                      "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
-                      " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega)"
-                      " values (2000, %1, date_trunc('day', korva.sysdate()), 'JANELA', 'D', 'POSTGRES', 1, 1);"
-                      "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-                      " values (%1, 2000, %1);")
-                      .arg(p);
+    QString sql =
+        QStringLiteral("insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
+                       " situacao, codigo_usuario, codigo_empresa, sequencial_local_entrega)"
+                       " values (2000, %1, date_trunc('day', korva.sysdate()), 'JANELA', 'D', 'POSTGRES', 1, 1);"
+                       "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+                       " values (%1, 2000, %1);")
+            .arg(p);
     int k = 0;
     for (int m : {1001, 1003})
-        sql += QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
-                              " codigo_empresa, data, codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
-                              " values (2000, %1, 1, date_trunc('day', korva.sysdate()), %2, 10, 'S', 2000, %3);")
+        sql += QStringLiteral(
+            "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+            " codigo_empresa, data, codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
+            " values (2000, %1, 1, date_trunc('day', korva.sysdate()), %2, 10, 'S', 2000, %3);")
                    .arg(p * 10 + ++k)
                    .arg(m)
                    .arg(p);
@@ -64,19 +65,23 @@ QString doisFornecedores()
         int i = 0;
         for (int m : {1001, 1003}) {
             const double preco = precos[pos - 1][i++];
-            sql += QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
-                                  " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
-                                  " valor_total) values (%1, %2, 'KG', 10, 10, %3, %4);")
-                       .arg(p * 100 + pos)
-                       .arg(m)
-                       .arg(preco)
-                       .arg(preco * 10);
+            sql +=
+                QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor,"
+                               " codigo_material, codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario,"
+                               " valor_total) values (%1, %2, 'KG', 10, 10, %3, %4);")
+                    .arg(p * 100 + pos)
+                    .arg(m)
+                    .arg(preco)
+                    .arg(preco * 10);
         }
     }
     return sql;
 }
 
-int idFornecedor(int pos) { return (Base + 1) * 100 + pos; }
+int idFornecedor(int pos)
+{
+    return (Base + 1) * 100 + pos;
+}
 
 QVariant umValor(PurchasingFixture &f, const QString &sql)
 {
@@ -92,10 +97,7 @@ QVariant umValor(PurchasingFixture &f, const QString &sql)
 struct Lista
 {
     TF_CotacaoCompra list;
-    Lista()
-    {
-        MostraTodaLista(list, QDate::currentDate().addYears(1));
-    }
+    Lista() { MostraTodaLista(list, QDate::currentDate().addYears(1)); }
     // Opens the workspace and runs body in it; returns whether the window was still open
     // when body ended (it is closed then, as the buyer would).
     bool abre(const std::function<void(TF_CotacaoCompraDetalhe *)> &body)
@@ -218,33 +220,37 @@ void TstPurchasingWindow::closingStoresTypedPrice()
         digitaCelula(w, 1, QStringLiteral("11,45"));
         QTRY_COMPARE(w->Q_Material->FieldByName("VALOR_UNITARIO_1")->AsFloat(), 11.45);
         // nothing is stored yet: the row is still being typed
-        QCOMPARE(umValor(f, QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
-                                           " where id_cotacao_compra_fornecedor = %1 and codigo_material = 1001")
-                                .arg(idFornecedor(1)))
+        QCOMPARE(umValor(f,
+                     QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
+                                    " where id_cotacao_compra_fornecedor = %1 and codigo_material = 1001")
+                         .arg(idFornecedor(1)))
                      .toDouble(),
-                 5.0);
+            5.0);
         fecha(w, como);
         QVERIFY2(!w->isVisible(), qPrintable(f.messages.join('\n')));
         totalNaTela = qobject_cast<TDBText *>(w->BuscaComponenteFornecedor("txtValorTotal_1"))->Caption();
     });
     QVERIFY(!aberta);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
-    QCOMPARE(umValor(f, QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
-                                       " where id_cotacao_compra_fornecedor = %1 and codigo_material = 1001")
-                            .arg(idFornecedor(1)))
+    QCOMPARE(umValor(f,
+                 QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
+                                " where id_cotacao_compra_fornecedor = %1 and codigo_material = 1001")
+                     .arg(idFornecedor(1)))
                  .toDouble(),
-             11.45);
-    QCOMPARE(umValor(f, QStringLiteral("select valor_total from korva_mat.cotacao_compra_material"
-                                       " where id_cotacao_compra_fornecedor = %1 and codigo_material = 1001")
-                            .arg(idFornecedor(1)))
+        11.45);
+    QCOMPARE(umValor(f,
+                 QStringLiteral("select valor_total from korva_mat.cotacao_compra_material"
+                                " where id_cotacao_compra_fornecedor = %1 and codigo_material = 1001")
+                     .arg(idFornecedor(1)))
                  .toDouble(),
-             114.5);
+        114.5);
     // 114,50 of flour and 60,00 of sugar
-    QCOMPARE(umValor(f, QStringLiteral("select valor_total from korva_mat.cotacao_compra_fornecedor"
-                                       " where id_cotacao_compra_fornecedor = %1")
-                            .arg(idFornecedor(1)))
+    QCOMPARE(umValor(f,
+                 QStringLiteral("select valor_total from korva_mat.cotacao_compra_fornecedor"
+                                " where id_cotacao_compra_fornecedor = %1")
+                     .arg(idFornecedor(1)))
                  .toDouble(),
-             174.5);
+        174.5);
     QVERIFY2(totalNaTela.contains(QStringLiteral("174,50")), qPrintable(totalNaTela));
     // the next opening shows what was stored
     QString reaberto;
@@ -263,16 +269,15 @@ void TstPurchasingWindow::refusedSaveKeepsWindowOpen_data()
     QTest::addColumn<QString>("recusa");
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<Fecho>("como");
-    const QString itens = QStringLiteral(
-        "create function korva_mat.recusa_teste() returns trigger language plpgsql as"
-        " $$ begin raise exception 'ITEM RECUSADO PELO SERVIDOR'; end $$;"
-        "create trigger recusa_item before update on korva_mat.cotacao_compra_material"
-        " for each row execute function korva_mat.recusa_teste();");
-    const QString fornecedores = QStringLiteral(
-        "create function korva_mat.recusa_teste() returns trigger language plpgsql as"
-        " $$ begin raise exception 'FORNECEDOR RECUSADO PELO SERVIDOR'; end $$;"
-        "create trigger recusa_fornecedor before update on korva_mat.cotacao_compra_fornecedor"
-        " for each row execute function korva_mat.recusa_teste();");
+    const QString itens = QStringLiteral("create function korva_mat.recusa_teste() returns trigger language plpgsql as"
+                                         " $$ begin raise exception 'ITEM RECUSADO PELO SERVIDOR'; end $$;"
+                                         "create trigger recusa_item before update on korva_mat.cotacao_compra_material"
+                                         " for each row execute function korva_mat.recusa_teste();");
+    const QString fornecedores =
+        QStringLiteral("create function korva_mat.recusa_teste() returns trigger language plpgsql as"
+                       " $$ begin raise exception 'FORNECEDOR RECUSADO PELO SERVIDOR'; end $$;"
+                       "create trigger recusa_fornecedor before update on korva_mat.cotacao_compra_fornecedor"
+                       " for each row execute function korva_mat.recusa_teste();");
     QTest::newRow("matrix row refused by the server, Esc") << itens << "ITEM RECUSADO" << Fecho::Esc;
     QTest::newRow("matrix row refused by the server, Sair") << itens << "ITEM RECUSADO" << Fecho::Sair;
     QTest::newRow("supplier row refused by the server, Esc") << fornecedores << "FORNECEDOR RECUSADO" << Fecho::Esc;
@@ -372,15 +377,17 @@ void TstPurchasingWindow::escCancelsOnlyTheEdit()
     QVERIFY(!aberta);
     QVERIFY(fechouNoSegundo);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
-    QCOMPARE(umValor(f, QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
-                                       " where id_cotacao_compra_fornecedor = %1 and codigo_material = 1001")
-                            .arg(idFornecedor(1)))
+    QCOMPARE(umValor(f,
+                 QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
+                                " where id_cotacao_compra_fornecedor = %1 and codigo_material = 1001")
+                     .arg(idFornecedor(1)))
                  .toDouble(),
-             5.0);
-    QCOMPARE(umValor(f, QStringLiteral("select descricao from korva_mat.processo_compra where numero_processo = %1")
-                            .arg(Base + 1))
-                 .toString(),
-             QStringLiteral("JANELA"));
+        5.0);
+    QCOMPARE(
+        umValor(f,
+            QStringLiteral("select descricao from korva_mat.processo_compra where numero_processo = %1").arg(Base + 1))
+            .toString(),
+        QStringLiteral("JANELA"));
 }
 
 // Every opening puts the focus on the description, also when another control had it when
@@ -489,8 +496,8 @@ void TstPurchasingWindow::columnsFitNumbersAndCaptions()
                                       " valor_total = 9999999.99, valor_imposto = 99999.99, valor_icms_st = 99999.99,"
                                       " valor_acrescimo = 99999.99, valor_desconto = 99999.99, percentual_icms = 100"
                                       " where id_cotacao_compra_fornecedor = %2 and codigo_material = 1001")
-                          .arg(Base + 1)
-                          .arg(idFornecedor(1))));
+                           .arg(Base + 1)
+                           .arg(idFornecedor(1))));
     std::unique_ptr<QTranslator> tradutor;
     if (!idioma.isEmpty()) {
         tradutor = std::make_unique<QTranslator>();
@@ -532,10 +539,11 @@ void TstPurchasingWindow::columnsFitNumbersAndCaptions()
                 }
             }
         };
-        confere(grade(w, 1), {"QUANTIDADE_COMPRA_1", "VALOR_UNITARIO_1", "PERCENTUAL_ICMS_1", "VALOR_IMPOSTO_1",
-                              "VALOR_ICMS_ST_1", "TIPO_IMPOSTO_1", "VALOR_ACRESCIMO_1", "VALOR_DESCONTO_1",
-                              "VALOR_TOTAL_1", "MARCA_1"});
-        confere(qobject_cast<TcxGridDBTableView *>(w->cxGridDBTableView5), {"QUANTIDADE_SOLICITACAO", "CODIGO_UNIDADE_MEDIDA"});
+        confere(grade(w, 1),
+            {"QUANTIDADE_COMPRA_1", "VALOR_UNITARIO_1", "PERCENTUAL_ICMS_1", "VALOR_IMPOSTO_1", "VALOR_ICMS_ST_1",
+                "TIPO_IMPOSTO_1", "VALOR_ACRESCIMO_1", "VALOR_DESCONTO_1", "VALOR_TOTAL_1", "MARCA_1"});
+        confere(qobject_cast<TcxGridDBTableView *>(w->cxGridDBTableView5),
+            {"QUANTIDADE_SOLICITACAO", "CODIGO_UNIDADE_MEDIDA"});
         confere(qobject_cast<TcxGridDBTableView *>(w->cxGridDBTableView4), {"MENOR_VALOR"});
         // the quantity really is the big one
         const int col = grade(w, 1)->Model()->ColumnOf("QUANTIDADE_COMPRA_1");
@@ -560,11 +568,13 @@ void TstPurchasingWindow::panelTextsFollowTheLanguage_data()
     QTest::addColumn<QStringList>("fretes");
     QTest::addColumn<QString>("prazo");
     QTest::addColumn<QString>("excluir");
-    QTest::newRow("Portuguese") << QString() << QStringList{"Emitente", "Destinatário", "A Retirar"}
-                                << "dias a contar da Data Emissão da O.C." << "Excluir Participante";
-    QTest::newRow("Spanish") << "es" << QStringList{"Emisor", "Destinatario", "A retirar"}
-                             << "días a partir de la fecha de emisión de la O.C." << "Eliminar participante";
-    QTest::newRow("English") << "en" << QStringList{"Sender", "Recipient", "Pickup"} << "days from the P.O. issue date"
+    QTest::newRow("Portuguese") << QString() << QStringList {"Emitente", "Destinatário", "A Retirar"}
+                                << "dias a contar da Data Emissão da O.C."
+                                << "Excluir Participante";
+    QTest::newRow("Spanish") << "es" << QStringList {"Emisor", "Destinatario", "A retirar"}
+                             << "días a partir de la fecha de emisión de la O.C."
+                             << "Eliminar participante";
+    QTest::newRow("English") << "en" << QStringList {"Sender", "Recipient", "Pickup"} << "days from the P.O. issue date"
                              << "Remove Participant";
 }
 

@@ -27,13 +27,14 @@ QString processWithRequests(const QList<QPair<int, double>> &requests)
         "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao, situacao,"
         " codigo_usuario, codigo_empresa, sequencial_local_entrega)"
         " values (2000, 90001, '2000-03-01 00:00', 'TESTE', 'D', 'POSTGRES', 1, 1);"
-        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo) values (90001, 2000, 90001);");
+        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo) values (90001, 2000, "
+        "90001);");
     int n = 0;
     for (const auto &r : requests)
         sql += QStringLiteral(
-                   "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-                   " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
-                   " values (2000, %1, 1, '2000-02-01', %2, %3, 'S', 2000, 90001);")
+            "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+            " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
+            " values (2000, %1, 1, '2000-02-01', %2, %3, 'S', 2000, 90001);")
                    .arg(900000 + ++n)
                    .arg(r.first)
                    .arg(r.second);
@@ -43,18 +44,27 @@ QString processWithRequests(const QList<QPair<int, double>> &requests)
 // Supplier at a position (id = 90000 + position), in a currency.
 QString supplier(int position, int fornecedor, int moeda = 1, int encerrada = 0)
 {
-    return QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra,"
-                          " codigo_fornecedor, ordem, codigo_moeda, encerrada) values (90000 + %1, 90001, %2, %1, %3, %4);")
-        .arg(position).arg(fornecedor).arg(moeda).arg(encerrada);
+    return QStringLiteral(
+        "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra,"
+        " codigo_fornecedor, ordem, codigo_moeda, encerrada) values (90000 + %1, 90001, %2, %1, %3, %4);")
+        .arg(position)
+        .arg(fornecedor)
+        .arg(moeda)
+        .arg(encerrada);
 }
 
 // A quoted item of the supplier at a position.
 QString item(int position, int material, double unitario, double total, int vencedor = 0)
 {
-    return QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
-                          " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total, vencedor)"
-                          " values (90000 + %1, %2, 'KG', 10, 10, %3, %4, %5);")
-        .arg(position).arg(material).arg(unitario).arg(total).arg(vencedor);
+    return QStringLiteral(
+        "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+        " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total, vencedor)"
+        " values (90000 + %1, %2, 'KG', 10, 10, %3, %4, %5);")
+        .arg(position)
+        .arg(material)
+        .arg(unitario)
+        .arg(total)
+        .arg(vencedor);
 }
 
 // Opens the material statement for N positions the way the workspace does.
@@ -109,7 +119,7 @@ void TstPurchasingWorkspace::noSupplierBindsNothing()
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processWithRequests({{1001, 10}, {1003, 5}})));
     Matrix m(0);
-    QCOMPARE(m.q.ServerParamNames(), (QStringList{"ano_processo", "numero_processo"}));
+    QCOMPARE(m.q.ServerParamNames(), (QStringList {"ano_processo", "numero_processo"}));
     QVERIFY(!m.q.SQL.Text().contains("converter") && !m.q.SQL.Text().contains("data_base"));
     QCOMPARE(m.q.RecordCount(), 2);
     for (m.q.First(); !m.q.Eof(); m.q.Next()) {
@@ -145,8 +155,8 @@ void TstPurchasingWorkspace::positionsAboveFive()
 void TstPurchasingWorkspace::materialRequestedTwiceIsSummed()
 {
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(processWithRequests({{1001, 10}, {1001, 5}, {1003, 7}}) + supplier(1, 101)
-                       + item(1, 1001, 2, 30) + item(1, 1003, 1, 7)));
+    QVERIFY(f.tdb.exec(processWithRequests({{1001, 10}, {1001, 5}, {1003, 7}}) + supplier(1, 101) + item(1, 1001, 2, 30)
+        + item(1, 1003, 1, 7)));
     Matrix m(1);
     QCOMPARE(m.q.RecordCount(), 2);
     QVERIFY(m.q.Locate("codigo_material", 1001.0));
@@ -170,9 +180,9 @@ void TstPurchasingWorkspace::currencies()
     QFETCH(QString, converter);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processWithRequests({{1001, 10}}) + supplier(1, 101) + supplier(2, 114, secondCurrency)
-                       + item(1, 1001, 10.5, 105.37) + item(2, 1001, 2, 20.123)
-                       + "insert into korva_fin.indice_valor (codigo_indice, data, valor) values (2, '2000-02-28', 5.1234)"
-                         " on conflict do nothing"));
+        + item(1, 1001, 10.5, 105.37) + item(2, 1001, 2, 20.123)
+        + "insert into korva_fin.indice_valor (codigo_indice, data, valor) values (2, '2000-02-28', 5.1234)"
+          " on conflict do nothing"));
     // the workspace asks the server whether to convert
     TQuery v;
     v.SetDatabaseName("Data_Base");
@@ -195,9 +205,9 @@ void TstPurchasingWorkspace::currencies()
 void TstPurchasingWorkspace::zeroQuoteNeverIdeal()
 {
     PurchasingFixture f;
-    QVERIFY(f.tdb.exec(processWithRequests({{1001, 10}, {1003, 10}}) + supplier(1, 101) + supplier(2, 102) + supplier(3, 103)
-                       + item(1, 1001, 0, 0) + item(2, 1001, 5, 50) + item(3, 1001, 8, 80)
-                       + item(1, 1003, 0, 0) + item(2, 1003, 0, 0) + item(3, 1003, 0, 0)));
+    QVERIFY(f.tdb.exec(processWithRequests({{1001, 10}, {1003, 10}}) + supplier(1, 101) + supplier(2, 102)
+        + supplier(3, 103) + item(1, 1001, 0, 0) + item(2, 1001, 5, 50) + item(3, 1001, 8, 80) + item(1, 1003, 0, 0)
+        + item(2, 1003, 0, 0) + item(3, 1003, 0, 0)));
     Matrix m(3);
     QVERIFY(m.q.Locate("codigo_material", 1001.0));
     QCOMPARE(m.value("menor_valor"), 50.0);
@@ -213,7 +223,7 @@ void TstPurchasingWorkspace::winnerPosition()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processWithRequests({{1001, 10}, {1003, 10}}) + supplier(1, 101) + supplier(2, 102)
-                       + item(1, 1001, 5, 50) + item(2, 1001, 4, 40, 1) + item(1, 1003, 5, 50) + item(2, 1003, 6, 60)));
+        + item(1, 1001, 5, 50) + item(2, 1001, 4, 40, 1) + item(1, 1003, 5, 50) + item(2, 1003, 6, 60)));
     Matrix m(2);
     QVERIFY(m.q.Locate("codigo_material", 1001.0));
     QCOMPARE(m.value("vencedor"), 2.0);
@@ -232,9 +242,10 @@ void TstPurchasingWorkspace::openingAndToolBar_data()
     QTest::addColumn<QString>("vencedor");
     QTest::addColumn<bool>("vencedorEnabled");
     QTest::addColumn<bool>("convites");
-    QTest::newRow("quoting, one supplier open") << "" << "&Fechar Compra" << false << "&Obter Vencedor" << false << true;
-    QTest::newRow("quoting, all closed")
-        << "update korva_mat.cotacao_compra_fornecedor set encerrada = 1" << "&Fechar Compra" << false << "&Obter Vencedor" << true << true;
+    QTest::newRow("quoting, one supplier open") << ""
+                                                << "&Fechar Compra" << false << "&Obter Vencedor" << false << true;
+    QTest::newRow("quoting, all closed") << "update korva_mat.cotacao_compra_fornecedor set encerrada = 1"
+                                         << "&Fechar Compra" << false << "&Obter Vencedor" << true << true;
     QTest::newRow("winners recorded")
         << "update korva_mat.cotacao_compra_fornecedor set encerrada = 1;"
            "update korva_mat.cotacao_compra_material set vencedor = 1 where id_cotacao_compra_fornecedor = 90002"
@@ -259,7 +270,7 @@ void TstPurchasingWorkspace::openingAndToolBar()
     QFETCH(bool, convites);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processWithRequests({{1001, 10}, {1003, 4}}) + supplier(1, 101) + supplier(2, 102)
-                       + item(1, 1001, 5, 50) + item(2, 1001, 4, 40) + item(1, 1003, 5, 20) + item(2, 1003, 6, 24)));
+        + item(1, 1001, 5, 50) + item(2, 1001, 4, 40) + item(1, 1003, 5, 20) + item(2, 1003, 6, 24)));
     if (!state.isEmpty())
         QVERIFY(f.tdb.exec(state));
     OpenList l;

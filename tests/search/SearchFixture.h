@@ -20,26 +20,25 @@ struct SearchFixture
 {
     TestDatabase tdb;
     std::unique_ptr<TDatabase> db;
-    QStringList messages;     // every message box text, in order
+    QStringList messages; // every message box text, in order
 
     SearchFixture()
     {
-        tdb.exec(QStringLiteral(
-            "create table pessoa (codigo numeric primary key, nome varchar(60), cidade varchar(40),"
-            "  nascimento timestamp(0), ativo numeric);"
-            "insert into pessoa values"
-            " (1, 'ANA', 'RECIFE', '1990-05-01', 1),"
-            " (2, 'ABEL', 'NATAL', '1985-01-15', 1),"
-            " (3, 'BRUNO', 'RECIFE', '1979-12-31', 0),"
-            " (4, 'O''BRIEN', 'PORTO', '2000-02-29', 1),"
-            " (5, NULL, 'NATAL', NULL, 0),"
-            " (6, 'CARLA', NULL, '1990-05-01', 0);"
-            "create table vigia (n int);"
-            "create function apaga_pessoas() returns boolean language plpgsql volatile as"
-            " $$ begin delete from pessoa; insert into vigia values (1); return true; end $$;"));
+        tdb.exec(QStringLiteral("create table pessoa (codigo numeric primary key, nome varchar(60), cidade varchar(40),"
+                                "  nascimento timestamp(0), ativo numeric);"
+                                "insert into pessoa values"
+                                " (1, 'ANA', 'RECIFE', '1990-05-01', 1),"
+                                " (2, 'ABEL', 'NATAL', '1985-01-15', 1),"
+                                " (3, 'BRUNO', 'RECIFE', '1979-12-31', 0),"
+                                " (4, 'O''BRIEN', 'PORTO', '2000-02-29', 1),"
+                                " (5, NULL, 'NATAL', NULL, 0),"
+                                " (6, 'CARLA', NULL, '1990-05-01', 0);"
+                                "create table vigia (n int);"
+                                "create function apaga_pessoas() returns boolean language plpgsql volatile as"
+                                " $$ begin delete from pessoa; insert into vigia values (1); return true; end $$;"));
         db = std::make_unique<TDatabase>();
         db->SetDatabaseName(QStringLiteral("Data_Base"));
-        db->Params = QStringList{QStringLiteral("CONNINFO=") + tdb.conninfo()};
+        db->Params = QStringList {QStringLiteral("CONNINFO=") + tdb.conninfo()};
         db->Open();
         SetMessageResponder([this](MsgKind, const QString &text, MsgButtons) {
             messages << text;

@@ -48,13 +48,16 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("first list: every non-null name") << 1 << QString() << "%%"
-                                                         << QStringList{"ANA", "ABEL", "BRUNO", "O'BRIEN", "CARLA"};
-        QTest::newRow("Iniciado por, trailing blank") << 2 << "ab " << "AB%" << QStringList{"ABEL"};
-        QTest::newRow("Conteúdo, lower case") << 1 << "br" << "%BR%" << QStringList{"BRUNO", "O'BRIEN"};
-        QTest::newRow("Finalizado por") << 3 << "a" << "%A" << QStringList{"ANA", "CARLA"};
-        QTest::newRow("injection stays a value") << 1 << "x' or '1'='1'; delete from pessoa; --" << QString()
-                                                 << QStringList{};
+        QTest::newRow("first list: every non-null name")
+            << 1 << QString() << "%%" << QStringList {"ANA", "ABEL", "BRUNO", "O'BRIEN", "CARLA"};
+        QTest::newRow("Iniciado por, trailing blank") << 2 << "ab "
+                                                      << "AB%" << QStringList {"ABEL"};
+        QTest::newRow("Conteúdo, lower case") << 1 << "br"
+                                              << "%BR%" << QStringList {"BRUNO", "O'BRIEN"};
+        QTest::newRow("Finalizado por") << 3 << "a"
+                                        << "%A" << QStringList {"ANA", "CARLA"};
+        QTest::newRow("injection stays a value")
+            << 1 << "x' or '1'='1'; delete from pessoa; --" << QString() << QStringList {};
     }
     void variant1Patterns()
     {
@@ -176,13 +179,15 @@ private slots:
             ultima = h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1);
             visivel = dlg.DBGrid1->viewport()->width();
         });
-        dlg.Open(QStringLiteral("select codigo, nome || ' ' || coalesce(cidade, '') || ' - CADASTRO DE PESSOAS DA REGIAO NORDESTE'"
-                                " as \"%1\" from pessoa").arg(titulo),
-                 1, 2, 1, pgWordSearch);
+        dlg.Open(QStringLiteral(
+                     "select codigo, nome || ' ' || coalesce(cidade, '') || ' - CADASTRO DE PESSOAS DA REGIAO NORDESTE'"
+                     " as \"%1\" from pessoa")
+                     .arg(titulo),
+            1, 2, 1, pgWordSearch);
         QCOMPARE(larguras.size(), 2);
         for (int c = 0; c < larguras.size(); ++c)
             QVERIFY2(larguras.at(c) >= necessarias.at(c),
-                     qPrintable(QStringLiteral("%1: %2 < %3").arg(c).arg(larguras.at(c)).arg(necessarias.at(c))));
+                qPrintable(QStringLiteral("%1: %2 < %3").arg(c).arg(larguras.at(c)).arg(necessarias.at(c))));
         QVERIFY2(ultima >= visivel, qPrintable(QStringLiteral("%1 < %2").arg(ultima).arg(visivel)));
         QVERIFY(fx.messages.isEmpty());
     }
@@ -211,13 +216,13 @@ private slots:
         });
         dlg.Open(kSql + " order by codigo", 1, 2, 1, pgWordSearch);
         QCOMPARE(afterSearch.size(), 2);
-        QCOMPARE(afterClick, (QStringList{"2", "5"}));   // ABEL before the null name
+        QCOMPARE(afterClick, (QStringList {"2", "5"})); // ABEL before the null name
         QVERIFY(sqlAfterClick.contains("WHERE Upper(\"cidade\") = :PESQUISA_VALOR"));
         QVERIFY(sqlAfterClick.contains("ORDER BY \"nome\""));
         QVERIFY(sqlAfterSearch.contains("ORDER BY \"nome\""));
         QVERIFY(sqlAfterSearch.contains("WHERE Upper(\"nome\") LIKE :PESQUISA_VALOR"));
         QVERIFY(!sqlAfterSearch.contains("cidade\") ="));
-        QCOMPARE(afterSecondSearch, (QStringList{"ABEL", "ANA", "CARLA"}));
+        QCOMPARE(afterSecondSearch, (QStringList {"ABEL", "ANA", "CARLA"}));
         QVERIFY(fx.messages.isEmpty());
     }
 
@@ -226,10 +231,14 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("hits");
-        QTest::newRow("upper") << "RadioMaiuscula" << "ana" << 1;
-        QTest::newRow("lower") << "RadioMinuscula" << "ANA" << 1;
-        QTest::newRow("identical misses") << "RadioIdentico" << "ana" << 0;
-        QTest::newRow("identical hits") << "RadioIdentico" << "ANA" << 1;
+        QTest::newRow("upper") << "RadioMaiuscula"
+                               << "ana" << 1;
+        QTest::newRow("lower") << "RadioMinuscula"
+                               << "ANA" << 1;
+        QTest::newRow("identical misses") << "RadioIdentico"
+                                          << "ana" << 0;
+        QTest::newRow("identical hits") << "RadioIdentico"
+                                        << "ANA" << 1;
     }
     void caseModes()
     {
@@ -304,8 +313,8 @@ private slots:
                 shown << dlg.Model->headerData(c, Qt::Horizontal).toString();
         });
         dlg.Open("select codigo as rowid, nome from pessoa", 2, 1, 1, pgWordSearch);
-        QCOMPARE(columns, QStringList{"nome"});
-        QCOMPARE(shown, QStringList{"nome"});
+        QCOMPARE(columns, QStringList {"nome"});
+        QCOMPARE(shown, QStringList {"nome"});
         SearchFixture::drive([&](QDialog *) {
             panel = dlg.Panel1->isVisible();
             searchEnabled = dlg.findChild<QAction *>("Pesquisar1")->isEnabled();
@@ -354,7 +363,7 @@ private slots:
             seen = column(dlg.Query, "nome");
         });
         dlg.Open(kSql, 1, 1, 1, pgWordSearch);
-        QCOMPARE(seen, QStringList{"O'BRIEN"});
+        QCOMPARE(seen, QStringList {"O'BRIEN"});
     }
 
     void enterKeys_data()
@@ -404,7 +413,7 @@ private slots:
             v = static_cast<TF_PesquisaGlobal5 *>(dlg.get())->Open(kSql + " order by codigo", 1, 2, 1, pgWordSearch);
         QCOMPARE(!v.isNull(), confirmed);
         if (!inGrid) {
-            QCOMPARE(rows, 3);   // ANA, ABEL, CARLA
+            QCOMPARE(rows, 3); // ANA, ABEL, CARLA
             QVERIFY(gridFocused);
         }
     }
@@ -424,7 +433,7 @@ private slots:
         });
         dlg.Open();
         QVERIFY(!panel);
-        QCOMPARE(seen, QStringList{"CARLA"});
+        QCOMPARE(seen, QStringList {"CARLA"});
     }
 
     void reportSingleRowAtOpenConfirms()
@@ -437,7 +446,7 @@ private slots:
         const auto r = dlg.Open();
         QVERIFY(!driven);
         QVERIFY(r.has_value());
-        QCOMPARE(*r, (QStringList{"3", "BRUNO"}));
+        QCOMPARE(*r, (QStringList {"3", "BRUNO"}));
     }
 
     // ---- OrdenarGridPorColuna -----------------------------------------------------------
@@ -450,15 +459,15 @@ private slots:
         q.ParamByName("limite")->SetAsFloat(5);
         q.Open();
         OrdenarGridPorColuna(&q, "nome");
-        QCOMPARE(column(&q, "codigo"), (QStringList{"2", "1", "3", "4"}));
+        QCOMPARE(column(&q, "codigo"), (QStringList {"2", "1", "3", "4"}));
         QVERIFY(q.SQL.Text().contains(" order by \"nome\" ASC /* ORDER ASC */"));
         OrdenarGridPorColuna(&q, "nome");
-        QCOMPARE(column(&q, "codigo"), (QStringList{"4", "3", "1", "2"}));
+        QCOMPARE(column(&q, "codigo"), (QStringList {"4", "3", "1", "2"}));
         QVERIFY(q.SQL.Text().contains(" order by \"nome\" DESC /* ORDER DESC */"));
         OrdenarGridPorColuna(&q, "nome");
-        QCOMPARE(column(&q, "codigo"), (QStringList{"2", "1", "3", "4"}));
+        QCOMPARE(column(&q, "codigo"), (QStringList {"2", "1", "3", "4"}));
         OrdenarGridPorColuna(&q, "codigo");
-        QCOMPARE(column(&q, "codigo"), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(column(&q, "codigo"), (QStringList {"1", "2", "3", "4"}));
         QVERIFY(q.SQL.Text().contains(" where codigo < :limite order by \"codigo\" ASC"));
         QCOMPARE(q.ParamByName("limite")->AsFloat(), 5.0);
         QVERIFY(fx.messages.isEmpty());
@@ -477,8 +486,8 @@ private slots:
             second = column(dlg.Query, "codigo");
         });
         dlg.Open();
-        QCOMPARE(first, (QStringList{"1", "2", "3", "4", "6"}));
-        QCOMPARE(second, (QStringList{"6", "4", "3", "2", "1"}));
+        QCOMPARE(first, (QStringList {"1", "2", "3", "4", "6"}));
+        QCOMPARE(second, (QStringList {"6", "4", "3", "2", "1"}));
     }
 
     // Ordering keeps the statement's filter, whatever sub-selects, literals, names and
@@ -490,31 +499,30 @@ private slots:
         QTest::addColumn<QStringList>("ascending");
         QTest::addColumn<QStringList>("descending");
         QTest::newRow("where in a sub-select")
-            << "select * from (select codigo, nome from pessoa where ativo = 1) x where codigo > 1" << "nome"
-            << QStringList{"2", "4"} << QStringList{"4", "2"};
-        QTest::newRow("where inside a name")
-            << "select codigo, nome as nowhere_nome from pessoa where codigo < 3" << "nowhere_nome"
-            << QStringList{"2", "1"} << QStringList{"1", "2"};
+            << "select * from (select codigo, nome from pessoa where ativo = 1) x where codigo > 1"
+            << "nome" << QStringList {"2", "4"} << QStringList {"4", "2"};
+        QTest::newRow("where inside a name") << "select codigo, nome as nowhere_nome from pessoa where codigo < 3"
+                                             << "nowhere_nome" << QStringList {"2", "1"} << QStringList {"1", "2"};
         QTest::newRow("order by inside a sub-select")
-            << "select * from (select codigo, nome from pessoa order by codigo limit 3) x where codigo > 1" << "nome"
-            << QStringList{"2", "3"} << QStringList{"3", "2"};
+            << "select * from (select codigo, nome from pessoa order by codigo limit 3) x where codigo > 1"
+            << "nome" << QStringList {"2", "3"} << QStringList {"3", "2"};
         QTest::newRow("an order by already there")
-            << "select codigo, nome from pessoa where codigo < 5 order by codigo desc" << "nome"
-            << QStringList{"2", "1", "3", "4"} << QStringList{"4", "3", "1", "2"};
+            << "select codigo, nome from pessoa where codigo < 5 order by codigo desc"
+            << "nome" << QStringList {"2", "1", "3", "4"} << QStringList {"4", "3", "1", "2"};
         QTest::newRow("clause words in a text literal")
             << "select codigo, nome from pessoa where coalesce(cidade, '') <> 'X WHERE Y ORDER BY Z'"
                " and codigo in (1, 2, 3)"
-            << "nome" << QStringList{"2", "1", "3"} << QStringList{"3", "1", "2"};
+            << "nome" << QStringList {"2", "1", "3"} << QStringList {"3", "1", "2"};
         QTest::newRow("where in a sub-select of the condition")
             << "select codigo, nome from pessoa p where exists (select 1 from pessoa q where q.codigo = p.codigo"
                " and q.ativo = 1) order by codigo"
-            << "nome" << QStringList{"2", "1", "4"} << QStringList{"4", "1", "2"};
+            << "nome" << QStringList {"2", "1", "4"} << QStringList {"4", "1", "2"};
         QTest::newRow("clause words in a comment")
-            << "select codigo, nome from pessoa /* where ativo = 1 order by nome */ where codigo < 3" << "codigo"
-            << QStringList{"1", "2"} << QStringList{"2", "1"};
+            << "select codigo, nome from pessoa /* where ativo = 1 order by nome */ where codigo < 3"
+            << "codigo" << QStringList {"1", "2"} << QStringList {"2", "1"};
         QTest::newRow("several blanks and a line break")
-            << "select codigo, nome from pessoa\nWHERE codigo < 3\nORDER   BY nome" << "codigo"
-            << QStringList{"1", "2"} << QStringList{"2", "1"};
+            << "select codigo, nome from pessoa\nWHERE codigo < 3\nORDER   BY nome"
+            << "codigo" << QStringList {"1", "2"} << QStringList {"2", "1"};
     }
     void orderingOnFilteredStatements()
     {
@@ -548,7 +556,7 @@ private slots:
         q.Open();
         const QString before = q.SQL.Text();
         QVERIFY_THROWS_EXCEPTION(EAbort, OrdenarGridPorColuna(&q, "sem_coluna"));
-        QCOMPARE(fx.messages, QStringList{"Erro no filtro!"});
+        QCOMPARE(fx.messages, QStringList {"Erro no filtro!"});
         QCOMPARE(q.SQL.Text(), before);
         QVERIFY(q.Active());
         QCOMPARE(column(&q, "codigo").size(), 2);
@@ -559,14 +567,22 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("clause");
         QTest::addColumn<int>("position");
-        QTest::newRow("plain") << "select a from t where b = 1" << "where" << 16;
-        QTest::newRow("none") << "select a from t" << "where" << -1;
-        QTest::newRow("inside parentheses only") << "select a from (select a from t where b = 1) x" << "where" << -1;
-        QTest::newRow("part of a word") << "select somewhere from t" << "where" << -1;
-        QTest::newRow("quoted name") << "select \"where\" from t" << "where" << -1;
-        QTest::newRow("line comment") << "select a from t -- where\n" << "where" << -1;
-        QTest::newRow("order by with blanks") << "select a from t order\n  by a" << "order by" << 16;
-        QTest::newRow("order alone") << "select \"order\" from t" << "order by" << -1;
+        QTest::newRow("plain") << "select a from t where b = 1"
+                               << "where" << 16;
+        QTest::newRow("none") << "select a from t"
+                              << "where" << -1;
+        QTest::newRow("inside parentheses only") << "select a from (select a from t where b = 1) x"
+                                                 << "where" << -1;
+        QTest::newRow("part of a word") << "select somewhere from t"
+                                        << "where" << -1;
+        QTest::newRow("quoted name") << "select \"where\" from t"
+                                     << "where" << -1;
+        QTest::newRow("line comment") << "select a from t -- where\n"
+                                      << "where" << -1;
+        QTest::newRow("order by with blanks") << "select a from t order\n  by a"
+                                              << "order by" << 16;
+        QTest::newRow("order alone") << "select \"order\" from t"
+                                     << "order by" << -1;
     }
     void outerClausePosition()
     {
@@ -583,35 +599,66 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("codes");
-        QTest::addColumn<QString>("message");   // start of the warning; empty: none
+        QTest::addColumn<QString>("message"); // start of the warning; empty: none
         const QString badDate = QStringLiteral("Data inválida");
         const QString badNumber = QStringLiteral("Número inválido");
-        QTest::newRow("date =, time of day ignored") << "validade" << "=" << "15/03/2024" << QStringList{"1", "2", "6"}
-                                                     << QString();
-        QTest::newRow("date Contendo is equality") << "validade" << "Contendo" << "15/03/2024"
-                                                   << QStringList{"1", "2", "6"} << QString();
-        QTest::newRow("date Iniciado, short form") << "validade" << "Iniciado" << "16/3/2024" << QStringList{"3"}
-                                                   << QString();
-        QTest::newRow("date >") << "validade" << ">" << "15/03/2024" << QStringList{"3"} << QString();
-        QTest::newRow("date <= across the year") << "validade" << "<=" << "31/12/2023" << QStringList{"5"} << QString();
-        QTest::newRow("date <>") << "validade" << "<>" << "15/03/2024" << QStringList{"3", "5"} << QString();
-        QTest::newRow("impossible date") << "validade" << "=" << "31/02/2024" << QStringList{} << badDate;
-        QTest::newRow("date in another form") << "validade" << "=" << "2024-03-15" << QStringList{} << badDate;
-        QTest::newRow("date with SQL") << "validade" << "=" << "15/03/2024') or (1=1" << QStringList{} << badDate;
-        QTest::newRow("number, decimal comma") << "preco" << "=" << "1234,5" << QStringList{"1", "3"} << QString();
-        QTest::newRow("number, thousands point") << "preco" << "Finalizado" << "1.234,50" << QStringList{"1", "3"}
-                                                 << QString();
-        QTest::newRow("number, two thousands points") << "preco" << "Contendo" << "1.234.567,89" << QStringList{"6"}
-                                                      << QString();
-        QTest::newRow("number >=") << "preco" << ">=" << "12" << QStringList{"1", "2", "3", "6"} << QString();
-        QTest::newRow("negative number") << "preco" << ">" << "-0,5" << QStringList{"1", "2", "3", "5", "6"}
-                                         << QString();
-        QTest::newRow("integer column") << "codigo" << "<" << "3" << QStringList{"1", "2"} << QString();
-        QTest::newRow("number with the decimal point") << "preco" << "=" << "1234.5" << QStringList{} << badNumber;
-        QTest::newRow("not a number") << "preco" << "=" << "doze" << QStringList{} << badNumber;
-        QTest::newRow("number with SQL") << "preco" << "=" << "1; delete from artigo" << QStringList{} << badNumber;
-        QTest::newRow("text column still by its text") << "nome" << "Iniciado" << "p" << QStringList{"1", "2", "6"}
-                                                       << QString();
+        QTest::newRow("date =, time of day ignored") << "validade"
+                                                     << "="
+                                                     << "15/03/2024" << QStringList {"1", "2", "6"} << QString();
+        QTest::newRow("date Contendo is equality") << "validade"
+                                                   << "Contendo"
+                                                   << "15/03/2024" << QStringList {"1", "2", "6"} << QString();
+        QTest::newRow("date Iniciado, short form") << "validade"
+                                                   << "Iniciado"
+                                                   << "16/3/2024" << QStringList {"3"} << QString();
+        QTest::newRow("date >") << "validade"
+                                << ">"
+                                << "15/03/2024" << QStringList {"3"} << QString();
+        QTest::newRow("date <= across the year") << "validade"
+                                                 << "<="
+                                                 << "31/12/2023" << QStringList {"5"} << QString();
+        QTest::newRow("date <>") << "validade"
+                                 << "<>"
+                                 << "15/03/2024" << QStringList {"3", "5"} << QString();
+        QTest::newRow("impossible date") << "validade"
+                                         << "="
+                                         << "31/02/2024" << QStringList {} << badDate;
+        QTest::newRow("date in another form") << "validade"
+                                              << "="
+                                              << "2024-03-15" << QStringList {} << badDate;
+        QTest::newRow("date with SQL") << "validade"
+                                       << "="
+                                       << "15/03/2024') or (1=1" << QStringList {} << badDate;
+        QTest::newRow("number, decimal comma") << "preco"
+                                               << "="
+                                               << "1234,5" << QStringList {"1", "3"} << QString();
+        QTest::newRow("number, thousands point") << "preco"
+                                                 << "Finalizado"
+                                                 << "1.234,50" << QStringList {"1", "3"} << QString();
+        QTest::newRow("number, two thousands points") << "preco"
+                                                      << "Contendo"
+                                                      << "1.234.567,89" << QStringList {"6"} << QString();
+        QTest::newRow("number >=") << "preco"
+                                   << ">="
+                                   << "12" << QStringList {"1", "2", "3", "6"} << QString();
+        QTest::newRow("negative number") << "preco"
+                                         << ">"
+                                         << "-0,5" << QStringList {"1", "2", "3", "5", "6"} << QString();
+        QTest::newRow("integer column") << "codigo"
+                                        << "<"
+                                        << "3" << QStringList {"1", "2"} << QString();
+        QTest::newRow("number with the decimal point") << "preco"
+                                                       << "="
+                                                       << "1234.5" << QStringList {} << badNumber;
+        QTest::newRow("not a number") << "preco"
+                                      << "="
+                                      << "doze" << QStringList {} << badNumber;
+        QTest::newRow("number with SQL") << "preco"
+                                         << "="
+                                         << "1; delete from artigo" << QStringList {} << badNumber;
+        QTest::newRow("text column still by its text") << "nome"
+                                                       << "Iniciado"
+                                                       << "p" << QStringList {"1", "2", "6"} << QString();
     }
     void typedWordOnDateAndNumber()
     {
@@ -621,20 +668,19 @@ private slots:
         QFETCH(QStringList, codes);
         QFETCH(QString, message);
         SearchFixture fx;
-        QVERIFY(fx.tdb.exec(
-            "create table artigo (codigo integer primary key, nome varchar(40), validade timestamp(0),"
-            "  preco numeric(14,2));"
-            "insert into artigo values"
-            " (1, 'PARAFUSO', '2024-03-15 10:30:00', 1234.50),"
-            " (2, 'PORCA', '2024-03-15 00:00:00', 12),"
-            " (3, 'ARRUELA', '2024-03-16 00:00:00', 1234.5),"
-            " (4, 'BUCHA', NULL, NULL),"
-            " (5, 'CABO', '2023-12-31 08:00:00', 0.5),"
-            " (6, 'PREGO', '2024-03-15 23:59:00', 1234567.89);"));
+        QVERIFY(fx.tdb.exec("create table artigo (codigo integer primary key, nome varchar(40), validade timestamp(0),"
+                            "  preco numeric(14,2));"
+                            "insert into artigo values"
+                            " (1, 'PARAFUSO', '2024-03-15 10:30:00', 1234.50),"
+                            " (2, 'PORCA', '2024-03-15 00:00:00', 12),"
+                            " (3, 'ARRUELA', '2024-03-16 00:00:00', 1234.5),"
+                            " (4, 'BUCHA', NULL, NULL),"
+                            " (5, 'CABO', '2023-12-31 08:00:00', 0.5),"
+                            " (6, 'PREGO', '2024-03-15 23:59:00', 1234567.89);"));
         const QString sql = "select codigo, nome, validade, preco from artigo order by codigo";
-        const QStringList all{"1", "2", "3", "4", "5", "6"};
+        const QStringList all {"1", "2", "3", "4", "5", "6"};
 
-        for (int variant : {2, 5, 6}) {   // 6: the report kind
+        for (int variant : {2, 5, 6}) { // 6: the report kind
             fx.messages.clear();
             std::unique_ptr<TF_PesquisaWrapped> dlg;
             if (variant == 2)
@@ -694,8 +740,10 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("op");
-        QTest::newRow("date, Contendo") << "validade" << "Contendo";
-        QTest::newRow("number, =") << "preco" << "=";
+        QTest::newRow("date, Contendo") << "validade"
+                                        << "Contendo";
+        QTest::newRow("number, =") << "preco"
+                                   << "=";
     }
     void emptyWordOnDateOrNumberKeepsRowsWithValue()
     {
@@ -712,9 +760,11 @@ private slots:
             seen = column(dlg.Query, "codigo");
         });
         dlg.Open("select codigo, nascimento as validade, codigo * 1.5 as preco, nome from pessoa"
-                 " where codigo <> 6 order by codigo", 1, 1, 1, pgWordSearch);
+                 " where codigo <> 6 order by codigo",
+            1, 1, 1, pgWordSearch);
         QVERIFY(fx.messages.isEmpty());
-        QCOMPARE(seen, field == "validade" ? (QStringList{"1", "2", "3", "4"}) : (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(
+            seen, field == "validade" ? (QStringList {"1", "2", "3", "4"}) : (QStringList {"1", "2", "3", "4", "5"}));
     }
 
     // ---- Report variant -----------------------------------------------------------------
@@ -724,10 +774,10 @@ private slots:
         QTest::addColumn<bool>("inativos");
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<bool>("message");
-        QTest::newRow("only active (opening)") << true << false << QStringList{"1", "2", "4"} << false;
-        QTest::newRow("only inactive") << false << true << QStringList{"3", "6"} << false;
-        QTest::newRow("both") << true << true << QStringList{"1", "2", "3", "4", "6"} << false;
-        QTest::newRow("none: list unchanged") << false << false << QStringList{"3", "6"} << true;
+        QTest::newRow("only active (opening)") << true << false << QStringList {"1", "2", "4"} << false;
+        QTest::newRow("only inactive") << false << true << QStringList {"3", "6"} << false;
+        QTest::newRow("both") << true << true << QStringList {"1", "2", "3", "4", "6"} << false;
+        QTest::newRow("none: list unchanged") << false << false << QStringList {"3", "6"} << true;
     }
     void reportActiveFilter()
     {
@@ -742,7 +792,7 @@ private slots:
         bool panel = false;
         SearchFixture::drive([&](QDialog *) {
             panel = dlg.pnlAtivo->isVisible();
-            dlg.chkInativos->setChecked(true);   // both: every row with a name
+            dlg.chkInativos->setChecked(true); // both: every row with a name
             dlg.chkAtivos->setChecked(ativos);
             dlg.chkInativos->setChecked(inativos);
             seen = column(dlg.Query, "codigo");
@@ -752,7 +802,7 @@ private slots:
         QVERIFY(!r.has_value());
         QCOMPARE(seen, codes);
         QCOMPARE(fx.messages.contains("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), message);
-        QCOMPARE(dlg.parametrosPesquisa.Sql, QString());   // reset after Cancel
+        QCOMPARE(dlg.parametrosPesquisa.Sql, QString()); // reset after Cancel
     }
 
     void reportTitleClickOrders_data()
@@ -769,22 +819,21 @@ private slots:
         dlg.parametrosPesquisa.Sql = multi ? "select 0 as SEL, codigo, nome from pessoa order by codigo"
                                            : "select codigo, nome, cidade from pessoa order by codigo";
         dlg.parametrosPesquisa.utilizaMultiplasSelecao = multi;
-        dlg.parametrosPesquisa.ResultField = 1;   // codigo
+        dlg.parametrosPesquisa.ResultField = 1; // codigo
         QStringList first, second, other, searched, marksAfter;
         SearchFixture::drive([&](QDialog *) {
             QHeaderView *header = dlg.DBGrid1->horizontalHeader();
             auto clickTitle = [&](const QString &field) {
                 const int s = headerOf(dlg.DBGrid1, field);
                 QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                                  QPoint(header->sectionViewportPosition(s) + header->sectionSize(s) / 2,
-                                         header->height() / 2));
+                    QPoint(header->sectionViewportPosition(s) + header->sectionSize(s) / 2, header->height() / 2));
             };
-            if (multi) {   // mark BRUNO (3) and CARLA (6)
+            if (multi) { // mark BRUNO (3) and CARLA (6)
                 for (int r = 0; r < dlg.Query->RowCount(); ++r) {
                     const QString c = dlg.Query->RowValue(r, dlg.Query->FieldByName("codigo")->Index()).toString();
                     if (c == "3" || c == "6")
-                        QVERIFY(dlg.DBGrid1->model()->setData(dlg.DBGrid1->model()->index(r, 0), Qt::Checked,
-                                                             Qt::CheckStateRole));
+                        QVERIFY(dlg.DBGrid1->model()->setData(
+                            dlg.DBGrid1->model()->index(r, 0), Qt::Checked, Qt::CheckStateRole));
                 }
             }
             clickTitle("nome");
@@ -806,7 +855,7 @@ private slots:
             QTest::keyClicks(dlg.Word_Search, "a");
             QTest::keyClick(dlg.Word_Search, Qt::Key_Return);
             searched = column(dlg.Query, "codigo");
-            if (multi) {   // marks again after the search (it discards them), then OK
+            if (multi) { // marks again after the search (it discards them), then OK
                 dlg.Marcar(TF_PesquisaGlobal5Report::Marca::Todos);
                 dlg.B_OK->click();
             } else {
@@ -815,14 +864,14 @@ private slots:
         });
         const auto r = dlg.Open();
         QVERIFY(fx.messages.isEmpty());
-        QCOMPARE(first, (QStringList{"2", "1", "3", "6", "4"}));    // ABEL, ANA, BRUNO, CARLA, O'BRIEN
-        QCOMPARE(second, (QStringList{"4", "6", "3", "1", "2"}));
-        QCOMPARE(other, (QStringList{"6", "4", "3", "2", "1"}));
-        QCOMPARE(searched, (QStringList{"6", "2", "1"}));           // CARLA, ABEL, ANA
+        QCOMPARE(first, (QStringList {"2", "1", "3", "6", "4"})); // ABEL, ANA, BRUNO, CARLA, O'BRIEN
+        QCOMPARE(second, (QStringList {"4", "6", "3", "1", "2"}));
+        QCOMPARE(other, (QStringList {"6", "4", "3", "2", "1"}));
+        QCOMPARE(searched, (QStringList {"6", "2", "1"})); // CARLA, ABEL, ANA
         if (multi) {
-            QCOMPARE(marksAfter, (QStringList{"3", "6"}));
+            QCOMPARE(marksAfter, (QStringList {"3", "6"}));
             QVERIFY(r.has_value());
-            QCOMPARE(*r, (QStringList{"6", "2", "1"}));
+            QCOMPARE(*r, (QStringList {"6", "2", "1"}));
         } else {
             QVERIFY(!r.has_value());
         }
@@ -837,15 +886,17 @@ private slots:
         QList<QColor> fg0, bg0, fg1, bg1, fg2;
         QColor painted, paintedOther;
         SearchFixture::drive([&](QDialog *) {
-            dlg.chkInativos->setChecked(true);   // every row with a name: 1, 2, 3 (inactive), 4, 6
+            dlg.chkInativos->setChecked(true); // every row with a name: 1, 2, 3 (inactive), 4, 6
             QAbstractItemModel *m = dlg.DBGrid1->model();
             const int last = m->columnCount() - 1;
-            auto colour = [&](int row, int role) { return m->data(m->index(row, 0), role).value<QColor>(); };
+            auto colour = [&](int row, int role) {
+                return m->data(m->index(row, 0), role).value<QColor>();
+            };
             dlg.DBGrid1->setFocus();
             fg0 << colour(0, Qt::ForegroundRole) << colour(1, Qt::ForegroundRole) << colour(2, Qt::ForegroundRole);
             bg0 << colour(0, Qt::BackgroundRole) << colour(1, Qt::BackgroundRole);
             QTest::keyClick(dlg.DBGrid1, Qt::Key_Down);
-            QTest::keyClick(dlg.DBGrid1, Qt::Key_Down);   // the inactive row
+            QTest::keyClick(dlg.DBGrid1, Qt::Key_Down); // the inactive row
             fg1 << colour(0, Qt::ForegroundRole) << colour(2, Qt::ForegroundRole);
             bg1 << colour(0, Qt::BackgroundRole) << colour(2, Qt::BackgroundRole);
             QTest::keyClick(dlg.DBGrid1, Qt::Key_Down);
@@ -859,13 +910,13 @@ private slots:
             dlg.B_Cancela->click();
         });
         dlg.Open();
-        QCOMPARE(fg0, (QList<QColor>{Qt::white, Qt::black, Qt::red}));
+        QCOMPARE(fg0, (QList<QColor> {Qt::white, Qt::black, Qt::red}));
         QCOMPARE(bg0.at(0), navy);
         QVERIFY(bg0.at(1) != navy);
-        QCOMPARE(fg1, (QList<QColor>{Qt::black, Qt::white}));
+        QCOMPARE(fg1, (QList<QColor> {Qt::black, Qt::white}));
         QVERIFY(bg1.at(0) != navy);
         QCOMPARE(bg1.at(1), navy);
-        QCOMPARE(fg2, (QList<QColor>{Qt::red, Qt::white}));
+        QCOMPARE(fg2, (QList<QColor> {Qt::red, Qt::white}));
         QCOMPARE(painted, navy);
         QVERIFY(paintedOther != navy);
     }
@@ -873,12 +924,16 @@ private slots:
     void reportMultiSelect_data()
     {
         QTest::addColumn<QString>("word");
-        QTest::addColumn<QString>("marks");   // "", "all", "dbl"
+        QTest::addColumn<QString>("marks"); // "", "all", "dbl"
         QTest::addColumn<QStringList>("result");
-        QTest::newRow("one row, unmarked: all its fields") << "BRU" << "" << QStringList{"0", "3", "BRUNO"};
-        QTest::newRow("several rows, no marks: empty") << "A" << "" << QStringList{};
-        QTest::newRow("several rows, all marked") << "A" << "all" << QStringList{"1", "2"};
-        QTest::newRow("double-click marks and confirms") << "A" << "dbl" << QStringList{"1"};
+        QTest::newRow("one row, unmarked: all its fields") << "BRU"
+                                                           << "" << QStringList {"0", "3", "BRUNO"};
+        QTest::newRow("several rows, no marks: empty") << "A"
+                                                       << "" << QStringList {};
+        QTest::newRow("several rows, all marked") << "A"
+                                                  << "all" << QStringList {"1", "2"};
+        QTest::newRow("double-click marks and confirms") << "A"
+                                                         << "dbl" << QStringList {"1"};
     }
     void reportMultiSelect()
     {
@@ -890,7 +945,7 @@ private slots:
         dlg.parametrosPesquisa.Sql = "select 0 as SEL, codigo, nome from pessoa order by codigo";
         dlg.parametrosPesquisa.utilizaMultiplasSelecao = true;
         dlg.parametrosPesquisa.ResultField = 1;
-        dlg.parametrosPesquisa.DefaultField = 2;   // nome
+        dlg.parametrosPesquisa.DefaultField = 2;    // nome
         dlg.parametrosPesquisa.DefaultOperator = 1; // Iniciado
         SearchFixture::drive([&](QDialog *d) {
             dlg.Word_Search->setText(word);

@@ -40,7 +40,9 @@ struct ListQuery
     {
         q.SetDatabaseName("Data_Base");
         q.SQL.Add(kList);
-        q.AfterOpen = [this](TDataSet *) { ++opens; };
+        q.AfterOpen = [this](TDataSet *) {
+            ++opens;
+        };
         q.Open();
         estado.SQL_INICIAL_Filtro = q.SQL.Text();
     }
@@ -83,14 +85,20 @@ private slots:
         QTest::addColumn<QString>("literal");
         QTest::addColumn<QString>("error");
         const int T = int(ValueClass::Text), D = int(ValueClass::DateTime), N = int(ValueClass::Number);
-        QTest::newRow("text") << T << "abc" << "'abc'" << QString();
-        QTest::newRow("text with apostrophes") << T << "x' or '1'='1" << "'x'' or ''1''=''1'" << QString();
-        QTest::newRow("date") << D << "05/01/1990" << "TO_DATE('05/01/1990', 'DD-MM-YYYY')" << QString();
-        QTest::newRow("date short") << D << "5/1/1990" << "TO_DATE('05/01/1990', 'DD-MM-YYYY')" << QString();
+        QTest::newRow("text") << T << "abc"
+                              << "'abc'" << QString();
+        QTest::newRow("text with apostrophes") << T << "x' or '1'='1"
+                                               << "'x'' or ''1''=''1'" << QString();
+        QTest::newRow("date") << D << "05/01/1990"
+                              << "TO_DATE('05/01/1990', 'DD-MM-YYYY')" << QString();
+        QTest::newRow("date short") << D << "5/1/1990"
+                                    << "TO_DATE('05/01/1990', 'DD-MM-YYYY')" << QString();
         QTest::newRow("bad date") << D << "31/02/2020" << QString() << MsgDataInvalida();
         QTest::newRow("date with SQL") << D << "01/01/2020') or (1=1" << QString() << MsgDataInvalida();
-        QTest::newRow("number") << N << " 12 " << "12" << QString();
-        QTest::newRow("decimal comma") << N << "-1,5" << "-1.5" << QString();
+        QTest::newRow("number") << N << " 12 "
+                                << "12" << QString();
+        QTest::newRow("decimal comma") << N << "-1,5"
+                                       << "-1.5" << QString();
         QTest::newRow("number with SQL") << N << "1 or 1=1" << QString() << MsgNumeroInvalido();
         QTest::newRow("empty number") << N << "" << QString() << MsgNumeroInvalido();
     }
@@ -125,7 +133,7 @@ private slots:
         });
         QVERIFY(AplicaFiltroGlobal(&list.q, list.estado));
         QCOMPARE(memo, QString(" \"nome\" like '%O''B%'"));
-        QCOMPARE(codes(&list.q), QStringList{"4"});
+        QCOMPARE(codes(&list.q), QStringList {"4"});
         QCOMPARE(list.estado.ULTIMO_CRITERIO_Filtro, memo);
         QVERIFY(list.q.SQL.Text().startsWith("SELECT * FROM ( " + kList));
         QVERIFY(fx.messages.isEmpty());
@@ -138,7 +146,7 @@ private slots:
         list.estado.ULTIMO_CRITERIO_Filtro = "cidade = 'RECIFE'";
         QVERIFY(AplicaFiltroGlobal(&list.q, list.estado, true, "ativo = 1"));
         QVERIFY(list.q.SQL.Text().contains(" where (cidade = 'RECIFE') AND (ativo = 1)"));
-        QCOMPARE(codes(&list.q), QStringList{"1"});
+        QCOMPARE(codes(&list.q), QStringList {"1"});
         QCOMPARE(list.estado.ULTIMA_CONDICAO_EXTRA, QString("ativo = 1"));
         // Only the extra condition.
         list.estado.ULTIMO_CRITERIO_Filtro.clear();
@@ -161,7 +169,7 @@ private slots:
         });
         QVERIFY(AplicaFiltroGlobal(&list.q, list.estado));
         QVERIFY(list.q.SQL.Text().contains("/* Clausula ORDER BY */ order by \"cidade\",\"nascimento\" desc"));
-        QCOMPARE(codes(&list.q), (QStringList{"5", "2", "4", "1", "3", "6"}));
+        QCOMPARE(codes(&list.q), (QStringList {"5", "2", "4", "1", "3", "6"}));
         QCOMPARE(list.estado.ULTIMO_ORDER_BY_Filtro, QString("cidade,\"nascimento desc\""));
         // The next run starts with that ordering; removing drops " desc".
         QStringList left, right;
@@ -173,9 +181,9 @@ private slots:
             for (int i = 0; i < f->ListFieldOrderSelect->count(); ++i)
                 right << f->ListFieldOrderSelect->item(i)->text();
         });
-        QVERIFY(!AplicaFiltroGlobal(&list.q, list.estado));   // cancelled
-        QCOMPARE(right, QStringList{"cidade"});
-        QCOMPARE(left, (QStringList{"ativo", "codigo", "nascimento", "nome"}));
+        QVERIFY(!AplicaFiltroGlobal(&list.q, list.estado)); // cancelled
+        QCOMPARE(right, QStringList {"cidade"});
+        QCOMPARE(left, (QStringList {"ativo", "codigo", "nascimento", "nome"}));
     }
 
     void sameStatementDoesNotReopen()
@@ -266,25 +274,34 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("memo");
         QTest::addColumn<QString>("message");
-        QTest::newRow("= on text, injection") << "B_Igual" << "nome" << QStringList{"x' or '1'='1"}
-                                              << " \"nome\" = 'x'' or ''1''=''1'" << QString();
-        QTest::newRow("> on number") << "B_Maior" << "codigo" << QStringList{"4"} << " \"codigo\" > 4" << QString();
-        QTest::newRow("= on number, injection") << "B_Igual" << "codigo" << QStringList{"1 or 1=1"} << QString()
-                                                << MsgNumeroInvalido();
-        QTest::newRow("<> on date") << "B_Diferente" << "nascimento" << QStringList{"01/05/1990"}
+        QTest::newRow("= on text, injection")
+            << "B_Igual"
+            << "nome" << QStringList {"x' or '1'='1"} << " \"nome\" = 'x'' or ''1''=''1'" << QString();
+        QTest::newRow("> on number") << "B_Maior"
+                                     << "codigo" << QStringList {"4"} << " \"codigo\" > 4" << QString();
+        QTest::newRow("= on number, injection")
+            << "B_Igual"
+            << "codigo" << QStringList {"1 or 1=1"} << QString() << MsgNumeroInvalido();
+        QTest::newRow("<> on date") << "B_Diferente"
+                                    << "nascimento" << QStringList {"01/05/1990"}
                                     << " \"nascimento\" <> TO_DATE('01/05/1990', 'DD-MM-YYYY')" << QString();
-        QTest::newRow("Período") << "B_Periodo" << "nascimento" << QStringList{"01/01/1980", "31/12/1989"}
-                                 << " \"nascimento\" BETWEEN TO_DATE('01/01/1980', 'DD-MM-YYYY') AND TO_DATE('31/12/1989', 'DD-MM-YYYY')"
-                                 << QString();
-        QTest::newRow("Período, bad date") << "B_Periodo" << "nascimento" << QStringList{"01/01/1980", "32/12/1989"}
-                                           << QString() << MsgDataInvalida();
-        QTest::newRow("Iniciado por on number") << "B_IniciadoPor" << "codigo" << QStringList{"1' or '1"}
-                                                << " CAST(\"codigo\" AS text) like '1'' or ''1%'" << QString();
-        QTest::newRow("no column") << "B_Igual" << QString() << QStringList{"1"} << QString()
+        QTest::newRow("Período")
+            << "B_Periodo"
+            << "nascimento" << QStringList {"01/01/1980", "31/12/1989"}
+            << " \"nascimento\" BETWEEN TO_DATE('01/01/1980', 'DD-MM-YYYY') AND TO_DATE('31/12/1989', 'DD-MM-YYYY')"
+            << QString();
+        QTest::newRow("Período, bad date")
+            << "B_Periodo"
+            << "nascimento" << QStringList {"01/01/1980", "32/12/1989"} << QString() << MsgDataInvalida();
+        QTest::newRow("Iniciado por on number")
+            << "B_IniciadoPor"
+            << "codigo" << QStringList {"1' or '1"} << " CAST(\"codigo\" AS text) like '1'' or ''1%'" << QString();
+        QTest::newRow("no column") << "B_Igual" << QString() << QStringList {"1"} << QString()
                                    << "Selecione um campo disponível!";
-        QTest::newRow("like, no column") << "B_Contendo" << QString() << QStringList{"1"} << QString()
+        QTest::newRow("like, no column") << "B_Contendo" << QString() << QStringList {"1"} << QString()
                                          << "Nenhum campo foi selecionado !";
-        QTest::newRow("empty value") << "B_Igual" << "nome" << QStringList{""} << QString() << QString();
+        QTest::newRow("empty value") << "B_Igual"
+                                     << "nome" << QStringList {""} << QString() << QString();
     }
     void valueBoxes()
     {
@@ -314,29 +331,30 @@ private slots:
     // ---- TF_FiltroGlobal2 ---------------------------------------------------------------
     void criteriaGrid_data()
     {
-        QTest::addColumn<QStringList>("rows");   // CONECTOR|CAMPO|OPERADOR|VALOR1|VALOR2
+        QTest::addColumn<QStringList>("rows"); // CONECTOR|CAMPO|OPERADOR|VALOR1|VALOR2
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("message");
-        const QStringList all{"6", "5", "4", "3", "2", "1"};
-        QTest::newRow("NULO") << QStringList{"E|nome|NULO||"} << QStringList{"5"} << QString();
-        QTest::newRow("no rows: unfiltered, ordering kept") << QStringList{} << all << QString();
-        QTest::newRow("IGUAL and DENTRO") << QStringList{"E|cidade|IGUAL|NATAL|", "E|codigo|DENTRO|2, 5, 9|"}
-                                          << QStringList{"5", "2"} << QString();
-        QTest::newRow("OU") << QStringList{"E|codigo|IGUAL|1|", "OU|codigo|MAIOR IGUAL|6|"}
-                            << QStringList{"6", "1"} << QString();
-        QTest::newRow("ENTRE dates") << QStringList{"E|nascimento|ENTRE|01/01/1980|31/12/1990"}
-                                     << QStringList{"6", "2", "1"} << QString();
-        QTest::newRow("CONTENDO with apostrophe") << QStringList{"E|nome|CONTENDO|O'B|"} << QStringList{"4"} << QString();
-        QTest::newRow("INICIADO on number") << QStringList{"E|codigo|INICIADO|3|"} << QStringList{"3"} << QString();
-        QTest::newRow("value injection") << QStringList{"E|nome|IGUAL|x' or '1'='1|"} << QStringList{} << QString();
-        QTest::newRow("number injection") << QStringList{"E|codigo|IGUAL|1) or (1=1|"} << all << MsgNumeroInvalido();
-        QTest::newRow("date injection") << QStringList{"E|nascimento|MENOR|01/01/2000') or ('1'='1|"} << all
+        const QStringList all {"6", "5", "4", "3", "2", "1"};
+        QTest::newRow("NULO") << QStringList {"E|nome|NULO||"} << QStringList {"5"} << QString();
+        QTest::newRow("no rows: unfiltered, ordering kept") << QStringList {} << all << QString();
+        QTest::newRow("IGUAL and DENTRO")
+            << QStringList {"E|cidade|IGUAL|NATAL|", "E|codigo|DENTRO|2, 5, 9|"} << QStringList {"5", "2"} << QString();
+        QTest::newRow("OU") << QStringList {"E|codigo|IGUAL|1|", "OU|codigo|MAIOR IGUAL|6|"} << QStringList {"6", "1"}
+                            << QString();
+        QTest::newRow("ENTRE dates") << QStringList {"E|nascimento|ENTRE|01/01/1980|31/12/1990"}
+                                     << QStringList {"6", "2", "1"} << QString();
+        QTest::newRow("CONTENDO with apostrophe")
+            << QStringList {"E|nome|CONTENDO|O'B|"} << QStringList {"4"} << QString();
+        QTest::newRow("INICIADO on number") << QStringList {"E|codigo|INICIADO|3|"} << QStringList {"3"} << QString();
+        QTest::newRow("value injection") << QStringList {"E|nome|IGUAL|x' or '1'='1|"} << QStringList {} << QString();
+        QTest::newRow("number injection") << QStringList {"E|codigo|IGUAL|1) or (1=1|"} << all << MsgNumeroInvalido();
+        QTest::newRow("date injection") << QStringList {"E|nascimento|MENOR|01/01/2000') or ('1'='1|"} << all
                                         << MsgDataInvalida2();
-        QTest::newRow("column injection") << QStringList{"E|nome\" is not null or \"codigo|IGUAL|1|"} << all
+        QTest::newRow("column injection") << QStringList {"E|nome\" is not null or \"codigo|IGUAL|1|"} << all
                                           << "Campo inválido no critério: \"nome\" is not null or \"codigo\"";
-        QTest::newRow("operator injection") << QStringList{"E|codigo|= 1 or 1 =|1|"} << all
-                                            << "Operador inválido no critério: \"= 1 or 1 =\"";
-        QTest::newRow("connector injection") << QStringList{"E|codigo|IGUAL|1|", "OR 1=1 OR|codigo|IGUAL|2|"} << all
+        QTest::newRow("operator injection")
+            << QStringList {"E|codigo|= 1 or 1 =|1|"} << all << "Operador inválido no critério: \"= 1 or 1 =\"";
+        QTest::newRow("connector injection") << QStringList {"E|codigo|IGUAL|1|", "OR 1=1 OR|codigo|IGUAL|2|"} << all
                                              << "Conector inválido no critério: \"OR 1=1 OR\"";
     }
     void criteriaGrid()
@@ -387,7 +405,7 @@ private slots:
         list.Open();
         TF_FiltroGlobal2 first;
         SearchFixture::drive([&](QDialog *) {
-            first.B_Incluir->click();   // CONECTOR "E", OPERADOR "IGUAL", the first column
+            first.B_Incluir->click(); // CONECTOR "E", OPERADOR "IGUAL", the first column
             first.Q_Criterio->Edit();
             first.Q_Criterio->FieldByName("VALOR1")->SetAsString("3");
             first.Q_Criterio->FieldByName("VALOR2")->SetAsString("9");
@@ -397,8 +415,8 @@ private slots:
         first.Filtro(&list);
         QVERIFY(first.OK);
         QCOMPARE(first.Q_Criterio->FieldByName("CAMPO")->AsString(), QString("codigo"));
-        QVERIFY(first.Q_Criterio->FieldByName("VALOR2")->IsNull());   // only ENTRE keeps it
-        QCOMPARE(codes(&list), QStringList{"3"});
+        QVERIFY(first.Q_Criterio->FieldByName("VALOR2")->IsNull()); // only ENTRE keeps it
+        QCOMPARE(codes(&list), QStringList {"3"});
 
         // The list keeps the rows and hands them to the next builder.
         TQuery kept;
@@ -436,7 +454,7 @@ private slots:
             f->B_OK->click();
         });
         window.B_FiltroClick();
-        QCOMPARE(codes(&list.q), (QStringList{"5", "6"}));
+        QCOMPARE(codes(&list.q), (QStringList {"5", "6"}));
         QCOMPARE(window.ULTIMO_CRITERIO_Filtro, QString("codigo > 4"));
         const int opens = list.opens;
         // Unchanged: not reopened.
@@ -460,21 +478,21 @@ private slots:
     // The list narrows itself by a condition of its own, kept with the user's criterion.
     void family2ListAplicaFiltro_data()
     {
-        QTest::addColumn<QString>("criterio");    // the user's last criterion
+        QTest::addColumn<QString>("criterio"); // the user's last criterion
         QTest::addColumn<QString>("condicao");
         QTest::addColumn<bool>("reopened");
         QTest::addColumn<QStringList>("expected");
-        QTest::addColumn<QString>("message");     // start of the message shown, if any
-        QTest::newRow("condition alone") << QString() << "ativo = 1" << true << QStringList{"1", "2", "4"} << QString();
-        QTest::newRow("condition and criterion") << "cidade = 'RECIFE'" << "ativo = 1" << true << QStringList{"1"}
-                                                 << QString();
-        QTest::newRow("condition on a date") << QString() << "nascimento >= DATE '1990-01-01'" << true
-                                             << QStringList{"1", "4", "6"} << QString();
+        QTest::addColumn<QString>("message"); // start of the message shown, if any
+        QTest::newRow("condition alone") << QString() << "ativo = 1" << true << QStringList {"1", "2", "4"}
+                                         << QString();
+        QTest::newRow("condition and criterion") << "cidade = 'RECIFE'"
+                                                 << "ativo = 1" << true << QStringList {"1"} << QString();
+        QTest::newRow("condition on a date")
+            << QString() << "nascimento >= DATE '1990-01-01'" << true << QStringList {"1", "4", "6"} << QString();
         QTest::newRow("condition that does not run") << QString() << "sem_coluna = 1" << false
-                                                     << QStringList{"1", "2", "3", "4", "5", "6"}
-                                                     << MsgErroNoFiltro();
+                                                     << QStringList {"1", "2", "3", "4", "5", "6"} << MsgErroNoFiltro();
         QTest::newRow("condition that writes") << QString() << "apaga_pessoas()" << false
-                                               << QStringList{"1", "2", "3", "4", "5", "6"} << MsgErroNoFiltro();
+                                               << QStringList {"1", "2", "3", "4", "5", "6"} << MsgErroNoFiltro();
     }
     void family2ListAplicaFiltro()
     {
@@ -487,7 +505,7 @@ private slots:
         InstalaFiltrosNasListas();
         ListQuery list;
         TF_EntryGrid2 window;
-        window.MainTable = &list.q;   // MainTableFiltro unset: the list's own dataset
+        window.MainTable = &list.q; // MainTableFiltro unset: the list's own dataset
         window.ULTIMO_CRITERIO_Filtro = criterio;
         const QString before = list.q.SQL.Text();
         bool changed = !reopened;
@@ -525,9 +543,10 @@ private slots:
             f->B_OK->click();
         });
         window.B_FiltroClick();
-        const QStringList natal{"2", "5"};
-        QStringList both;   // the condition alone and NATAL
-        for (const QString &c : condicao.startsWith("ativo") ? QStringList{"1", "2", "4"} : QStringList{"1", "4", "6"})
+        const QStringList natal {"2", "5"};
+        QStringList both; // the condition alone and NATAL
+        for (const QString &c :
+            condicao.startsWith("ativo") ? QStringList {"1", "2", "4"} : QStringList {"1", "4", "6"})
             if (natal.contains(c))
                 both << c;
         QCOMPARE(codes(&list.q), both);
@@ -544,7 +563,8 @@ private slots:
         SearchFixture fx;
         InstalaFiltrosNasListas();
         TF_EntryGrid5 window;
-        window.Q_MainTable->SQL.Assign({kList, "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"codigo\""});
+        window.Q_MainTable->SQL.Assign(
+            {kList, "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"codigo\""});
         window.Q_MainTable->Open();
         window.SetCriteriosFiltro({{"E", "nome", "NULO", "", ""}});
         SearchFixture::drive([](QDialog *d) {
@@ -559,7 +579,7 @@ private slots:
             f->B_OK->click();
         });
         window.B_FiltroClick();
-        QCOMPARE(codes(window.Q_MainTable), (QStringList{"1", "5"}));
+        QCOMPARE(codes(window.Q_MainTable), (QStringList {"1", "5"}));
         const QList<TCriterioFiltro> kept = window.CriteriosFiltro();
         QCOMPARE(kept.size(), 2);
         QCOMPARE(kept.at(1).operador, QString("IGUAL"));

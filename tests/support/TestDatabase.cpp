@@ -42,7 +42,8 @@ QString TestDatabase::clusterHost()
 TestDatabase::TestDatabase(Template t)
 {
     static QAtomicInt counter;
-    const QString name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    const QString name =
+        QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
     const QString templ = t == Demo ? QStringLiteral("korva_demo_template") : QStringLiteral("korva_template");
     QString error;
     // Another test may be cloning the same template at this moment; CREATE DATABASE

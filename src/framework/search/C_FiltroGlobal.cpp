@@ -91,8 +91,7 @@ QString withoutTrailingBreaks(QString s)
 }
 } // namespace
 
-TF_FiltroGlobal::TF_FiltroGlobal(QWidget *parent)
-    : TFilter(parent)
+TF_FiltroGlobal::TF_FiltroGlobal(QWidget *parent) : TFilter(parent)
 {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     Query1 = new TQuery(this);
@@ -171,12 +170,16 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *parent)
 
     ConnectHandler(B_Limpar, &QPushButton::clicked, this, [this] { MemoWhere->clear(); });
     ConnectHandler(B_Restaurar, &QPushButton::clicked, this, [this] { MemoWhere->setPlainText(StrWhere); });
-    ConnectHandler(B_Igual, &QPushButton::clicked, this, [this] { Expressao(tr("Valor igual a"), QStringLiteral("=")); });
-    ConnectHandler(B_Diferente, &QPushButton::clicked, this, [this] { Expressao(tr("Diferente de"), QStringLiteral("<>")); });
+    ConnectHandler(
+        B_Igual, &QPushButton::clicked, this, [this] { Expressao(tr("Valor igual a"), QStringLiteral("=")); });
+    ConnectHandler(
+        B_Diferente, &QPushButton::clicked, this, [this] { Expressao(tr("Diferente de"), QStringLiteral("<>")); });
     ConnectHandler(B_Menor, &QPushButton::clicked, this, [this] { Expressao(tr("Menor que"), QStringLiteral("<")); });
-    ConnectHandler(B_MenorIgual, &QPushButton::clicked, this, [this] { Expressao(tr("Menor ou igual a"), QStringLiteral("<=")); });
+    ConnectHandler(
+        B_MenorIgual, &QPushButton::clicked, this, [this] { Expressao(tr("Menor ou igual a"), QStringLiteral("<=")); });
     ConnectHandler(B_Maior, &QPushButton::clicked, this, [this] { Expressao(tr("Maior que"), QStringLiteral(">")); });
-    ConnectHandler(B_MaiorIgual, &QPushButton::clicked, this, [this] { Expressao(tr("Maior ou igual a"), QStringLiteral(">=")); });
+    ConnectHandler(
+        B_MaiorIgual, &QPushButton::clicked, this, [this] { Expressao(tr("Maior ou igual a"), QStringLiteral(">=")); });
     ConnectHandler(B_AbreParenteses, &QPushButton::clicked, this, [this] { append(QStringLiteral(" ( ")); });
     ConnectHandler(B_FechaParenteses, &QPushButton::clicked, this, [this] { append(QStringLiteral(" ) ")); });
     ConnectHandler(B_E, &QPushButton::clicked, this, [this] { append(QStringLiteral(" AND ")); });
@@ -372,10 +375,10 @@ bool TF_FiltroGlobal::runOk()
         criterion = QStringLiteral("(") + extra + QStringLiteral(")");
     const QString ordem = FormataOrdem();
     const QString base = QStringLiteral("SELECT * FROM ( ") + SQL_MAINTABLE + QStringLiteral(") X");
-    const QString orderPart = ordem.isEmpty() ? QString()
-                                              : MarcadorOrderBy + QStringLiteral(" order by ") + ordem;
+    const QString orderPart = ordem.isEmpty() ? QString() : MarcadorOrderBy + QStringLiteral(" order by ") + ordem;
     const QString test = base
-        + (criterion.isEmpty() ? QStringLiteral(" where 1 = 0") : QStringLiteral(" where ") + criterion + QStringLiteral(" and 1 = 0"))
+        + (criterion.isEmpty() ? QStringLiteral(" where 1 = 0")
+                               : QStringLiteral(" where ") + criterion + QStringLiteral(" and 1 = 0"))
         + orderPart;
     ResultCommand = base + (criterion.isEmpty() ? QString() : QStringLiteral(" where ") + criterion) + orderPart;
 
@@ -404,8 +407,8 @@ void TF_FiltroGlobal::B_OKClick()
 
 // ---------------------------------------------------------------------------------------
 
-bool AplicaFiltroGlobal(TQuery *query, TEstadoFiltro &estado, bool oculto, const QString &condicaoExtra,
-                        QWidget *parent)
+bool AplicaFiltroGlobal(
+    TQuery *query, TEstadoFiltro &estado, bool oculto, const QString &condicaoExtra, QWidget *parent)
 {
     const QString oldText = query->SQL.Text();
     const QVector<TParametroSalvo> oldParams = SaveParams(query);

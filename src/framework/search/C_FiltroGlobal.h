@@ -27,13 +27,13 @@ class TF_FiltroGlobal : public TFilter
 public:
     explicit TF_FiltroGlobal(QWidget *parent = nullptr);
 
-    QString SQL_MAINTABLE;     // the list's unfiltered statement
-    QString CONDICAO_EXTRA;    // condition the opener adds to the criterion
-    TQuery *MTable = nullptr;  // the list's query (set by Filtro)
+    QString SQL_MAINTABLE;    // the list's unfiltered statement
+    QString CONDICAO_EXTRA;   // condition the opener adds to the criterion
+    TQuery *MTable = nullptr; // the list's query (set by Filtro)
     int ParametersCount = 0;
     QVector<korva::search::TParametroSalvo> ParametersValues;
-    QString StrWhere;          // criterion when the dialog opened ("&Restaurar")
-    QString ResultCommand;     // statement built by OK
+    QString StrWhere;      // criterion when the dialog opened ("&Restaurar")
+    QString ResultCommand; // statement built by OK
 
     QTabWidget *PageControl1 = nullptr;
     QListWidget *ListFieldWhere = nullptr;
@@ -41,9 +41,9 @@ public:
     QPushButton *B_Limpar = nullptr;
     QPushButton *B_Restaurar = nullptr;
     QPushButton *B_Igual = nullptr, *B_Diferente = nullptr, *B_Menor = nullptr, *B_MenorIgual = nullptr,
-                *B_Maior = nullptr, *B_MaiorIgual = nullptr, *B_AbreParenteses = nullptr,
-                *B_FechaParenteses = nullptr, *B_E = nullptr, *B_OU = nullptr, *B_IniciadoPor = nullptr,
-                *B_Contendo = nullptr, *B_FinalizadoPor = nullptr, *B_Periodo = nullptr;
+                *B_Maior = nullptr, *B_MaiorIgual = nullptr, *B_AbreParenteses = nullptr, *B_FechaParenteses = nullptr,
+                *B_E = nullptr, *B_OU = nullptr, *B_IniciadoPor = nullptr, *B_Contendo = nullptr,
+                *B_FinalizadoPor = nullptr, *B_Periodo = nullptr;
     QListWidget *ListFieldOrder = nullptr;
     QListWidget *ListFieldOrderSelect = nullptr;
     QPushButton *B_Adiciona = nullptr;
@@ -61,7 +61,7 @@ public:
 
     // Operator buttons.
     void Expressao(const QString &caption, const QString &op);
-    void ExpressaoLike(int kind);   // 1 Iniciado por, 2 Contendo, 3 Finalizado por
+    void ExpressaoLike(int kind); // 1 Iniciado por, 2 Contendo, 3 Finalizado por
     void Periodo();
     void Adiciona();
     void Remove();
@@ -85,9 +85,9 @@ private:
 // What a list keeps between runs of its filter builder.
 struct TEstadoFiltro
 {
-    QString SQL_INICIAL_Filtro;        // the list's statement when first shown
+    QString SQL_INICIAL_Filtro; // the list's statement when first shown
     QString ULTIMO_CRITERIO_Filtro;
-    QString ULTIMO_ORDER_BY_Filtro;    // comma text
+    QString ULTIMO_ORDER_BY_Filtro; // comma text
     QString ULTIMA_CONDICAO_EXTRA;
 };
 
@@ -98,7 +98,7 @@ struct TEstadoFiltro
 // A statement that tries to change data is refused with "Erro no filtro!" and the list
 // goes back to its previous statement.
 bool AplicaFiltroGlobal(TQuery *query, TEstadoFiltro &estado, bool oculto = false,
-                        const QString &condicaoExtra = QString(), QWidget *parent = nullptr);
+    const QString &condicaoExtra = QString(), QWidget *parent = nullptr);
 
 // Makes the list templates' "&Filtro" run the filter builders (TF_FiltroGlobal for family 2,
 // TF_FiltroGlobal2 for family 5). Called at module start-up; calling it again does no harm.

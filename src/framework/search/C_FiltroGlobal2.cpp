@@ -31,9 +31,18 @@ struct OperatorSql
     const char *sql;
 };
 const OperatorSql kOperators[] = {
-    {"CONTENDO", "LIKE"},   {"DENTRO", "IN"},      {"DIFERENTE", "<>"},   {"ENTRE", "BETWEEN"},
-    {"FINALIZADO", "LIKE"}, {"IGUAL", "="},        {"INICIADO", "LIKE"},  {"MAIOR", ">"},
-    {"MAIOR IGUAL", ">="},  {"MENOR", "<"},        {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
+    {"CONTENDO", "LIKE"},
+    {"DENTRO", "IN"},
+    {"DIFERENTE", "<>"},
+    {"ENTRE", "BETWEEN"},
+    {"FINALIZADO", "LIKE"},
+    {"IGUAL", "="},
+    {"INICIADO", "LIKE"},
+    {"MAIOR", ">"},
+    {"MAIOR IGUAL", ">="},
+    {"MENOR", "<"},
+    {"MENOR IGUAL", "<="},
+    {"NULO", "IS NULL"},
 };
 
 QString sqlOperator(const QString &name)
@@ -49,7 +58,8 @@ class ListDelegate : public QStyledItemDelegate
 {
 public:
     ListDelegate(QObject *parent, std::function<QStringList()> items)
-        : QStyledItemDelegate(parent), m_items(std::move(items)) {}
+        : QStyledItemDelegate(parent), m_items(std::move(items))
+    { }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *c = new QComboBox(parent);
@@ -86,8 +96,7 @@ QStringList TF_FiltroGlobal2::Operadores()
     return out;
 }
 
-TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
-    : TFilter(parent)
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : TFilter(parent)
 {
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
     Q_Criterio = new TQuery(this);
@@ -147,7 +156,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
     DBGrid1->setModel(m_model);
     m_model->Bind(DBGrid1);
     DBGrid1->setItemDelegateForColumn(cConector, new ListDelegate(DBGrid1, [] {
-        return QStringList{QStringLiteral("E"), QStringLiteral("OU")};
+        return QStringList {QStringLiteral("E"), QStringLiteral("OU")};
     }));
     DBGrid1->setItemDelegateForColumn(cCampo, new ListDelegate(DBGrid1, [this] { return m_fields; }));
     DBGrid1->setItemDelegateForColumn(cOperador, new ListDelegate(DBGrid1, [] { return Operadores(); }));
@@ -268,9 +277,10 @@ void TF_FiltroGlobal2::build(QStringList lines, QStringList &body, QStringList &
             try {
                 if (operador == QLatin1String("CONTENDO") || operador == QLatin1String("INICIADO")
                     || operador == QLatin1String("FINALIZADO")) {
-                    const QString pattern = operador == QLatin1String("CONTENDO") ? QLatin1Char('%') + v1 + QLatin1Char('%')
-                        : operador == QLatin1String("INICIADO")                  ? v1 + QLatin1Char('%')
-                                                                                  : QLatin1Char('%') + v1;
+                    const QString pattern = operador == QLatin1String("CONTENDO")
+                        ? QLatin1Char('%') + v1 + QLatin1Char('%')
+                        : operador == QLatin1String("INICIADO") ? v1 + QLatin1Char('%')
+                                                                : QLatin1Char('%') + v1;
                     if (cls != ValueClass::Text)
                         ident = QStringLiteral("CAST(%1 AS text)").arg(ident);
                     value = FormatLiteral(ValueClass::Text, pattern, QString());
@@ -313,7 +323,8 @@ bool TF_FiltroGlobal2::TestaCriterio(const QStringList &body, bool hasCriteria)
 {
     try {
         Query1->Close();
-        Query1->SQL.Assign(body + QStringList{hasCriteria ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0")});
+        Query1->SQL.Assign(
+            body + QStringList {hasCriteria ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0")});
         RestoreParamsByPosition(Query1, ParametersValues);
         ReadOnlyScope readOnly(QueryDatabase(Query1));
         Query1->Open();

@@ -38,7 +38,7 @@ public:
     QTableView *DBGrid1 = nullptr;
     QToolButton *B_Incluir = nullptr;
     QToolButton *B_Excluir = nullptr;
-    TQuery *Query1 = nullptr;      // test run
+    TQuery *Query1 = nullptr; // test run
 
     QString CampoDefault;
     QVector<korva::search::TParametroSalvo> ParametersValues;

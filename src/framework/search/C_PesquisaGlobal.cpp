@@ -31,9 +31,7 @@ namespace {
 const bool g_filtrosInstalados = (InstalaFiltrosNasListas(), true);
 } // namespace
 
-
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
-    : TF_PesquisaBase(parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : TF_PesquisaBase(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     Label1 = new QLabel(Panel1);
@@ -59,7 +57,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     m_cancelAction = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QString(), QKeySequence(), Qt::WidgetShortcut);
     DBGrid1->addActions(PopupMenu1->actions());
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_localizarAction = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QString(), QKeySequence(), Qt::WidgetShortcut);
+    m_localizarAction =
+        addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QString(), QKeySequence(), Qt::WidgetShortcut);
     Panel1->addAction(m_localizarAction);
     Panel1->setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -75,7 +74,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent)
     Word_Search->installEventFilter(new EnterKeyFilter(this, localizar));
     DBGrid1->installEventFilter(new EnterKeyFilter(this, [this] { B_OKClick(); }));
     ConnectHandler(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                   [this](int section) { OrdenarGridPorColuna(DBGrid1, section); });
+        [this](int section) { OrdenarGridPorColuna(DBGrid1, section); });
     TF_PesquisaGlobal::retranslateUi();
 }
 
@@ -140,7 +139,7 @@ void TF_PesquisaGlobal::showEvent(QShowEvent *e)
 
 QVariant TF_PesquisaGlobal::Open()
 {
-    QueryCloser closer{Query};
+    QueryCloser closer {Query};
     setResult(0);
     if (ShowModal(this) != QDialog::Accepted)
         return {};
@@ -164,8 +163,10 @@ QVariant TF_PesquisaGlobal::GetResults(int Index) const
 qsizetype PosicaoClausulaExterna(const QString &sql, const QString &clausula)
 {
     const QStringList palavras = clausula.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    auto palavra = [&](qsizetype i) { return i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_')
-                                                                || sql.at(i) == QLatin1Char('$')); };
+    auto palavra = [&](qsizetype i) {
+        return i < sql.size()
+            && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$'));
+    };
     int nivel = 0;
     qsizetype i = 0;
     const qsizetype n = sql.size();
@@ -282,9 +283,10 @@ void OrdenarGridPorColuna(TQuery *query, const QString &fieldName)
         newText += QStringLiteral(" where ") + condition;
     const QString quoted = QuoteIdent(fieldName);
     const QString direction =
-        oldText.contains(QStringLiteral(" order by ") + quoted + QStringLiteral(" ASC /* ORDER ASC */"), Qt::CaseInsensitive)
-            ? QStringLiteral(" DESC /* ORDER DESC */")
-            : QStringLiteral(" ASC /* ORDER ASC */");
+        oldText.contains(
+            QStringLiteral(" order by ") + quoted + QStringLiteral(" ASC /* ORDER ASC */"), Qt::CaseInsensitive)
+        ? QStringLiteral(" DESC /* ORDER DESC */")
+        : QStringLiteral(" ASC /* ORDER ASC */");
     newText += QStringLiteral(" order by ") + quoted + direction;
 
     try {

@@ -29,14 +29,14 @@ class TF_PesquisaGlobal : public TF_PesquisaBase
 public:
     explicit TF_PesquisaGlobal(QWidget *parent = nullptr);
 
-    int ResultField = 1;       // 1-based column returned by Open
-    bool WordSearch = true;    // search panel shown and :WordSearch set from the word
-    QVariantList Results;      // every column of the last confirmed row
+    int ResultField = 1;    // 1-based column returned by Open
+    bool WordSearch = true; // search panel shown and :WordSearch set from the word
+    QVariantList Results;   // every column of the last confirmed row
 
-    QLabel *Label1 = nullptr;              // "Modo de Pesquisa:"
-    QRadioButton *RadioButton1 = nullptr;  // Conteúdo
-    QRadioButton *RadioButton2 = nullptr;  // Iniciado por
-    QRadioButton *RadioButton3 = nullptr;  // Finalizado por
+    QLabel *Label1 = nullptr;             // "Modo de Pesquisa:"
+    QRadioButton *RadioButton1 = nullptr; // Conteúdo
+    QRadioButton *RadioButton2 = nullptr; // Iniciado por
+    QRadioButton *RadioButton3 = nullptr; // Finalizado por
     QToolButton *B_Pesquisa = nullptr;
 
     QVariant Open();

@@ -17,19 +17,16 @@ using namespace korva::search;
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
-    : TF_PesquisaGlobal2(Variant::V2, parent)
-{
-}
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : TF_PesquisaGlobal2(Variant::V2, parent)
+{ }
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(Variant variant, QWidget *parent)
-    : TF_PesquisaWrapped(variant, parent)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(Variant variant, QWidget *parent) : TF_PesquisaWrapped(variant, parent)
 {
     setObjectName(variant == Variant::V2 ? QStringLiteral("F_PesquisaGlobal2") : QStringLiteral("F_PesquisaGlobal5"));
 }
 
-QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style)
+QVariant TF_PesquisaGlobal2::Open(
+    const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style)
 {
     return runOpen(SQL, ResultField, DefaultField, DefaultOperator, Style, QString());
 }
@@ -40,9 +37,9 @@ void TF_PesquisaGlobal2::prepareColumnList(int defaultField, int defaultOperator
 }
 
 QVariant TF_PesquisaGlobal2::runOpen(const QString &sql, int resultField, int defaultField, int defaultOperator,
-                                     pgStyle style, const QString &orderField)
+    pgStyle style, const QString &orderField)
 {
-    QueryCloser closer{Query};
+    QueryCloser closer {Query};
 
     setResult(0);
     Query->Close();
@@ -77,14 +74,15 @@ bool isRowId(const QString &name)
 }
 } // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
-    : TF_PesquisaGlobal2(Variant::V5, parent)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : TF_PesquisaGlobal2(Variant::V5, parent)
 {
-    Query->AfterOpen = [this](TDataSet *) { hideRowIdColumns(); };
+    Query->AfterOpen = [this](TDataSet *) {
+        hideRowIdColumns();
+    };
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style, const QString &OrderField)
+    pgStyle Style, const QString &OrderField)
 {
     return runOpen(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);
 }

@@ -20,14 +20,13 @@ public:
 
     // Shows the rows of SQL modally; returns column ResultField (1-based) of the chosen row,
     // or Null after Cancel or OK on an empty list. The query is closed on return.
-    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                  pgStyle Style);
+    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
 
 protected:
     // Shared by variant 5: writes and opens the wrapped statement, prepares the panel,
     // shows the dialog and reads the result.
-    QVariant runOpen(const QString &sql, int resultField, int defaultField, int defaultOperator,
-                     pgStyle style, const QString &orderField);
+    QVariant runOpen(const QString &sql, int resultField, int defaultField, int defaultOperator, pgStyle style,
+        const QString &orderField);
     TF_PesquisaGlobal2(Variant variant, QWidget *parent);
     virtual void prepareColumnList(int defaultField, int defaultOperator);
 };

@@ -14,8 +14,8 @@ public:
     explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);
 
     // OrderField, when not empty, is the column the list is first ordered by.
-    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                  pgStyle Style, const QString &OrderField = QString());
+    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+        const QString &OrderField = QString());
 
 protected:
     void prepareColumnList(int defaultField, int defaultOperator) override;

@@ -26,16 +26,16 @@ using namespace korva::search;
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
 namespace {
-constexpr int DataColumns = 9;   // the grid's fixed data columns
+constexpr int DataColumns = 9; // the grid's fixed data columns
 }
 
 // The grid's model: the SEL column as a check mark, inactive rows in red.
 class ReportModel : public TDataSetModel
 {
 public:
-    ReportModel(TDataSource *source, QObject *parent) : TDataSetModel(source, parent) {}
-    bool checkColumn = false;       // column 0 is SEL
-    QString activeField;            // empty: no colouring
+    ReportModel(TDataSource *source, QObject *parent) : TDataSetModel(source, parent) { }
+    bool checkColumn = false; // column 0 is SEL
+    QString activeField;      // empty: no colouring
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -98,8 +98,7 @@ private:
     }
 };
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : TF_PesquisaWrapped(Variant::Report, parent)
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : TF_PesquisaWrapped(Variant::Report, parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     m_reportModel = new ReportModel(DS_Query, DBGrid1);
@@ -182,7 +181,8 @@ QString TF_PesquisaGlobal5Report::trailingOrderLine() const
 {
     if (m_orderField.isEmpty())
         return QString();
-    return QStringLiteral("ORDER BY ") + QuoteIdent(m_orderField) + (m_orderDesc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return QStringLiteral("ORDER BY ") + QuoteIdent(m_orderField)
+        + (m_orderDesc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }
 
 void TF_PesquisaGlobal5Report::DBGrid1TitleClick(int column)
@@ -192,7 +192,7 @@ void TF_PesquisaGlobal5Report::DBGrid1TitleClick(int column)
         return;
     const QString name = field->FieldName();
     if (multi() && name.toUpper() == QLatin1String("SEL"))
-        return;   // the check marks are no column of the statement
+        return; // the check marks are no column of the statement
     WaitCursor wait;
     // Marked rows, by their values, to mark again in the new order.
     QList<QVariantList> marked;
@@ -334,11 +334,11 @@ void TF_PesquisaGlobal5Report::bindColumns()
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
 {
-    QueryCloser closer{Query};
+    QueryCloser closer {Query};
     try {
         setResult(0);
         m_panelInUse = false;
-        m_orderField.clear();   // each caller's list starts in its own order
+        m_orderField.clear(); // each caller's list starts in its own order
         m_orderDesc = false;
         pnlMultiplasSelecao->setVisible(multi());
         if (parametrosPesquisa.nomeCampoAtivo.isEmpty()

@@ -21,11 +21,11 @@ class QCheckBox;
 struct TParametrosPesquisa
 {
     QString Sql;
-    QVariant ResultField = 1;      // multi-select: returned column, SEL counting as 0
-    QVariant DefaultField = 2;     // 1-based position in the search column list
-    QVariant DefaultOperator = 3;  // 1-based position in the operator list
-    QString nomeCampoAtivo;        // 0/1 active column: enables the active/inactive filter
-    pgStyle Style = pgWordSearch;  // not consulted: the search panel is always shown
+    QVariant ResultField = 1;     // multi-select: returned column, SEL counting as 0
+    QVariant DefaultField = 2;    // 1-based position in the search column list
+    QVariant DefaultOperator = 3; // 1-based position in the operator list
+    QString nomeCampoAtivo;       // 0/1 active column: enables the active/inactive filter
+    pgStyle Style = pgWordSearch; // not consulted: the search panel is always shown
     bool utilizaMultiplasSelecao = false;
 };
 
@@ -77,8 +77,8 @@ private:
     QStringList buildResult() const;
     bool multi() const { return parametrosPesquisa.utilizaMultiplasSelecao; }
     bool activeFilterOn() const { return !m_activeField.isEmpty(); }
-    QString m_activeField;   // the active column, when it is a column of the statement
-    QString m_orderField;    // column of the last title click (empty: the caller's order)
+    QString m_activeField; // the active column, when it is a column of the statement
+    QString m_orderField;  // column of the last title click (empty: the caller's order)
     bool m_orderDesc = false;
     class ReportModel *m_reportModel = nullptr;
 };

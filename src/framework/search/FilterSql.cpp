@@ -20,10 +20,23 @@ QString filterText(const char *text)
 }
 } // namespace
 
-QString MsgDataInvalida() { return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Data Inválida!\n\rEstilo válido : DD/MM/AAAA")); }
-QString MsgDataInvalida2() { return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Data Inválida!\n\rFormato válido : DD/MM/AAAA")); }
-QString MsgNumeroInvalido() { return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Número Inválido!\n\rUse apenas dígitos e a vírgula decimal")); }
-QString MsgErroNoFiltro() { return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r")); }
+QString MsgDataInvalida()
+{
+    return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Data Inválida!\n\rEstilo válido : DD/MM/AAAA"));
+}
+QString MsgDataInvalida2()
+{
+    return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Data Inválida!\n\rFormato válido : DD/MM/AAAA"));
+}
+QString MsgNumeroInvalido()
+{
+    return filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Número Inválido!\n\rUse apenas dígitos e a vírgula decimal"));
+}
+QString MsgErroNoFiltro()
+{
+    return filterText(
+        QT_TRANSLATE_NOOP("FiltroGlobal", "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"));
+}
 
 ValueClass ValueClassOf(TFieldType type)
 {
@@ -61,14 +74,14 @@ QString FormatLiteral(ValueClass cls, const QString &value, const QString &inval
         if (!d.isValid())
             d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
         if (!d.isValid())
-            throw ValueError{invalidDateMessage};
+            throw ValueError {invalidDateMessage};
         return QStringLiteral("TO_DATE('%1', 'DD-MM-YYYY')").arg(d.toString(QStringLiteral("dd/MM/yyyy")));
     }
     case ValueClass::Number: {
         static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
         const QString t = value.trimmed();
         if (!number.match(t).hasMatch())
-            throw ValueError{MsgNumeroInvalido()};
+            throw ValueError {MsgNumeroInvalido()};
         QString n = t;
         n.replace(QLatin1Char(','), QLatin1Char('.'));
         return n;
@@ -77,9 +90,10 @@ QString FormatLiteral(ValueClass cls, const QString &value, const QString &inval
         const QString t = value.trimmed().toUpper();
         if (t == QLatin1String("1") || t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("T"))
             return QStringLiteral("true");
-        if (t == QLatin1String("0") || t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("F"))
+        if (t == QLatin1String("0") || t == QLatin1String("FALSE") || t == QLatin1String("N")
+            || t == QLatin1String("F"))
             return QStringLiteral("false");
-        throw ValueError{filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Valor Inválido!\n\rUse 1 ou 0"))};
+        throw ValueError {filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Valor Inválido!\n\rUse 1 ou 0"))};
     }
     case ValueClass::Time: {
         const QString t = value.trimmed();
@@ -87,15 +101,14 @@ QString FormatLiteral(ValueClass cls, const QString &value, const QString &inval
         if (!tm.isValid())
             tm = QTime::fromString(t, QStringLiteral("HH:mm"));
         if (!tm.isValid())
-            throw ValueError{filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Hora Inválida!\n\rEstilo válido : HH:MM"))};
+            throw ValueError {filterText(QT_TRANSLATE_NOOP("FiltroGlobal", "Hora Inválida!\n\rEstilo válido : HH:MM"))};
         return QStringLiteral("'%1'").arg(tm.toString(QStringLiteral("HH:mm:ss")));
     }
     }
     return {};
 }
 
-ReadOnlyScope::ReadOnlyScope(TDatabase *db)
-    : m_db(db)
+ReadOnlyScope::ReadOnlyScope(TDatabase *db) : m_db(db)
 {
     if (!m_db->Connected())
         m_db->Open();
@@ -134,8 +147,8 @@ TDatabase *QueryDatabase(TQuery *query)
 {
     TDatabase *db = query ? query->Database() : nullptr;
     if (!db)
-        db = TDatabase::FindDatabase(query && !query->DatabaseName().isEmpty() ? query->DatabaseName()
-                                                                                : QStringLiteral("Data_Base"));
+        db = TDatabase::FindDatabase(
+            query && !query->DatabaseName().isEmpty() ? query->DatabaseName() : QStringLiteral("Data_Base"));
     if (!db)
         DatabaseError(QStringLiteral("Database '%1' not found").arg(query ? query->DatabaseName() : QString()));
     if (!db->Connected())

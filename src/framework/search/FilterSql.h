@@ -35,10 +35,10 @@ struct ValueError
 QString FormatLiteral(ValueClass cls, const QString &value, const QString &invalidDateMessage);
 
 // Message texts.
-QString MsgDataInvalida();        // "Data Inválida!\n\rEstilo válido : DD/MM/AAAA"
-QString MsgDataInvalida2();       // "Data Inválida!\n\rFormato válido : DD/MM/AAAA"
-QString MsgNumeroInvalido();      // "Número Inválido!\n\rUse apenas dígitos e a vírgula decimal"
-QString MsgErroNoFiltro();        // "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"
+QString MsgDataInvalida();   // "Data Inválida!\n\rEstilo válido : DD/MM/AAAA"
+QString MsgDataInvalida2();  // "Data Inválida!\n\rFormato válido : DD/MM/AAAA"
+QString MsgNumeroInvalido(); // "Número Inválido!\n\rUse apenas dígitos e a vírgula decimal"
+QString MsgErroNoFiltro();   // "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"
 
 // A read-only transaction on the database for the scope's lifetime, rolled back at the
 // end (inside a running transaction: a savepoint made read-only and rolled back to).

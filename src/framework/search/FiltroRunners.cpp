@@ -40,7 +40,7 @@ TFiltroResultado runFiltroGlobal(TF_EntryGrid2 *list, TQuery *dataSet, const TFi
     dlg.reset();
 
     if (withoutTrailingBreaks(r.Sql).compare(withoutTrailingBreaks(kept), Qt::CaseInsensitive) == 0) {
-        r.Sql = kept;   // the list sees "nothing changed"
+        r.Sql = kept; // the list sees "nothing changed"
         r.Executado = true;
         return r;
     }
@@ -71,8 +71,8 @@ TFiltroResultado runFiltroGlobal(TF_EntryGrid2 *list, TQuery *dataSet, const TFi
 
 bool runAplicaFiltro(TF_EntryGrid2 *list, TQuery *dataSet, const QString &condicao)
 {
-    TEstadoFiltro estado{list->SQL_INICIAL_Filtro, list->ULTIMO_CRITERIO_Filtro, list->ULTIMO_ORDER_BY_Filtro,
-                         list->ULTIMA_CONDICAO_EXTRA};
+    TEstadoFiltro estado {list->SQL_INICIAL_Filtro, list->ULTIMO_CRITERIO_Filtro, list->ULTIMO_ORDER_BY_Filtro,
+        list->ULTIMA_CONDICAO_EXTRA};
     auto keep = [&] {
         list->ULTIMO_CRITERIO_Filtro = estado.ULTIMO_CRITERIO_Filtro;
         list->ULTIMO_ORDER_BY_Filtro = estado.ULTIMO_ORDER_BY_Filtro;

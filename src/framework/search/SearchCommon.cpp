@@ -88,10 +88,8 @@ QueryCloser::~QueryCloser()
         query->Close();
 }
 
-EnterKeyFilter::EnterKeyFilter(QObject *parent, std::function<void()> fn)
-    : QObject(parent), m_fn(std::move(fn))
-{
-}
+EnterKeyFilter::EnterKeyFilter(QObject *parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn))
+{ }
 
 bool EnterKeyFilter::eventFilter(QObject *, QEvent *e)
 {
@@ -110,8 +108,7 @@ using namespace korva::search;
 
 // ---------------------------------------------------------------------------------------
 
-TF_PesquisaBase::TF_PesquisaBase(QWidget *parent)
-    : QDialog(parent)
+TF_PesquisaBase::TF_PesquisaBase(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Pesquisa"));
     resize(640, 420);
@@ -143,7 +140,7 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *parent)
 
     B_OK = addToolButton(QStringLiteral("B_OK"), QString(), QString());
     B_Cancela = addToolButton(QStringLiteral("B_Cancela"), QString(), QString());
-    B_Tabela = new QToolButton(this);   // kept off the tool bar: never shown, no action
+    B_Tabela = new QToolButton(this); // kept off the tool bar: never shown, no action
     B_Tabela->setObjectName(QStringLiteral("B_Tabela"));
     B_Tabela->hide();
 
@@ -206,8 +203,8 @@ QToolButton *TF_PesquisaBase::addToolButton(const QString &name, const QString &
     return b;
 }
 
-QAction *TF_PesquisaBase::addMenuItem(QMenu *menu, const QString &name, const QString &caption,
-                                      const QKeySequence &key, Qt::ShortcutContext context)
+QAction *TF_PesquisaBase::addMenuItem(
+    QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key, Qt::ShortcutContext context)
 {
     auto *a = new QAction(caption, menu);
     a->setObjectName(name);
@@ -251,9 +248,7 @@ void TF_PesquisaBase::retranslateUi()
 
 // ---------------------------------------------------------------------------------------
 
-
-TF_PesquisaWrapped::TF_PesquisaWrapped(Variant variant, QWidget *parent)
-    : TF_PesquisaBase(parent), m_variant(variant)
+TF_PesquisaWrapped::TF_PesquisaWrapped(Variant variant, QWidget *parent) : TF_PesquisaBase(parent), m_variant(variant)
 {
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -262,10 +257,11 @@ TF_PesquisaWrapped::TF_PesquisaWrapped(Variant variant, QWidget *parent)
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(false);
     const QStringList like = variant == Variant::V2
-        ? QStringList{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado")}
-        : QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo")};
-    ComboBox2->addItems(like + QStringList{QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
-                                           QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")});
+        ? QStringList {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado")}
+        : QStringList {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo")};
+    ComboBox2->addItems(like
+        + QStringList {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+            QStringLiteral(">="), QStringLiteral("<>")});
     RadioMaiuscula = new QRadioButton(Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMinuscula = new QRadioButton(Panel1);
@@ -289,7 +285,7 @@ TF_PesquisaWrapped::TF_PesquisaWrapped(Variant variant, QWidget *parent)
         m_searchButton = addToolButton(QStringLiteral("B_Localiza"), QString(), QString());
         m_searchButton->setEnabled(false);
         connect(Word_Search, &QLineEdit::textChanged, this,
-                [this](const QString &t) { m_searchButton->setEnabled(!t.isEmpty()); });
+            [this](const QString &t) { m_searchButton->setEnabled(!t.isEmpty()); });
     }
     ConnectHandler(m_searchButton, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
 
@@ -299,7 +295,8 @@ TF_PesquisaWrapped::TF_PesquisaWrapped(Variant variant, QWidget *parent)
     m_cancelAction = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QString(), QKeySequence(), Qt::WindowShortcut);
     addActions(PopupMenu1->actions());
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_localizarAction = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QString(), QKeySequence(), Qt::WidgetShortcut);
+    m_localizarAction =
+        addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QString(), QKeySequence(), Qt::WidgetShortcut);
     ConnectHandler(m_searchAction, &QAction::triggered, this, [this] { B_PesquisaClick(); });
     ConnectHandler(m_okAction, &QAction::triggered, this, [this] { B_OKClick(); });
     ConnectHandler(m_cancelAction, &QAction::triggered, this, [this] { B_CancelaClick(); });
@@ -325,7 +322,7 @@ TF_PesquisaWrapped::TF_PesquisaWrapped(Variant variant, QWidget *parent)
     DBGrid1->installEventFilter(okEnter);
 
     ConnectHandler(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                   [this](int section) { DBGrid1TitleClick(section); });
+        [this](int section) { DBGrid1TitleClick(section); });
     TF_PesquisaWrapped::retranslateUi();
 }
 
@@ -366,8 +363,8 @@ void TF_PesquisaWrapped::fillColumnList(int defaultField, int defaultOperator)
         ComboBox2->setCurrentIndex(defaultOperator - 1);
 }
 
-void TF_PesquisaWrapped::Predicado(const QString &operador, const QString &valor, QString &sqlOperator,
-                                   QString &boundValue)
+void TF_PesquisaWrapped::Predicado(
+    const QString &operador, const QString &valor, QString &sqlOperator, QString &boundValue)
 {
     if (operador == QLatin1String("Contendo")) {
         sqlOperator = QStringLiteral("LIKE");
@@ -379,8 +376,8 @@ void TF_PesquisaWrapped::Predicado(const QString &operador, const QString &valor
         sqlOperator = QStringLiteral("LIKE");
         boundValue = QLatin1Char('%') + valor;
     } else {
-        static const QStringList comparisons{QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
-                                             QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+        static const QStringList comparisons {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
+            QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
         if (!comparisons.contains(operador))
             DatabaseError(QStringLiteral("Operador de pesquisa desconhecido: %1").arg(operador));
         sqlOperator = operador;
@@ -468,7 +465,8 @@ TF_PesquisaWrapped::TermoPesquisa TF_PesquisaWrapped::Termo() const
                 Abort();
             }
             // Compared by day, also on a column that carries the time.
-            t.condition = QStringLiteral("CAST(%1 AS date) %2 CAST(:PESQUISA_VALOR AS date)").arg(QuoteIdent(column), op);
+            t.condition =
+                QStringLiteral("CAST(%1 AS date) %2 CAST(:PESQUISA_VALOR AS date)").arg(QuoteIdent(column), op);
             t.dataType = int(ftDate);
             t.value = QDateTime(d, QTime(0, 0));
         } else {
@@ -476,7 +474,7 @@ TF_PesquisaWrapped::TermoPesquisa TF_PesquisaWrapped::Termo() const
             if (n.isEmpty()) {
                 ShowWarning(tr("Número inválido: \"%1\".\nInforme o número com a vírgula decimal, por exemplo 1.234,5.")
                                 .arg(word),
-                            self);
+                    self);
                 Abort();
             }
             t.condition = QStringLiteral("%1 %2 CAST(:PESQUISA_VALOR AS numeric)").arg(QuoteIdent(column), op);
@@ -487,8 +485,8 @@ TF_PesquisaWrapped::TermoPesquisa TF_PesquisaWrapped::Termo() const
     }
 
     // Text, and the text form of any other column.
-    const QString ident = kind == ColumnKind::Text ? QuoteIdent(column)
-                                                   : QStringLiteral("CAST(%1 AS text)").arg(QuoteIdent(column));
+    const QString ident =
+        kind == ColumnKind::Text ? QuoteIdent(column) : QStringLiteral("CAST(%1 AS text)").arg(QuoteIdent(column));
     QString expr;
     QString value = Word_Search->text();
     if (RadioMaiuscula->isChecked()) {
@@ -522,7 +520,7 @@ void TF_PesquisaWrapped::B_PesquisaClick()
     QStringList lines = Query->SQL.Lines();
     int iWhere = LastLineContaining(lines, MarcadorWhere);
     int iOrder = LastLineContaining(lines, MarcadorOrderBy);
-    if (iWhere < 0) {   // the markers are part of every wrapped statement
+    if (iWhere < 0) { // the markers are part of every wrapped statement
         iWhere = iOrder >= 0 ? iOrder : lines.size();
         lines.insert(iWhere, MarcadorWhere);
         iOrder = iOrder >= 0 ? iOrder + 1 : -1;

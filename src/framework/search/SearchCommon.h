@@ -91,8 +91,8 @@ public:
     QToolBar *ToolBar1 = nullptr;
     QToolButton *B_OK = nullptr;
     QToolButton *B_Cancela = nullptr;
-    QToolButton *B_Tabela = nullptr;     // never shown
-    QFrame *Panel1 = nullptr;            // search panel
+    QToolButton *B_Tabela = nullptr; // never shown
+    QFrame *Panel1 = nullptr;        // search panel
     QLineEdit *Word_Search = nullptr;
     QTableView *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
@@ -111,8 +111,8 @@ protected:
     QHBoxLayout *panelLayout() const { return m_panelLayout; }
     QVBoxLayout *mainLayout() const { return m_mainLayout; }
     QToolButton *addToolButton(const QString &name, const QString &caption, const QString &hint);
-    QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption,
-                         const QKeySequence &key, Qt::ShortcutContext context);
+    QAction *addMenuItem(
+        QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key, Qt::ShortcutContext context);
     void changeEvent(QEvent *e) override;
     virtual void retranslateUi();
 
@@ -129,16 +129,15 @@ public:
     enum class Variant { V2, V5, Report };
     explicit TF_PesquisaWrapped(Variant variant, QWidget *parent = nullptr);
 
-    QComboBox *ComboBox1 = nullptr;       // column
-    QComboBox *ComboBox2 = nullptr;       // operator
+    QComboBox *ComboBox1 = nullptr; // column
+    QComboBox *ComboBox2 = nullptr; // operator
     QRadioButton *RadioMaiuscula = nullptr;
     QRadioButton *RadioMinuscula = nullptr;
     QRadioButton *RadioIdentico = nullptr;
 
     // The comparison for an operator item and a value: the SQL operator and the string
     // bound to the search parameter.
-    static void Predicado(const QString &operador, const QString &valor, QString &sqlOperator,
-                          QString &boundValue);
+    static void Predicado(const QString &operador, const QString &valor, QString &sqlOperator, QString &boundValue);
 
     // How the word box text meets the chosen column. A text column is compared with the
     // word (case mode, LIKE patterns); a date or number column with the word read as a
@@ -147,9 +146,9 @@ public:
     // mean equality, and an empty word keeps every row that has a value.
     struct TermoPesquisa
     {
-        QString condition;      // the text after "WHERE ", with :PESQUISA_VALOR when bound
-        bool bound = false;     // whether :PESQUISA_VALOR occurs
-        int dataType = 0;       // TFieldType of the bound value
+        QString condition;  // the text after "WHERE ", with :PESQUISA_VALOR when bound
+        bool bound = false; // whether :PESQUISA_VALOR occurs
+        int dataType = 0;   // TFieldType of the bound value
         QVariant value;
     };
     // The comparison for the chosen column, operator, case mode and word. A word that is
@@ -180,9 +179,9 @@ protected:
     void retranslateUi() override;
 
     Variant m_variant;
-    QStringList m_fields;          // field names of the caller's statement
+    QStringList m_fields; // field names of the caller's statement
     bool m_panelInUse = false;
-    QToolButton *m_searchButton = nullptr;   // B_Pesquisa (2) or B_Localiza (5, Report)
+    QToolButton *m_searchButton = nullptr; // B_Pesquisa (2) or B_Localiza (5, Report)
     QAction *m_searchAction = nullptr;
     QAction *m_okAction = nullptr;
     QAction *m_cancelAction = nullptr;

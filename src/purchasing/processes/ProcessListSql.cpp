@@ -39,14 +39,22 @@ QString TextoSituacaoTraduzido(int codigo)
 QList<int> CodigosDaCaixa(int caixa)
 {
     switch (caixa) {
-    case 0: return {1};
-    case 1: return {2};
-    case 2: return {3};
-    case 3: return {4};
-    case 4: return {5};
-    case 5: return {6, 7, 8};
-    case 6: return {9};
-    default: return {};
+    case 0:
+        return {1};
+    case 1:
+        return {2};
+    case 2:
+        return {3};
+    case 3:
+        return {4};
+    case 4:
+        return {5};
+    case 5:
+        return {6, 7, 8};
+    case 6:
+        return {9};
+    default:
+        return {};
     }
 }
 
@@ -82,23 +90,18 @@ QString SqlMaintable()
       << QStringLiteral("  select * from korva_mat.processo_compra_situacao")
       << QStringLiteral("   where codigo_empresa = :codigo_empresa")
       << QStringLiteral("     and data_abertura between :data_inicial and :data_final")
-      << QStringLiteral("     and id_cotacao_compra is not null)")
-      << QStringLiteral("select x.*,")
+      << QStringLiteral("     and id_cotacao_compra is not null)") << QStringLiteral("select x.*,")
       << QStringLiteral("       case x.codigo_situacao_compra");
     for (int c = 1; c <= 9; ++c)
         s << QStringLiteral("         when %1 then '%2'").arg(c).arg(TextoSituacao(c));
-    s << QStringLiteral("       end situacao_compra")
-      << QStringLiteral("  from (")
-      << QStringLiteral("select p.*,")
+    s << QStringLiteral("       end situacao_compra") << QStringLiteral("  from (") << QStringLiteral("select p.*,")
       << QStringLiteral("       p.ano_processo || '-' || p.numero_processo documento,")
       << QStringLiteral("       to_char(p.data_abertura, 'MM') mes_abertura,")
       << QStringLiteral("       to_char(p.data_abertura, 'YYYY') ano_abertura,")
       << QStringLiteral("       s.id_cotacao_compra,")
       << QStringLiteral("       p.ano_processo || '/' || p.numero_processo processo_compra,")
-      << QStringLiteral("       l.descricao_local,")
-      << QStringLiteral("       u.username nome_usuario,")
-      << QStringLiteral("       substr(s.ordens, 1, 100) ordem_compra,")
-      << QStringLiteral("       case")
+      << QStringLiteral("       l.descricao_local,") << QStringLiteral("       u.username nome_usuario,")
+      << QStringLiteral("       substr(s.ordens, 1, 100) ordem_compra,") << QStringLiteral("       case")
       << QStringLiteral("         when s.baixada_sem_recebimento then 9")
       << QStringLiteral("         when s.qtde_ordens > 0 and s.recebida_integral then 8")
       << QStringLiteral("         when s.recebida_parcial then 7")
@@ -109,8 +112,7 @@ QString SqlMaintable()
       << QStringLiteral("         when p.situacao = 'E' and s.aguardando_aprovacao then 2")
       << QStringLiteral("         when s.qtde_ordens = 0 or p.situacao <> 'E' then 1")
       << QStringLiteral("       end codigo_situacao_compra,")
-      << QStringLiteral("       s.qtde_historico existe_historico,")
-      << QStringLiteral("       s.qtde_encerrada,")
+      << QStringLiteral("       s.qtde_historico existe_historico,") << QStringLiteral("       s.qtde_encerrada,")
       << QStringLiteral("       s.qtde_total,")
       << QStringLiteral("       s.qtde_encerrada || '/' || s.qtde_total qtde_grid,")
       << QStringLiteral("       case when s.qtde_encerrada = 0 then 'vermelho'")
@@ -119,13 +121,15 @@ QString SqlMaintable()
       << QStringLiteral("  from korva_mat.processo_compra p")
       << QStringLiteral("  join s on s.ano_processo = p.ano_processo and s.numero_processo = p.numero_processo")
       << QStringLiteral("  join all_users u on u.username = p.codigo_usuario")
-      << QStringLiteral("  left join korva_mat.local_entrega l on l.sequencial_local_entrega = p.sequencial_local_entrega")
+      << QStringLiteral(
+             "  left join korva_mat.local_entrega l on l.sequencial_local_entrega = p.sequencial_local_entrega")
       << QStringLiteral("  cross join (select date_trunc('day', korva.sysdate()) d) hoje")
       << QStringLiteral(" where p.codigo_empresa = :codigo_empresa")
       << QStringLiteral("   and p.data_abertura between :data_inicial and :data_final")
       << QStringLiteral("       ) x")
       // the IN-list is read once, not probed row by row
-      << QStringLiteral(" where x.codigo_situacao_compra = any (array(select numero from korva.clausula_in where chave = 99))")
+      << QStringLiteral(
+             " where x.codigo_situacao_compra = any (array(select numero from korva.clausula_in where chave = 99))")
       << QStringLiteral(" order by x.id_cotacao_compra desc");
     return s.join(QLatin1Char('\n'));
 }

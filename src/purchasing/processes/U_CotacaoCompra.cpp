@@ -64,8 +64,7 @@ public:
     using TDataSetModel::TDataSetModel;
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
-            && section < int(std::size(kColumns)))
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < int(std::size(kColumns)))
             return QCoreApplication::translate("TF_CotacaoCompra", kColumns[section].caption);
         return TDataSetModel::headerData(section, o, role);
     }
@@ -76,8 +75,8 @@ public:
             && qstrcmp(kColumns[index.column()].field, "SITUACAO_COMPRA") == 0 && DataSet()) {
             TField *codigo = DataSet()->FindField(QStringLiteral("CODIGO_SITUACAO_COMPRA"));
             if (codigo) {
-                const QString texto = ProcessList::TextoSituacaoTraduzido(
-                    DataSet()->RowValue(index.row(), codigo->Index()).toInt());
+                const QString texto =
+                    ProcessList::TextoSituacaoTraduzido(DataSet()->RowValue(index.row(), codigo->Index()).toInt());
                 if (!texto.isEmpty())
                     return texto;
             }
@@ -128,13 +127,13 @@ TF_CotacaoCompra::TF_CotacaoCompra(QWidget *parent) : TF_EntryGrid2(parent)
     resize(1000, 600);
 
     Q_Empresa = newQuery(this, "Q_Empresa");
-    Q_Empresa->SQL.SetText(QStringLiteral(
-        "select e.codigo_empresa,\n"
-        "       '(' || to_char(e.codigo_empresa, '09') || ') ' || e.razao_social razao_social,\n"
-        "       e.smtp, e.porta, e.e_mail_comprador\n"
-        "  from korva_fis.empresa e\n"
-        " where e.codigo_empresa in (select codigo_empresa from korva.empresas_permitidas)\n"
-        " order by 2"));
+    Q_Empresa->SQL.SetText(
+        QStringLiteral("select e.codigo_empresa,\n"
+                       "       '(' || to_char(e.codigo_empresa, '09') || ') ' || e.razao_social razao_social,\n"
+                       "       e.smtp, e.porta, e.e_mail_comprador\n"
+                       "  from korva_fis.empresa e\n"
+                       " where e.codigo_empresa in (select codigo_empresa from korva.empresas_permitidas)\n"
+                       " order by 2"));
     DSEmpresa = new TDataSource(this);
     DSEmpresa->SetName(QStringLiteral("DSEmpresa"));
     DSEmpresa->SetDataSet(Q_Empresa);
@@ -156,19 +155,18 @@ TF_CotacaoCompra::TF_CotacaoCompra(QWidget *parent) : TF_EntryGrid2(parent)
         "  (:ANO_PROCESSO, :NUMERO_PROCESSO, :DATA_ABERTURA, :DATA_ENCERRAMENTO, :DESCRICAO, :SITUACAO,\n"
         "   (select user_id from all_users where username = korva.usuario()), :CODIGO_EMPRESA,\n"
         "   :SEQUENCIAL_LOCAL_ENTREGA, :POS_FOR1, :POS_FOR2, :POS_FOR3, :POS_FOR4, :POS_FOR5)"));
-    Upd_Maintable->ModifySQL.SetText(QStringLiteral(
-        "update korva_mat.processo_compra\n"
-        "   set DESCRICAO = :DESCRICAO,\n"
-        "       SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA,\n"
-        "       POS_FOR1 = :POS_FOR1, POS_FOR2 = :POS_FOR2, POS_FOR3 = :POS_FOR3,\n"
-        "       POS_FOR4 = :POS_FOR4, POS_FOR5 = :POS_FOR5,\n"
-        "       REDESPACHO = :REDESPACHO\n"
-        " where ANO_PROCESSO = :OLD_ANO_PROCESSO\n"
-        "   and NUMERO_PROCESSO = :OLD_NUMERO_PROCESSO"));
-    Upd_Maintable->DeleteSQL.SetText(QStringLiteral(
-        "delete from korva_mat.processo_compra\n"
-        " where ANO_PROCESSO = :OLD_ANO_PROCESSO\n"
-        "   and NUMERO_PROCESSO = :OLD_NUMERO_PROCESSO"));
+    Upd_Maintable->ModifySQL.SetText(
+        QStringLiteral("update korva_mat.processo_compra\n"
+                       "   set DESCRICAO = :DESCRICAO,\n"
+                       "       SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA,\n"
+                       "       POS_FOR1 = :POS_FOR1, POS_FOR2 = :POS_FOR2, POS_FOR3 = :POS_FOR3,\n"
+                       "       POS_FOR4 = :POS_FOR4, POS_FOR5 = :POS_FOR5,\n"
+                       "       REDESPACHO = :REDESPACHO\n"
+                       " where ANO_PROCESSO = :OLD_ANO_PROCESSO\n"
+                       "   and NUMERO_PROCESSO = :OLD_NUMERO_PROCESSO"));
+    Upd_Maintable->DeleteSQL.SetText(QStringLiteral("delete from korva_mat.processo_compra\n"
+                                                    " where ANO_PROCESSO = :OLD_ANO_PROCESSO\n"
+                                                    "   and NUMERO_PROCESSO = :OLD_NUMERO_PROCESSO"));
     Q_Maintable->SetUpdateObject(Upd_Maintable);
     DS_Maintable = new TDataSource(this);
     DS_Maintable->SetName(QStringLiteral("DS_Maintable"));
@@ -186,13 +184,27 @@ TF_CotacaoCompra::TF_CotacaoCompra(QWidget *parent) : TF_EntryGrid2(parent)
     DS_Parametros->SetDataSet(Q_Parametros);
 
     MainTable = Q_Maintable;
-    Q_Maintable->BeforeOpen = [this](TDataSet *) { Q_MaintableBeforeOpen(); };
-    Q_Maintable->AfterOpen = [this](TDataSet *) { Q_MaintableAfterOpen(); };
-    Q_Maintable->AfterScroll = [this](TDataSet *) { Q_MaintableAfterScroll(); };
-    Q_Maintable->AfterClose = [this](TDataSet *) { Q_MaintableAfterScroll(); };
-    Q_Maintable->AfterInsert = [this](TDataSet *) { Q_MaintableAfterInsert(); };
-    Q_Maintable->AfterPost = [this](TDataSet *) { Q_MaintableAfterPost(); };
-    Q_Maintable->BeforeDelete = [this](TDataSet *) { Q_MaintableBeforeDelete(); };
+    Q_Maintable->BeforeOpen = [this](TDataSet *) {
+        Q_MaintableBeforeOpen();
+    };
+    Q_Maintable->AfterOpen = [this](TDataSet *) {
+        Q_MaintableAfterOpen();
+    };
+    Q_Maintable->AfterScroll = [this](TDataSet *) {
+        Q_MaintableAfterScroll();
+    };
+    Q_Maintable->AfterClose = [this](TDataSet *) {
+        Q_MaintableAfterScroll();
+    };
+    Q_Maintable->AfterInsert = [this](TDataSet *) {
+        Q_MaintableAfterInsert();
+    };
+    Q_Maintable->AfterPost = [this](TDataSet *) {
+        Q_MaintableAfterPost();
+    };
+    Q_Maintable->BeforeDelete = [this](TDataSet *) {
+        Q_MaintableBeforeDelete();
+    };
 
     buildUi();
     Detalhe = new TF_CotacaoCompraDetalhe(this);
@@ -211,12 +223,12 @@ TF_CotacaoCompra::~TF_CotacaoCompra()
 void TF_CotacaoCompra::buildUi()
 {
     // Tool bar additions, before "Sair"; printing is not offered.
-    B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), QString(), QString(),
-                               QStyle::SP_BrowserReload, true, B_Sair);
-    b_EnviarOrdemCompra = AddToolButton(QStringLiteral("b_EnviarOrdemCompra"), QString(), QString(),
-                                        QStyle::SP_ArrowForward, true, B_Sair);
+    B_Localiza =
+        AddToolButton(QStringLiteral("B_Localiza"), QString(), QString(), QStyle::SP_BrowserReload, true, B_Sair);
+    b_EnviarOrdemCompra = AddToolButton(
+        QStringLiteral("b_EnviarOrdemCompra"), QString(), QString(), QStyle::SP_ArrowForward, true, B_Sair);
     b_HistoricoProrrogacao = AddToolButton(QStringLiteral("b_HistoricoProrrogacao"), QString(), QString(),
-                                           QStyle::SP_FileDialogDetailedView, true, B_Sair);
+        QStyle::SP_FileDialogDetailedView, true, B_Sair);
     for (QAction *a : ToolBar1->actions())
         if (ToolBar1->widgetForAction(a) == B_Print)
             a->setVisible(false);
@@ -225,8 +237,8 @@ void TF_CotacaoCompra::buildUi()
         Permissoes1->setVisible(false);
     Localiza1 = AddMenuItem(PopupMenu1, QStringLiteral("Localiza1"), QString(), QKeySequence(Qt::Key_F9));
     EnviarOC1 = AddMenuItem(PopupMenu1, QStringLiteral("EnviarOC1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    HistricoProrrogao1 = AddMenuItem(PopupMenu1, QStringLiteral("HistricoProrrogao1"), QString(),
-                                     QKeySequence(Qt::CTRL | Qt::Key_H));
+    HistricoProrrogao1 =
+        AddMenuItem(PopupMenu1, QStringLiteral("HistricoProrrogao1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
     ConnectHandler(Localiza1, &QAction::triggered, this, [this] {
         if (B_Localiza->isEnabled())
             B_Localiza->click();
@@ -238,8 +250,7 @@ void TF_CotacaoCompra::buildUi()
     EnviarOC1->setEnabled(false);
     HistricoProrrogao1->setEnabled(false);
     ConnectHandler(b_EnviarOrdemCompra, &QToolButton::clicked, this, &TF_CotacaoCompra::b_EnviarOrdemCompraClick);
-    ConnectHandler(b_HistoricoProrrogacao, &QToolButton::clicked, this,
-                   &TF_CotacaoCompra::b_HistoricoProrrogacaoClick);
+    ConnectHandler(b_HistoricoProrrogacao, &QToolButton::clicked, this, &TF_CotacaoCompra::b_HistoricoProrrogacaoClick);
     ConnectHandler(EnviarOC1, &QAction::triggered, this, [this] {
         if (b_EnviarOrdemCompra->isEnabled())
             b_EnviarOrdemCompra->click();
@@ -280,9 +291,9 @@ void TF_CotacaoCompra::buildUi()
     auto *bl = new QGridLayout(boxes);
     bl->setContentsMargins(0, 0, 0, 0);
     const char *names[] = {"chkPendente", "chkLiberadoAprovacao", "chkAprovado", "chkReprovado",
-                           "chkAguardandoRecebimento", "chkRecebidas", "chkBaixadas"};
+        "chkAguardandoRecebimento", "chkRecebidas", "chkBaixadas"};
     QCheckBox **targets[] = {&chkPendente, &chkLiberadoAprovacao, &chkAprovado, &chkReprovado,
-                             &chkAguardandoRecebimento, &chkRecebidas, &chkBaixadas};
+        &chkAguardandoRecebimento, &chkRecebidas, &chkBaixadas};
     for (int i = 0; i < 7; ++i) {
         auto *c = new QCheckBox(boxes);
         c->setObjectName(QString::fromLatin1(names[i]));
@@ -380,8 +391,8 @@ void TF_CotacaoCompra::retranslateUi()
 
 QList<QCheckBox *> TF_CotacaoCompra::CaixasSituacao() const
 {
-    return {chkPendente, chkLiberadoAprovacao, chkAprovado, chkReprovado,
-            chkAguardandoRecebimento, chkRecebidas, chkBaixadas};
+    return {chkPendente, chkLiberadoAprovacao, chkAprovado, chkReprovado, chkAguardandoRecebimento, chkRecebidas,
+        chkBaixadas};
 }
 
 void TF_CotacaoCompra::FormShow()
@@ -460,7 +471,7 @@ int TF_CotacaoCompra::empresaDigitada(const QString &texto) const
     for (int i = 0; i < cbEmpresa->count(); ++i) {
         if (cbEmpresa->itemText(i).contains(t, Qt::CaseInsensitive)) {
             if (achado >= 0)
-                return -1;   // names more than one company
+                return -1; // names more than one company
             achado = i;
         }
     }
@@ -479,12 +490,12 @@ void TF_CotacaoCompra::cbEmpresaExit()
             cbEmpresa->setEditText(atual >= 0 ? cbEmpresa->itemText(atual) : QString());
         }
         ShowMessageBox(MsgKind::Warning,
-                       texto.trimmed().isEmpty() ? tr("Informe a empresa.")
-                                                 : tr("Empresa não encontrada: %1.").arg(texto.trimmed()),
-                       MsgButtons::Ok, this);
+            texto.trimmed().isEmpty() ? tr("Informe a empresa.")
+                                      : tr("Empresa não encontrada: %1.").arg(texto.trimmed()),
+            MsgButtons::Ok, this);
         // back to the box for correction, once the focus change under way is over
-        QMetaObject::invokeMethod(cbEmpresa, [box = cbEmpresa] { box->setFocus(Qt::OtherFocusReason); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            cbEmpresa, [box = cbEmpresa] { box->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
         return;
     }
     {
@@ -504,10 +515,8 @@ void TF_CotacaoCompra::Q_MaintableBeforeOpen()
         p->Clear();
     else
         p->SetAsFloat(empresa.toDouble());
-    Q_Maintable->ParamByName(QStringLiteral("data_inicial"))
-        ->SetAsDateTime(edDataInicial->date().startOfDay());
-    Q_Maintable->ParamByName(QStringLiteral("data_final"))
-        ->SetAsDateTime(edDataFinal->date().startOfDay());
+    Q_Maintable->ParamByName(QStringLiteral("data_inicial"))->SetAsDateTime(edDataInicial->date().startOfDay());
+    Q_Maintable->ParamByName(QStringLiteral("data_final"))->SetAsDateTime(edDataFinal->date().startOfDay());
 }
 
 void TF_CotacaoCompra::Q_MaintableAfterOpen()
@@ -566,7 +575,7 @@ void TF_CotacaoCompra::B_LocalizaClick()
     QVariantList atual;
     if (Q_Maintable->Active() && !Q_Maintable->IsEmpty())
         atual = {Q_Maintable->FieldByName(QStringLiteral("ano_processo"))->Value(),
-                 Q_Maintable->FieldByName(QStringLiteral("numero_processo"))->Value()};
+            Q_Maintable->FieldByName(QStringLiteral("numero_processo"))->Value()};
     LimpaClausulaIn(ProcessList::ChaveSituacao);
     const QList<QCheckBox *> caixas = CaixasSituacao();
     for (int i = 0; i < caixas.size(); ++i)
@@ -618,9 +627,9 @@ void TF_CotacaoCompra::Q_MaintableAfterInsert()
     set("ANO_PROCESSO", double(ano));
     set("PROCESSO_COMPRA", QStringLiteral("%1/%2").arg(ano).arg(QString::number(numero, 'f', 0)));
 
-    std::unique_ptr<TQuery> local(AbreConsulta(QStringLiteral(
-        "SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL FROM KORVA_MAT.Local_Entrega\n"
-        "WHERE  Local_Default=1")));
+    std::unique_ptr<TQuery> local(
+        AbreConsulta(QStringLiteral("SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL FROM KORVA_MAT.Local_Entrega\n"
+                                    "WHERE  Local_Default=1")));
     if (!local->IsEmpty()) {
         set("SEQUENCIAL_LOCAL_ENTREGA", local->FieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"))->Value());
         set("DESCRICAO_LOCAL", local->FieldByName(QStringLiteral("DESCRICAO_LOCAL"))->Value());
@@ -674,9 +683,8 @@ void TF_CotacaoCompra::Q_MaintableAfterPost()
 
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL.SetText(QStringLiteral(
-        "select id_cotacao_compra from korva_mat.cotacao_compra\n"
-        " where ano_processo = :ano_processo and numero_processo = :numero_processo"));
+    q.SQL.SetText(QStringLiteral("select id_cotacao_compra from korva_mat.cotacao_compra\n"
+                                 " where ano_processo = :ano_processo and numero_processo = :numero_processo"));
     q.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(ano.toDouble());
     q.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(numero.toDouble());
     q.Open();
@@ -728,8 +736,8 @@ void TF_CotacaoCompra::LinkCotacaoWebFornecedor(double IdCotacaoCompra)
             ->SetAsFloat(Q_Maintable->FieldByName(QStringLiteral("codigo_empresa"))->AsFloat());
         Q_Parametros->Open();
         const QString base = Q_Parametros->FieldByName(QStringLiteral("URL_CRIPTOGRAFIA_COTACAO"))->AsString();
-        const QString token = FetchQuotedToken(base + QString::number(IdCotacaoCompra, 'f', 0),
-                                               ReadWebServiceCredentials());
+        const QString token =
+            FetchQuotedToken(base + QString::number(IdCotacaoCompra, 'f', 0), ReadWebServiceCredentials());
         URLcriptografado = Q_Parametros->FieldByName(QStringLiteral("URL_PROCESSO_WEB"))->AsString() + token;
     } catch (...) {
         DatabaseError(tr("Erro ao comunicar com o servidor referente ao Processo WEB!"));

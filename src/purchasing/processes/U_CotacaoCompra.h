@@ -79,7 +79,7 @@ public:
     QTableView *cxGrid1DBTableView1 = nullptr;
     TDataSetModel *GridModel = nullptr;
     TCotacaoCompraGridDelegate *GridDelegate = nullptr;
-    QLabel *lblRodape = nullptr;   // footer: "Total: n"
+    QLabel *lblRodape = nullptr; // footer: "Total: n"
 
     // Tool bar and menu additions.
     QToolButton *B_Localiza = nullptr;

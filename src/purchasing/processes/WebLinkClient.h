@@ -22,5 +22,4 @@ WebServiceCredentials ReadWebServiceCredentials();
 // last character). Throws std::runtime_error on a transport error, a non-2xx answer, a
 // time-out (timeoutMs) or an answer too short to hold a quoted token (fewer than three
 // characters).
-QString FetchQuotedToken(const QString &url, const WebServiceCredentials &credentials,
-                         int timeoutMs = 5000);
+QString FetchQuotedToken(const QString &url, const WebServiceCredentials &credentials, int timeoutMs = 5000);

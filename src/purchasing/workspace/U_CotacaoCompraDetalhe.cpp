@@ -101,8 +101,12 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     Upd_Material = new TUpdateSQL(this);
     Upd_Material->setObjectName(QStringLiteral("Upd_Material"));
     Q_Material->SetUpdateObject(Upd_Material);
-    Q_Material->BeforeOpen = [this](TDataSet *) { Q_MaterialBeforeOpen(); };
-    Q_Material->AfterOpen = [this](TDataSet *) { Q_MaterialAfterOpen(); };
+    Q_Material->BeforeOpen = [this](TDataSet *) {
+        Q_MaterialBeforeOpen();
+    };
+    Q_Material->AfterOpen = [this](TDataSet *) {
+        Q_MaterialAfterOpen();
+    };
     DS_Material = new TDataSource(this);
     DS_Material->SetName(QStringLiteral("DS_Material"));
     DS_Material->SetDataSet(Q_Material);
@@ -111,16 +115,16 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     Q_Fornecedor->SetCachedUpdates(true);
     Upd_Fornecedor = new TUpdateSQL(this);
     Upd_Fornecedor->setObjectName(QStringLiteral("Upd_Fornecedor"));
-    Upd_Fornecedor->ModifySQL.SetText(QStringLiteral(
-        "update korva_mat.cotacao_compra_fornecedor set\n"
-        "  CODIGO_MOEDA = :CODIGO_MOEDA, TIPO_FRETE = :TIPO_FRETE, VALOR_FRETE = :VALOR_FRETE,\n"
-        "  DESCONTO = :DESCONTO, ACRESCIMO = :ACRESCIMO, TIPO_ACRESCIMO = :TIPO_ACRESCIMO,\n"
-        "  PRAZO_ENTREGA = :PRAZO_ENTREGA, VALOR_TOTAL = :VALOR_TOTAL, ENCERRADA = :ENCERRADA,\n"
-        "  TIPO_DESCONTO = :TIPO_DESCONTO, DATA_VALIDADE = :DATA_VALIDADE, OBSERVACAO = :OBSERVACAO,\n"
-        "  ENVIOU_PROPOSTA = :ENVIOU_PROPOSTA, SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA,\n"
-        "  ID_CONDICAO_PAGAMENTO_COMPRA = :ID_CONDICAO_PAGAMENTO_COMPRA, NOME_ANEXO = :NOME_ANEXO,\n"
-        "  FORMATO_ENVIO = :FORMATO_ENVIO, OBSERVACAO_FORNECEDOR = :OBSERVACAO_FORNECEDOR\n"
-        " where ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR"));
+    Upd_Fornecedor->ModifySQL.SetText(
+        QStringLiteral("update korva_mat.cotacao_compra_fornecedor set\n"
+                       "  CODIGO_MOEDA = :CODIGO_MOEDA, TIPO_FRETE = :TIPO_FRETE, VALOR_FRETE = :VALOR_FRETE,\n"
+                       "  DESCONTO = :DESCONTO, ACRESCIMO = :ACRESCIMO, TIPO_ACRESCIMO = :TIPO_ACRESCIMO,\n"
+                       "  PRAZO_ENTREGA = :PRAZO_ENTREGA, VALOR_TOTAL = :VALOR_TOTAL, ENCERRADA = :ENCERRADA,\n"
+                       "  TIPO_DESCONTO = :TIPO_DESCONTO, DATA_VALIDADE = :DATA_VALIDADE, OBSERVACAO = :OBSERVACAO,\n"
+                       "  ENVIOU_PROPOSTA = :ENVIOU_PROPOSTA, SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA,\n"
+                       "  ID_CONDICAO_PAGAMENTO_COMPRA = :ID_CONDICAO_PAGAMENTO_COMPRA, NOME_ANEXO = :NOME_ANEXO,\n"
+                       "  FORMATO_ENVIO = :FORMATO_ENVIO, OBSERVACAO_FORNECEDOR = :OBSERVACAO_FORNECEDOR\n"
+                       " where ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR"));
     Upd_Fornecedor->InsertSQL.SetText(QStringLiteral(
         "insert into korva_mat.cotacao_compra_fornecedor\n"
         "  (ID_COTACAO_COMPRA_FORNECEDOR, ID_COTACAO_COMPRA, CODIGO_MOEDA, TIPO_FRETE, VALOR_FRETE, DESCONTO,\n"
@@ -128,128 +132,134 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
         "   ID_CONDICAO_PAGAMENTO_COMPRA, ACRESCIMO, TIPO_ACRESCIMO, NOME_ANEXO, OBSERVACAO_FORNECEDOR)\n"
         "values\n"
         "  (:ID_COTACAO_COMPRA_FORNECEDOR, :ID_COTACAO_COMPRA, :CODIGO_MOEDA, :TIPO_FRETE, :VALOR_FRETE, :DESCONTO,\n"
-        "   :PRAZO_ENTREGA, :VALOR_TOTAL, :TIPO_DESCONTO, :DATA_VALIDADE, :ENVIOU_PROPOSTA, :SEQUENCIAL_LOCAL_ENTREGA,\n"
+        "   :PRAZO_ENTREGA, :VALOR_TOTAL, :TIPO_DESCONTO, :DATA_VALIDADE, :ENVIOU_PROPOSTA, "
+        ":SEQUENCIAL_LOCAL_ENTREGA,\n"
         "   :ID_CONDICAO_PAGAMENTO_COMPRA, :ACRESCIMO, :TIPO_ACRESCIMO, :NOME_ANEXO, :OBSERVACAO_FORNECEDOR)"));
-    Upd_Fornecedor->DeleteSQL.SetText(QStringLiteral(
-        "delete from korva_mat.cotacao_compra_fornecedor\n"
-        " where ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR"));
+    Upd_Fornecedor->DeleteSQL.SetText(
+        QStringLiteral("delete from korva_mat.cotacao_compra_fornecedor\n"
+                       " where ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR"));
     Q_Fornecedor->SetUpdateObject(Upd_Fornecedor);
     DS_Fornecedor = new TDataSource(this);
     DS_Fornecedor->SetName(QStringLiteral("DS_Fornecedor"));
     DS_Fornecedor->SetDataSet(Q_Fornecedor);
 
-    Q_TotalFornecedores = NovaConsulta(this, QStringLiteral("Q_TotalFornecedores"), QStringLiteral(
-        "SELECT count(1) total_fornecedor\n"
-        "  FROM korva_mat.cotacao_compra_fornecedor cf\n"
-        "  JOIN korva_mat.cotacao_compra cc ON cc.id_cotacao_compra = cf.id_cotacao_compra\n"
-        " WHERE cc.ano_processo = :ano_processo\n"
-        "   AND cc.numero_processo = :numero_processo"));
-    Q_VerificaConversao = NovaConsulta(this, QStringLiteral("Q_VerificaConversao"), QStringLiteral(
-        "select /*PRG# 7131*/ case count(distinct CF.codigo_moeda) when 1 then 'N' else 'S' end converter\n"
-        "  from korva_mat.cotacao_compra_fornecedor CF\n"
-        " where CF.id_cotacao_compra = :id_cotacao_compra"));
+    Q_TotalFornecedores = NovaConsulta(this, QStringLiteral("Q_TotalFornecedores"),
+        QStringLiteral("SELECT count(1) total_fornecedor\n"
+                       "  FROM korva_mat.cotacao_compra_fornecedor cf\n"
+                       "  JOIN korva_mat.cotacao_compra cc ON cc.id_cotacao_compra = cf.id_cotacao_compra\n"
+                       " WHERE cc.ano_processo = :ano_processo\n"
+                       "   AND cc.numero_processo = :numero_processo"));
+    Q_VerificaConversao = NovaConsulta(this, QStringLiteral("Q_VerificaConversao"),
+        QStringLiteral(
+            "select /*PRG# 7131*/ case count(distinct CF.codigo_moeda) when 1 then 'N' else 'S' end converter\n"
+            "  from korva_mat.cotacao_compra_fornecedor CF\n"
+            " where CF.id_cotacao_compra = :id_cotacao_compra"));
     Q_VerificaConversao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
-    Q_Parametros = NovaConsulta(this, QStringLiteral("Q_Parametros"), QStringLiteral(
-        "select /*PRG# 7131*/ P.PERMITE_VARIOS_VENCEDORES, P.ID_PARAMETRO_MATERIAIS, P.UTILIZA_PROCESSO_WEB,\n"
-        "       P.URL_PROCESSO_WEB, P.TIPO_TOLERANCIA_PRAZO_PAGTO, P.VALOR_TOLERANCIA_PRAZO_PAGTO,\n"
-        "       P.UTILIZA_NORMATIVA_BRC,\n"
-        "       coalesce(P.ATIVA_VALIDACAO_PAGAMENTO_OC, 0) ATIVA_VALIDACAO_PAGAMENTO_OC,\n"
-        "       case coalesce(P.METODO_CALC_PRAZO_ENTREGA_OC, 'E')\n"
-        "         when 'E' then 'dias a contar da Data Emissão da O.C.'\n"
-        "         when 'A' then 'dias a contar da Data Aprovação da O.C.'\n"
-        "         when 'V' then 'dias a contar da Data Envio da O.C.'\n"
-        "         else 'dias' end descricao_prazo_entrega\n"
-        "  from KORVA_MAT.PARAMETRO_MATERIAIS P\n"
-        " where P.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+    Q_Parametros = NovaConsulta(this, QStringLiteral("Q_Parametros"),
+        QStringLiteral(
+            "select /*PRG# 7131*/ P.PERMITE_VARIOS_VENCEDORES, P.ID_PARAMETRO_MATERIAIS, P.UTILIZA_PROCESSO_WEB,\n"
+            "       P.URL_PROCESSO_WEB, P.TIPO_TOLERANCIA_PRAZO_PAGTO, P.VALOR_TOLERANCIA_PRAZO_PAGTO,\n"
+            "       P.UTILIZA_NORMATIVA_BRC,\n"
+            "       coalesce(P.ATIVA_VALIDACAO_PAGAMENTO_OC, 0) ATIVA_VALIDACAO_PAGAMENTO_OC,\n"
+            "       case coalesce(P.METODO_CALC_PRAZO_ENTREGA_OC, 'E')\n"
+            "         when 'E' then 'dias a contar da Data Emissão da O.C.'\n"
+            "         when 'A' then 'dias a contar da Data Aprovação da O.C.'\n"
+            "         when 'V' then 'dias a contar da Data Envio da O.C.'\n"
+            "         else 'dias' end descricao_prazo_entrega\n"
+            "  from KORVA_MAT.PARAMETRO_MATERIAIS P\n"
+            " where P.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
     Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
     DS_Parametros = new TDataSource(this);
     DS_Parametros->SetName(QStringLiteral("DS_Parametros"));
     DS_Parametros->SetDataSet(Q_Parametros);
-    Q_ExisteVencedor = NovaConsulta(this, QStringLiteral("Q_ExisteVencedor"), QStringLiteral(
-        "select /*PRG# 7131*/ 1\n"
-        "  from korva_mat.cotacao_compra_material CM\n"
-        "  join korva_mat.cotacao_compra_fornecedor CF\n"
-        "    on CF.id_cotacao_compra_fornecedor = CM.id_cotacao_compra_fornecedor\n"
-        " where CM.vencedor = 1\n"
-        "   and CF.id_cotacao_compra = :id_cotacao_compra\n"
-        " limit 1"));
+    Q_ExisteVencedor = NovaConsulta(this, QStringLiteral("Q_ExisteVencedor"),
+        QStringLiteral("select /*PRG# 7131*/ 1\n"
+                       "  from korva_mat.cotacao_compra_material CM\n"
+                       "  join korva_mat.cotacao_compra_fornecedor CF\n"
+                       "    on CF.id_cotacao_compra_fornecedor = CM.id_cotacao_compra_fornecedor\n"
+                       " where CM.vencedor = 1\n"
+                       "   and CF.id_cotacao_compra = :id_cotacao_compra\n"
+                       " limit 1"));
     Q_ExisteVencedor->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
-    Q_ExisteOrdemCompra = NovaConsulta(this, QStringLiteral("Q_ExisteOrdemCompra"), QStringLiteral(
-        "select /*PRG# 7131*/ ano_ordem_compra || '/' || numero_ordem_compra ordem_compra\n"
-        "  from korva_mat.ordem_compra\n"
-        " where ano_processo    = :ano_processo\n"
-        "   and numero_processo = :numero_processo\n"
-        "order by numero_ordem_compra"));
-    Q_Dados_Empresa = NovaConsulta(this, QStringLiteral("Q_Dados_Empresa"), QStringLiteral(
-        "select /*PRG# 7131*/ EMP.CODIGO_EMPRESA,\n"
-        "       PR.HOST_SMTP, PR.PORTA_SMTP, PR.E_MAIL, PR.HOST_POP3, PR.PORTA_POP3,\n"
-        "       PR.POSSUI_CONEXAO_SEGURA_SSL, PR.UTILIZA_AUTENTICACAO_SERVIDOR,\n"
-        "       PR.SENHA_AUTENTICACAO, PR.GRAVAR_SENHA_AUTENTICACAO,\n"
-        "       EMP.FONE FONE_EMPRESA, EMP.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,\n"
-        "       EMP.ENDERECO || ' ' || coalesce(EMP.NUMERO, '') ENDERECO_EMPRESA,\n"
-        "       EN.ID_ENTIDADE, EN.NOME NOME_COMPRADOR, EMP.E_MAIL_COMPRADOR,\n"
-        "       PR.FORMATO_ASSUNTO_MAIL, PR.FORMATO_MENSAGEM_MAIL, PR.FORMATO_ASSUNTO_WEB,\n"
-        "       PR.FORMATO_MENSAGEM_WEB, PR.LINK_COTACAO_WEB, PR.ASSUNTO_MAIL_ORDEM_COMPRA,\n"
-        "       PR.MENSAGEM_MAIL_ORDEM_COMPRA,\n"
-        "       PR.ID_AUTO_TEXTO_COTACAO, ATC.NOME NOME_AT_COTACAO, ATC.ASSUNTO ASSUNTO_AT_COTACAO,\n"
-        "       ATC.MENSAGEM MENSAGEM_AT_COTACAO,\n"
-        "       PR.ID_AUTO_TEXTO_ORDEM_COMPRA, ATO.NOME NOME_AT_ORDEM_COMPRA,\n"
-        "       ATO.ASSUNTO ASSUNTO_AT_ORDEM_COMPRA, ATO.MENSAGEM MENSAGEM_AT_ORDEM_COMPRA,\n"
-        "       ATW.NOME NOME_AT_PROCESSO_WEB, ATW.ASSUNTO ASSUNTO_AT_PROCESSO_WEB,\n"
-        "       ATW.MENSAGEM MENSAGEM_AT_PROCESSO_WEB\n"
-        "  from KORVA_FIS.EMPRESA EMP\n"
-        "  left join KORVA_MAT.PARAMETRO_MATERIAIS PR on PR.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA\n"
-        "  left join KORVA_RH.FUNCIONARIO FU on upper(FU.USERNAME) = korva.usuario()\n"
-        "  left join KORVA_VEN.ENTIDADE EN on EN.ID_ENTIDADE = FU.ID_ENTIDADE\n"
-        "  left join KORVA.AUTO_TEXTO ATC on ATC.ID_AUTO_TEXTO = PR.ID_AUTO_TEXTO_COTACAO\n"
-        "  left join KORVA.AUTO_TEXTO ATO on ATO.ID_AUTO_TEXTO = PR.ID_AUTO_TEXTO_ORDEM_COMPRA\n"
-        "  left join KORVA.AUTO_TEXTO ATW on ATW.ID_AUTO_TEXTO = PR.ID_AUTO_TEXTO_PROCESSO_WEB\n"
-        " where EMP.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+    Q_ExisteOrdemCompra = NovaConsulta(this, QStringLiteral("Q_ExisteOrdemCompra"),
+        QStringLiteral("select /*PRG# 7131*/ ano_ordem_compra || '/' || numero_ordem_compra ordem_compra\n"
+                       "  from korva_mat.ordem_compra\n"
+                       " where ano_processo    = :ano_processo\n"
+                       "   and numero_processo = :numero_processo\n"
+                       "order by numero_ordem_compra"));
+    Q_Dados_Empresa = NovaConsulta(this, QStringLiteral("Q_Dados_Empresa"),
+        QStringLiteral("select /*PRG# 7131*/ EMP.CODIGO_EMPRESA,\n"
+                       "       PR.HOST_SMTP, PR.PORTA_SMTP, PR.E_MAIL, PR.HOST_POP3, PR.PORTA_POP3,\n"
+                       "       PR.POSSUI_CONEXAO_SEGURA_SSL, PR.UTILIZA_AUTENTICACAO_SERVIDOR,\n"
+                       "       PR.SENHA_AUTENTICACAO, PR.GRAVAR_SENHA_AUTENTICACAO,\n"
+                       "       EMP.FONE FONE_EMPRESA, EMP.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,\n"
+                       "       EMP.ENDERECO || ' ' || coalesce(EMP.NUMERO, '') ENDERECO_EMPRESA,\n"
+                       "       EN.ID_ENTIDADE, EN.NOME NOME_COMPRADOR, EMP.E_MAIL_COMPRADOR,\n"
+                       "       PR.FORMATO_ASSUNTO_MAIL, PR.FORMATO_MENSAGEM_MAIL, PR.FORMATO_ASSUNTO_WEB,\n"
+                       "       PR.FORMATO_MENSAGEM_WEB, PR.LINK_COTACAO_WEB, PR.ASSUNTO_MAIL_ORDEM_COMPRA,\n"
+                       "       PR.MENSAGEM_MAIL_ORDEM_COMPRA,\n"
+                       "       PR.ID_AUTO_TEXTO_COTACAO, ATC.NOME NOME_AT_COTACAO, ATC.ASSUNTO ASSUNTO_AT_COTACAO,\n"
+                       "       ATC.MENSAGEM MENSAGEM_AT_COTACAO,\n"
+                       "       PR.ID_AUTO_TEXTO_ORDEM_COMPRA, ATO.NOME NOME_AT_ORDEM_COMPRA,\n"
+                       "       ATO.ASSUNTO ASSUNTO_AT_ORDEM_COMPRA, ATO.MENSAGEM MENSAGEM_AT_ORDEM_COMPRA,\n"
+                       "       ATW.NOME NOME_AT_PROCESSO_WEB, ATW.ASSUNTO ASSUNTO_AT_PROCESSO_WEB,\n"
+                       "       ATW.MENSAGEM MENSAGEM_AT_PROCESSO_WEB\n"
+                       "  from KORVA_FIS.EMPRESA EMP\n"
+                       "  left join KORVA_MAT.PARAMETRO_MATERIAIS PR on PR.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA\n"
+                       "  left join KORVA_RH.FUNCIONARIO FU on upper(FU.USERNAME) = korva.usuario()\n"
+                       "  left join KORVA_VEN.ENTIDADE EN on EN.ID_ENTIDADE = FU.ID_ENTIDADE\n"
+                       "  left join KORVA.AUTO_TEXTO ATC on ATC.ID_AUTO_TEXTO = PR.ID_AUTO_TEXTO_COTACAO\n"
+                       "  left join KORVA.AUTO_TEXTO ATO on ATO.ID_AUTO_TEXTO = PR.ID_AUTO_TEXTO_ORDEM_COMPRA\n"
+                       "  left join KORVA.AUTO_TEXTO ATW on ATW.ID_AUTO_TEXTO = PR.ID_AUTO_TEXTO_PROCESSO_WEB\n"
+                       " where EMP.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
     Q_Dados_Empresa->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
 
     DS_Maintable = new TDataSource(this);
     DS_Maintable->SetName(QStringLiteral("DS_Maintable"));
 
-    Q_PrazoPagamento = NovaConsulta(this, QStringLiteral("Q_PrazoPagamento"), QStringLiteral(
-        "SELECT P.id_condicao_pagamento_compra, P.descricao, P.desconto\n"
-        "  FROM korva_mat.condicao_pagamento_compra P\n"
-        " WHERE ((P.codigo_fornecedor is null) or\n"
-        "       (P.codigo_fornecedor = :codigo_fornecedor))\n"
-        " ORDER BY p.descricao"));
+    Q_PrazoPagamento = NovaConsulta(this, QStringLiteral("Q_PrazoPagamento"),
+        QStringLiteral("SELECT P.id_condicao_pagamento_compra, P.descricao, P.desconto\n"
+                       "  FROM korva_mat.condicao_pagamento_compra P\n"
+                       " WHERE ((P.codigo_fornecedor is null) or\n"
+                       "       (P.codigo_fornecedor = :codigo_fornecedor))\n"
+                       " ORDER BY p.descricao"));
     Q_PrazoPagamento->ParamByName(QStringLiteral("codigo_fornecedor"))->SetDataType(ftFloat);
     DS_PrazoPagamento = new TDataSource(this);
     DS_PrazoPagamento->SetName(QStringLiteral("DS_PrazoPagamento"));
     DS_PrazoPagamento->SetDataSet(Q_PrazoPagamento);
-    Q_InsereFornecedor = NovaConsulta(this, QStringLiteral("Q_InsereFornecedor"), QStringLiteral(
-        "call /*PRG #7128*/ korva_mat_pkg_cotacao_compra_fornecedor.insere_fornecedor(\n"
-        "  :id_cotacao_compra_fornecedor, :id_cotacao_compra, :codigo_fornecedor, :ordem,\n"
-        "  :codigo_material, :codigo_empresa)"));
+    Q_InsereFornecedor = NovaConsulta(this, QStringLiteral("Q_InsereFornecedor"),
+        QStringLiteral("call /*PRG #7128*/ korva_mat_pkg_cotacao_compra_fornecedor.insere_fornecedor(\n"
+                       "  :id_cotacao_compra_fornecedor, :id_cotacao_compra, :codigo_fornecedor, :ordem,\n"
+                       "  :codigo_material, :codigo_empresa)"));
     for (const char *p : {"id_cotacao_compra_fornecedor", "id_cotacao_compra", "codigo_fornecedor", "ordem",
-                          "codigo_material", "codigo_empresa"})
+             "codigo_material", "codigo_empresa"})
         Q_InsereFornecedor->ParamByName(QString::fromLatin1(p))->SetDataType(ftFloat);
-    Q_GeraCotacao = NovaConsulta(this, QStringLiteral("Q_GeraCotacao"), QStringLiteral(
-        "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(:id_cotacao_compra, :tipo, :chave)"));
+    Q_GeraCotacao = NovaConsulta(this, QStringLiteral("Q_GeraCotacao"),
+        QStringLiteral(
+            "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(:id_cotacao_compra, :tipo, :chave)"));
     Q_GeraCotacao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
     Q_GeraCotacao->ParamByName(QStringLiteral("tipo"))->SetDataType(ftString);
     Q_GeraCotacao->ParamByName(QStringLiteral("chave"))->SetDataType(ftFloat);
-    Q_FornecedorHomologBRC = NovaConsulta(this, QStringLiteral("Q_FornecedorHomologBRC"), QStringLiteral(
-        "SELECT v.*\n"
-        "  FROM korva_mat.v_brc_homolog_forncedor v\n"
-        " WHERE v.codigo_fornecedor = :codigo_fornecedor\n"
-        " ORDER BY v.data_final desc"));
+    Q_FornecedorHomologBRC = NovaConsulta(this, QStringLiteral("Q_FornecedorHomologBRC"),
+        QStringLiteral("SELECT v.*\n"
+                       "  FROM korva_mat.v_brc_homolog_forncedor v\n"
+                       " WHERE v.codigo_fornecedor = :codigo_fornecedor\n"
+                       " ORDER BY v.data_final desc"));
     Q_FornecedorHomologBRC->ParamByName(QStringLiteral("codigo_fornecedor"))->SetDataType(ftFloat);
-    Q_TipoMaterialHomologBRC = NovaConsulta(this, QStringLiteral("Q_TipoMaterialHomologBRC"), QStringLiteral(
-        "SELECT h.id_homolog_fornecedor, h.codigo_fornecedor, h.data_inicial, h.data_final,\n"
-        "       hm.id_homolog_fornec_material\n"
-        "  FROM korva_mat.brc_homolog_fornecedor h\n"
-        "  LEFT JOIN korva_mat.brc_homolog_fornec_material hm\n"
-        "    ON hm.id_homolog_fornecedor = h.id_homolog_fornecedor\n"
-        "   AND hm.id_tipo_material_brc = :id_tipo_material_brc\n"
-        " WHERE h.id_homolog_fornecedor = :id_homolog_fornecedor"));
+    Q_TipoMaterialHomologBRC = NovaConsulta(this, QStringLiteral("Q_TipoMaterialHomologBRC"),
+        QStringLiteral("SELECT h.id_homolog_fornecedor, h.codigo_fornecedor, h.data_inicial, h.data_final,\n"
+                       "       hm.id_homolog_fornec_material\n"
+                       "  FROM korva_mat.brc_homolog_fornecedor h\n"
+                       "  LEFT JOIN korva_mat.brc_homolog_fornec_material hm\n"
+                       "    ON hm.id_homolog_fornecedor = h.id_homolog_fornecedor\n"
+                       "   AND hm.id_tipo_material_brc = :id_tipo_material_brc\n"
+                       " WHERE h.id_homolog_fornecedor = :id_homolog_fornecedor"));
     Q_TipoMaterialHomologBRC->ParamByName(QStringLiteral("id_tipo_material_brc"))->SetDataType(ftFloat);
     Q_TipoMaterialHomologBRC->ParamByName(QStringLiteral("id_homolog_fornecedor"))->SetDataType(ftFloat);
     // Rows of the matrix come only from the process's requests.
-    Q_Material->AfterInsert = [this](TDataSet *ds) { Q_MaterialAfterInsert(ds); };
+    Q_Material->AfterInsert = [this](TDataSet *ds) {
+        Q_MaterialAfterInsert(ds);
+    };
 
     cxHintStyleController = new korva::purchasing::TcxHintStyleController(this);
     cxHintStyleController->HintHidePause = 5000;
@@ -264,9 +274,9 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     F_CotacaoCompraDetalhe = this;
     korva::purchasing::ConectaValorizacaoMaterial(this);
     connect(btnIncluirParticipante, &QPushButton::clicked, this,
-            [this] { korva::purchasing::AdicionaParticipantes(this); });
-    connect(btnIncluirSolicitacao, &QPushButton::clicked, this,
-            [this] { korva::purchasing::AdicionaSolicitacoes(this); });
+        [this] { korva::purchasing::AdicionaParticipantes(this); });
+    connect(
+        btnIncluirSolicitacao, &QPushButton::clicked, this, [this] { korva::purchasing::AdicionaSolicitacoes(this); });
     retranslateUi();
 }
 
@@ -279,9 +289,11 @@ TF_CotacaoCompraDetalhe::~TF_CotacaoCompraDetalhe()
 void TF_CotacaoCompraDetalhe::buildUi()
 {
     B_Localiza = AddToolButton(QStringLiteral("B_Localiza"), QString(), QString(), QStyle::SP_BrowserReload, true);
-    b_EnviarConvite = AddToolButton(QStringLiteral("b_EnviarConvite"), QString(), QString(), QStyle::SP_ArrowForward, true);
+    b_EnviarConvite =
+        AddToolButton(QStringLiteral("b_EnviarConvite"), QString(), QString(), QStyle::SP_ArrowForward, true);
     b_vencedor = AddToolButton(QStringLiteral("b_vencedor"), QString(), QString(), QStyle::SP_DialogApplyButton, true);
-    b_FecharCotacao = AddToolButton(QStringLiteral("b_FecharCotacao"), QString(), QString(), QStyle::SP_DialogOkButton, true);
+    b_FecharCotacao =
+        AddToolButton(QStringLiteral("b_FecharCotacao"), QString(), QString(), QStyle::SP_DialogOkButton, true);
     ConnectHandler(B_Localiza, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::B_LocalizaClick);
 
     // Process header, bound to the process row.
@@ -393,7 +405,8 @@ void TF_CotacaoCompraDetalhe::buildUi()
     imgBRCFOOD = new QLabel(topo);
     imgBRCFOOD->setObjectName(QStringLiteral("imgBRCFOOD"));
     imgBRCFOOD->setText(QStringLiteral("BRC"));
-    imgBRCFOOD->setStyleSheet(QStringLiteral("color: white; background: #2e7d32; padding: 2px 6px; font-weight: bold;"));
+    imgBRCFOOD->setStyleSheet(
+        QStringLiteral("color: white; background: #2e7d32; padding: 2px 6px; font-weight: bold;"));
     imgBRCFOOD->hide();
     for (QPushButton *b : {btnIncluirSolicitacao, btnExcluirSolicitacao, btnIncluirParticipante})
         b->setFixedHeight((paineis::AlturaTopo - 4) / 2);
@@ -413,14 +426,14 @@ void TF_CotacaoCompraDetalhe::buildUi()
     g6->setContentsMargins(0, 0, 0, 0);
     g6->setSpacing(0);
     auto *materiais = new TcxGridDBTableView(QStringLiteral("cxGridDBTableView5"), cxGrid6);
-    materiais->AddColumn(QStringLiteral("cxGridDBTableView5NOME_MATERIAL"), QStringLiteral("NOME_MATERIAL"),
-                         tr("Material"), 138);
+    materiais->AddColumn(
+        QStringLiteral("cxGridDBTableView5NOME_MATERIAL"), QStringLiteral("NOME_MATERIAL"), tr("Material"), 138);
     materiais->AddColumn(QStringLiteral("cxGridDBTableView5QUANTIDADE_SOLICITACAO"),
-                         QStringLiteral("QUANTIDADE_SOLICITACAO"), tr("Qtde"), 33);
+        QStringLiteral("QUANTIDADE_SOLICITACAO"), tr("Qtde"), 33);
     materiais->AddColumn(QStringLiteral("cxGridDBTableView5CODIGO_UNIDADE_MEDIDA"),
-                         QStringLiteral("CODIGO_UNIDADE_MEDIDA"), tr("Und"), 27);
+        QStringLiteral("CODIGO_UNIDADE_MEDIDA"), tr("Und"), 27);
     materiais->AddColumn(QStringLiteral("cxGridDBTableView5CODIGO_MATERIAL"), QStringLiteral("CODIGO_MATERIAL"),
-                         tr("Código"), 50, false);
+        tr("Código"), 50, false);
     materiais->ContentStyle = &EstiloGrade(QStringLiteral("Padrao"));
     materiais->Bind(DS_Material);
     materiais->Editing = false;
@@ -465,8 +478,8 @@ void TF_CotacaoCompraDetalhe::buildUi()
     icl->setSpacing(0);
     icl->addSpacing(paineis::AlturaTopo);
     auto *ideal = new TcxGridDBTableView(QStringLiteral("cxGridDBTableView4"), pnlColunaValorIdeal);
-    ideal->AddColumn(QStringLiteral("cxGridDBTableView4MENOR_VALOR"), QStringLiteral("MENOR_VALOR"),
-                     tr("Valor Ideal"), 100);
+    ideal->AddColumn(
+        QStringLiteral("cxGridDBTableView4MENOR_VALOR"), QStringLiteral("MENOR_VALOR"), tr("Valor Ideal"), 100);
     ideal->ContentStyle = &EstiloGrade(QStringLiteral("Valor_Ideal"));
     ideal->Bind(DS_Material);
     ideal->Editing = false;
@@ -499,17 +512,17 @@ void TF_CotacaoCompraDetalhe::buildUi()
     // the panels are placed side by side by position (no layout)
     auto *suppliers = new QWidget;
     suppliers->setObjectName(QStringLiteral("ScrollBox1Conteudo"));
-    suppliers->setMinimumHeight(paineis::AlturaTopo + paineis::AlturaCabecalhoGrade + 3 * 19
-                                + paineis::AlturaLinha + paineis::AlturaCondicoes());
+    suppliers->setMinimumHeight(paineis::AlturaTopo + paineis::AlturaCabecalhoGrade + 3 * 19 + paineis::AlturaLinha
+        + paineis::AlturaCondicoes());
     pnlFornecedor = new QWidget(suppliers);
     pnlFornecedor->setObjectName(QStringLiteral("pnlFornecedor"));
     pnlFornecedor->hide();
     ScrollBox1->setWidget(suppliers);
     suppliers->installEventFilter(this);
-    connect(btnInicioFornecedores, &QToolButton::clicked, this,
-            [this] { ScrollBox1->horizontalScrollBar()->setValue(0); });
+    connect(
+        btnInicioFornecedores, &QToolButton::clicked, this, [this] { ScrollBox1->horizontalScrollBar()->setValue(0); });
     connect(btnFinalFornecedores, &QToolButton::clicked, this,
-            [this] { ScrollBox1->horizontalScrollBar()->setValue(817); });
+        [this] { ScrollBox1->horizontalScrollBar()->setValue(817); });
 
     // the material column keeps about the width of its columns; the suppliers take the rest
     pnlColunaMaterial->setMinimumWidth(240);
@@ -572,12 +585,12 @@ void TF_CotacaoCompraDetalhe::retranslateUi()
     imgBRCFOOD->setToolTip(tr("BRC"));
     if (pnlLegendaCondicoes)
         for (QLabel *l : pnlLegendaCondicoes->findChildren<QLabel *>())
-            l->setText(QCoreApplication::translate("TF_CotacaoCompraDetalhe", l->property("legenda").toByteArray().constData()));
+            l->setText(QCoreApplication::translate(
+                "TF_CotacaoCompraDetalhe", l->property("legenda").toByteArray().constData()));
     if (auto *materiais = qobject_cast<korva::purchasing::TcxGridDBTableView *>(cxGridDBTableView5)) {
-        const QList<QPair<const char *, QString>> titulos{{"NOME_MATERIAL", tr("Material")},
-                                                          {"QUANTIDADE_SOLICITACAO", tr("Qtde")},
-                                                          {"CODIGO_UNIDADE_MEDIDA", tr("Und")},
-                                                          {"CODIGO_MATERIAL", tr("Código")}};
+        const QList<QPair<const char *, QString>> titulos {{"NOME_MATERIAL", tr("Material")},
+            {"QUANTIDADE_SOLICITACAO", tr("Qtde")}, {"CODIGO_UNIDADE_MEDIDA", tr("Und")},
+            {"CODIGO_MATERIAL", tr("Código")}};
         for (const auto &t : titulos)
             if (auto *c = materiais->ColumnByField(QString::fromLatin1(t.first)))
                 c->Caption = t.second;
@@ -627,8 +640,9 @@ void TF_CotacaoCompraDetalhe::ajustaLargurasColunasLaterais()
     int larguraLegendas = 0;
     if (pnlLegendaCondicoes)
         for (QLabel *l : pnlLegendaCondicoes->findChildren<QLabel *>())
-            larguraLegendas = qMax(larguraLegendas, l->fontMetrics().horizontalAdvance(l->text())
-                                                        + l->contentsMargins().left() + l->contentsMargins().right() + 4);
+            larguraLegendas = qMax(larguraLegendas,
+                l->fontMetrics().horizontalAdvance(l->text()) + l->contentsMargins().left()
+                    + l->contentsMargins().right() + 4);
     const int minima = qMax(240, qMax(larguraLegendas, larguraNumeros + 100));
     pnlColunaMaterial->setMinimumWidth(minima);
     pnlColunaMaterial->setMaximumWidth(qMax(340, minima));
@@ -655,7 +669,8 @@ int TF_CotacaoCompraDetalhe::TotalFornecedores(bool AForcaAtualizacao)
     if (AForcaAtualizacao || !Q_TotalFornecedores->Active()) {
         Q_TotalFornecedores->Close();
         Q_TotalFornecedores->ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
-        Q_TotalFornecedores->ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+        Q_TotalFornecedores->ParamByName(QStringLiteral("numero_processo"))
+            ->SetAsFloat(valorMainTable("numero_processo"));
         Q_TotalFornecedores->Open();
     }
     const int total = Q_TotalFornecedores->FieldByName(QStringLiteral("total_fornecedor"))->AsInteger();
@@ -695,7 +710,7 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen()
     {
         bool &flag;
         ~Clear() { flag = false; }
-    } clear{FConsultandoMaterial};
+    } clear {FConsultandoMaterial};
     if (FInserindoFornecedor)
         return;
     // One refresh of the grids for the whole formatting step, not one per field.
@@ -704,7 +719,7 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen()
     {
         TQuery *q;
         ~Enable() { q->EnableControls(); }
-    } enable{Q_Material};
+    } enable {Q_Material};
     auto format = [this](const QString &name, const QString &fmt) {
         if (TField *f = Q_Material->FindField(name))
             f->SetDisplayFormat(fmt);
@@ -714,8 +729,8 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen()
     format(QStringLiteral("valor_ultima_compra"), QStringLiteral(",0.00"));
     const int n = TotalFornecedores(false);
     for (int i = 1; i <= n; ++i) {
-        for (const char *f : {"valor_imposto", "percentual_icms", "valor_total", "valor_acrescimo",
-                              "valor_desconto", "valor_icms_st"})
+        for (const char *f :
+            {"valor_imposto", "percentual_icms", "valor_total", "valor_acrescimo", "valor_desconto", "valor_icms_st"})
             format(MaterialQuery::Coluna(QString::fromLatin1(f), i), QStringLiteral(",0.00"));
         format(MaterialQuery::Coluna(QStringLiteral("valor_unitario"), i), QStringLiteral(",0.00000"));
         TField *enc = Q_Material->FindField(MaterialQuery::Coluna(QStringLiteral("encerrada"), i));
@@ -782,7 +797,8 @@ TF_CotacaoCompraDetalhe::SituacaoBarra TF_CotacaoCompraDetalhe::AjustaBarraFerra
     } else {
         HabilitaDesabilitaBotaoVencedor();
         Q_ExisteVencedor->Close();
-        Q_ExisteVencedor->ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(valorMainTable("id_cotacao_compra"));
+        Q_ExisteVencedor->ParamByName(QStringLiteral("id_cotacao_compra"))
+            ->SetAsFloat(valorMainTable("id_cotacao_compra"));
         Q_ExisteVencedor->Open();
         const bool vencedor = !Q_ExisteVencedor->IsEmpty();
         m_situacao = vencedor ? SituacaoBarra::ComVencedor : SituacaoBarra::SemVencedor;
@@ -796,7 +812,8 @@ TF_CotacaoCompraDetalhe::SituacaoBarra TF_CotacaoCompraDetalhe::AjustaBarraFerra
     // the buttons of every supplier position follow the situation
     for (int n = 1; n <= FUltimoIndiceFornecedorCriado; ++n) {
         auto find = [this, n](const char *base) {
-            return qobject_cast<QWidget *>(BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n)));
+            return qobject_cast<QWidget *>(
+                BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n)));
         };
         const bool ordens = m_situacao == SituacaoBarra::ComOrdens;
         const bool vencedor = m_situacao == SituacaoBarra::ComVencedor;
@@ -874,9 +891,10 @@ void TF_CotacaoCompraDetalhe::b_LocalClick()
 {
     if (!F_PesquisaGlobal2 || !MainTable)
         return;
-    const QVariant v = F_PesquisaGlobal2->Open(
-        QStringLiteral("SELECT /*PRG#7131*/ SEQUENCIAL_LOCAL_ENTREGA \"Código\", DESCRICAO_LOCAL \"Descrição\" FROM KORVA_MAT.LOCAL_ENTREGA"),
-        1, 2, 1, pgWordSearch);
+    const QVariant v =
+        F_PesquisaGlobal2->Open(QStringLiteral("SELECT /*PRG#7131*/ SEQUENCIAL_LOCAL_ENTREGA \"Código\", "
+                                               "DESCRICAO_LOCAL \"Descrição\" FROM KORVA_MAT.LOCAL_ENTREGA"),
+            1, 2, 1, pgWordSearch);
     if (v.isNull())
         return;
     if (MainTable->State() == dsBrowse)
@@ -894,7 +912,7 @@ void TF_CotacaoCompraDetalhe::edLocalEntregaExit()
     const QVariant descricao = codigo->IsNull()
         ? QVariant()
         : BuscaCampo(QStringLiteral("KORVA_MAT.LOCAL_ENTREGA"), QStringLiteral("DESCRICAO_LOCAL"),
-                     QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), codigo->AsFloat());
+            QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), codigo->AsFloat());
     TField *desc = MainTable->FieldByName(QStringLiteral("descricao_local"));
     if (desc->Value() == descricao)
         return;

@@ -45,7 +45,7 @@ class TcxGridDBTableView;
 class TcxGridColumn;
 class TcxHintStyleController;
 struct TcxStyle;
-}
+} // namespace korva::purchasing
 
 class TF_CotacaoCompraDetalhe : public TF_DetailGrid2
 {
@@ -72,7 +72,7 @@ public:
     TQuery *Q_Material = nullptr;
     TDataSource *DS_Material = nullptr;
     TUpdateSQL *Upd_Material = nullptr;
-    TQuery *Q_Fornecedor = nullptr;       // template of the supplier datasets; never opened
+    TQuery *Q_Fornecedor = nullptr; // template of the supplier datasets; never opened
     TDataSource *DS_Fornecedor = nullptr;
     TUpdateSQL *Upd_Fornecedor = nullptr;
     TQuery *Q_TotalFornecedores = nullptr;
@@ -112,15 +112,15 @@ public:
     QPushButton *btnIncluirSolicitacao = nullptr;
     QPushButton *btnExcluirSolicitacao = nullptr;
     QPushButton *btnIncluirParticipante = nullptr;
-    QTableView *cxGridDBTableView5 = nullptr;   // materials
-    QTableView *cxGridDBTableView4 = nullptr;   // "Valor Ideal"
-    QLabel *lblTotalMenorValor = nullptr;       // footer sum of the ideal value
+    QTableView *cxGridDBTableView5 = nullptr; // materials
+    QTableView *cxGridDBTableView4 = nullptr; // "Valor Ideal"
+    QLabel *lblTotalMenorValor = nullptr;     // footer sum of the ideal value
     QLabel *imgBRCFOOD = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
-    QWidget *pnlFornecedor = nullptr;           // template supplier panel, hidden
-    QWidget *pnlColunaMaterial = nullptr;       // the material column (grid and condition captions)
-    QWidget *pnlColunaValorIdeal = nullptr;     // the ideal-value column
-    QWidget *pnlLegendaCondicoes = nullptr;     // captions of the supplier condition rows
+    QWidget *pnlFornecedor = nullptr;       // template supplier panel, hidden
+    QWidget *pnlColunaMaterial = nullptr;   // the material column (grid and condition captions)
+    QWidget *pnlColunaValorIdeal = nullptr; // the ideal-value column
+    QWidget *pnlLegendaCondicoes = nullptr; // captions of the supplier condition rows
     // Hides the cell hint after the hint controller's pause.
     QTimer *Timer1 = nullptr;
     korva::purchasing::TcxHintStyleController *cxHintStyleController = nullptr;
@@ -150,7 +150,7 @@ public:
     TQuery *Q_TipoMaterialHomologBRC = nullptr;
     TQuery *Q_InsereFornecedor = nullptr;
     TQuery *Q_GeraCotacao = nullptr;
-    TQuery *Q_PrazoPagamento = nullptr;          // template of the payment condition lists
+    TQuery *Q_PrazoPagamento = nullptr; // template of the payment condition lists
     TDataSource *DS_PrazoPagamento = nullptr;
     // The position of a component from its name (the suffix as a number, 0 when none).
     static int PosicaoComponente(const QString &ANome);
@@ -165,14 +165,14 @@ public:
 
     // Grid behaviour (grid/).
     bool FHintDisplayed = false;
-    int FGridRecord = -1;                         // record of the last hint
-    QPointer<QObject> FItem;                      // column of the last hint
+    int FGridRecord = -1;    // record of the last hint
+    QPointer<QObject> FItem; // column of the last hint
     // Write rules of the ten typed columns of every supplier for the current row.
     void HabilitaDesabilitaGrid();
     void cxGridForEditKeyPress(korva::purchasing::TcxGridDBTableView *view, QKeyEvent *key);
     void cxGridForEditKeyDown(korva::purchasing::TcxGridDBTableView *view, QKeyEvent *key);
-    const korva::purchasing::TcxStyle *cxGridForStylesGetContentStyle(korva::purchasing::TcxGridDBTableView *view,
-                                                                      int row);
+    const korva::purchasing::TcxStyle *cxGridForStylesGetContentStyle(
+        korva::purchasing::TcxGridDBTableView *view, int row);
     void cxGridForMouseMove(korva::purchasing::TcxGridDBTableView *view, const QPoint &pos);
     void cxGridForMouseUp(korva::purchasing::TcxGridDBTableView *view, const QPoint &pos);
     void Timer1Timer();
@@ -224,7 +224,7 @@ private:
     // reopen (supplier code -> result of VerificaHologBRCFornecedor).
     QHash<qint64, int> m_homologacoes;
     bool m_homologacoesLidas = false;
-    QHash<QString, QObject *> m_componentes;   // supplier components by lower-case name
+    QHash<QString, QObject *> m_componentes; // supplier components by lower-case name
     QList<QPointer<korva::purchasing::TcxGridDBTableView>> m_grades;
     bool m_rolando = false;
     void buildUi();

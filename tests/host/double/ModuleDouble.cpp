@@ -39,7 +39,10 @@ void record(const QString &line)
 
 struct LoadRecorder
 {
-    LoadRecorder() { record(QStringLiteral("load app=%1").arg(qobject_cast<QApplication *>(QCoreApplication::instance()) ? 1 : 0)); }
+    LoadRecorder()
+    {
+        record(QStringLiteral("load app=%1").arg(qobject_cast<QApplication *>(QCoreApplication::instance()) ? 1 : 0));
+    }
 } loadRecorder;
 
 QString firstValue(PGconn *conn, const QByteArray &sql)
@@ -76,7 +79,7 @@ void DBSync(int32_t a, int32_t handle, int32_t c)
     for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
         record(QStringLiteral("row %1|%2|%3")
                    .arg(QString::fromUtf8(PQgetvalue(r, i, 0)), QString::fromUtf8(PQgetvalue(r, i, 1)),
-                        QString::fromUtf8(PQgetvalue(r, i, 2))));
+                       QString::fromUtf8(PQgetvalue(r, i, 2))));
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         record(QStringLiteral("row-error %1").arg(QString::fromUtf8(PQresultErrorMessage(r)).trimmed()));
     PQclear(r);

@@ -25,16 +25,14 @@ QString CampoTexto(TDataSet *ds, const char *campo)
 // The workspace's current material row.
 TQuery *MaterialAtual()
 {
-    if (!F_CotacaoCompraDetalhe || !F_CotacaoCompraDetalhe->Q_Material
-        || !F_CotacaoCompraDetalhe->Q_Material->Active())
+    if (!F_CotacaoCompraDetalhe || !F_CotacaoCompraDetalhe->Q_Material || !F_CotacaoCompraDetalhe->Q_Material->Active())
         DatabaseError(QStringLiteral("Q_Material: Cannot perform this operation on a closed dataset"));
     return F_CotacaoCompraDetalhe->Q_Material;
 }
 
 } // namespace
 
-TF_CotacaoCompraDetalheJustificativa::TF_CotacaoCompraDetalheJustificativa(QWidget *parent)
-    : TFilter(parent)
+TF_CotacaoCompraDetalheJustificativa::TF_CotacaoCompraDetalheJustificativa(QWidget *parent) : TFilter(parent)
 {
     setObjectName(QStringLiteral("F_CotacaoCompraDetalheJustificativa"));
     // No title-bar buttons: the tool bar closes the dialog.
@@ -119,13 +117,12 @@ bool TF_CotacaoCompraDetalheJustificativa::GravaJustificativaQuantidade()
     TQuery *material = MaterialAtual();
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL.SetText(QStringLiteral(
-        "UPDATE  /*PRG#7126*/ korva_mat.cotacao_compra_material \n"
-        "   SET justificativa_quantidade     = :justificativa,\n"
-        "       data_justificativa_qtd       = date_trunc('day', korva.sysdate()),\n"
-        "       usuario_justificativa_qtd    = TRIM(korva.usuario())\n"
-        " WHERE id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor\n"
-        "   AND codigo_material              = :codigo_material"));
+    q.SQL.SetText(QStringLiteral("UPDATE  /*PRG#7126*/ korva_mat.cotacao_compra_material \n"
+                                 "   SET justificativa_quantidade     = :justificativa,\n"
+                                 "       data_justificativa_qtd       = date_trunc('day', korva.sysdate()),\n"
+                                 "       usuario_justificativa_qtd    = TRIM(korva.usuario())\n"
+                                 " WHERE id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor\n"
+                                 "   AND codigo_material              = :codigo_material"));
     q.ParamByName(QStringLiteral("justificativa"))->SetAsMemo(texto);
     q.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor"))
         ->SetAsFloat(QueryFornecedor->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsFloat());
@@ -141,8 +138,9 @@ bool TF_CotacaoCompraDetalheJustificativa::MudaVencedor()
 {
     TQuery *material = MaterialAtual();
     const QString texto = Memo1->toPlainText();
-    if (AskYesNo(tr("Deseja mudar o vencedor do material ") + CampoTexto(material, "nome_material") + QStringLiteral(" ?"),
-                 this)) {
+    if (AskYesNo(
+            tr("Deseja mudar o vencedor do material ") + CampoTexto(material, "nome_material") + QStringLiteral(" ?"),
+            this)) {
         if (texto.trimmed().isEmpty()) {
             ShowError(tr("É necessário informar a justificativa!"), this);
             return false;
@@ -163,9 +161,9 @@ bool TF_CotacaoCompraDetalheJustificativa::MudaVencedor()
         const double codigoMaterial = material->FieldByName(QStringLiteral("codigo_material"))->AsFloat();
         TQuery p;
         p.SetDatabaseName(QStringLiteral("Data_Base"));
-        p.SQL.SetText(QStringLiteral(
-            "CALL korva_mat_pkg_cotacao_compra_material.mudar_vencedor(:id_cotacao_compra, :id_cotacao_compra_fornecedor,"
-            " :codigo_material, :justificativa)"));
+        p.SQL.SetText(QStringLiteral("CALL korva_mat_pkg_cotacao_compra_material.mudar_vencedor(:id_cotacao_compra, "
+                                     ":id_cotacao_compra_fornecedor,"
+                                     " :codigo_material, :justificativa)"));
         p.ParamByName(QStringLiteral("id_cotacao_compra"))
             ->SetAsFloat(QueryFornecedor->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
         p.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor"))
@@ -177,13 +175,12 @@ bool TF_CotacaoCompraDetalheJustificativa::MudaVencedor()
             ? CampoTexto(F_CotacaoCompraDetalhe->MainTable, "processo_compra")
             : QString();
         GravaLogAuditoria(QStringLiteral("(Alteração) Alterado o Vencedor do Processo de Compra: ") + processo
-                              + QStringLiteral(" (Material: ") + CampoTexto(material, "codigo_material")
-                              + QStringLiteral(" - Vencedor Anterior: ")
-                              + (anterior.isNull() ? QString() : QString::number(anterior.toDouble()))
-                              + QStringLiteral(" - Vencedor Atual: ")
-                              + QueryFornecedor->FieldByName(QStringLiteral("codigo_fornecedor"))->AsString()
-                              + QStringLiteral(")"),
-                          QStringLiteral("UPDATE"), QStringLiteral("F_CotacaoCompraDetalheJustificativa"));
+                + QStringLiteral(" (Material: ") + CampoTexto(material, "codigo_material")
+                + QStringLiteral(" - Vencedor Anterior: ")
+                + (anterior.isNull() ? QString() : QString::number(anterior.toDouble()))
+                + QStringLiteral(" - Vencedor Atual: ")
+                + QueryFornecedor->FieldByName(QStringLiteral("codigo_fornecedor"))->AsString() + QStringLiteral(")"),
+            QStringLiteral("UPDATE"), QStringLiteral("F_CotacaoCompraDetalheJustificativa"));
     }
     // Either answer refreshes the matrix, back on the same material.
     const QVariant codigo = material->FieldByName(QStringLiteral("codigo_material"))->Value();
@@ -207,8 +204,8 @@ void TF_CotacaoCompraDetalheJustificativa::B_OKClick()
     } else {
         const QString nome = CampoTexto(MaterialAtual(), "nome_material");
         if (AskYesNo(tr("Deseja realmente informar uma quantidade diferente da solicitada do material ") + nome
-                         + QStringLiteral(" ?"),
-                     this)
+                    + QStringLiteral(" ?"),
+                this)
             && !GravaJustificativaQuantidade())
             return;
     }

@@ -40,9 +40,11 @@ void altera(TF_CotacaoCompraDetalhe *w, int n)
     fornecedor->Close();
     fornecedor->Open();
     const QString sufixo = QStringLiteral("_%1").arg(n);
-    if (auto *razao = qobject_cast<QLabel *>(w->BuscaComponenteFornecedor(QStringLiteral("txtRazaoFornecedor") + sufixo)))
+    if (auto *razao =
+            qobject_cast<QLabel *>(w->BuscaComponenteFornecedor(QStringLiteral("txtRazaoFornecedor") + sufixo)))
         razao->setText(fornecedor->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString());
-    if (auto *vendedor = qobject_cast<QLabel *>(w->BuscaComponenteFornecedor(QStringLiteral("txtVendedorFornecedor") + sufixo)))
+    if (auto *vendedor =
+            qobject_cast<QLabel *>(w->BuscaComponenteFornecedor(QStringLiteral("txtVendedorFornecedor") + sufixo)))
         vendedor->setText(fornecedor->FieldByName(QStringLiteral("Vendedor"))->AsString());
 }
 

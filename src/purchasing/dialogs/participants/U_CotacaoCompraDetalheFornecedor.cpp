@@ -24,7 +24,7 @@ namespace {
 class TCaixaValidator : public QValidator
 {
 public:
-    TCaixaValidator(bool alta, QObject *parent) : QValidator(parent), m_alta(alta) {}
+    TCaixaValidator(bool alta, QObject *parent) : QValidator(parent), m_alta(alta) { }
     State validate(QString &input, int &) const override
     {
         input = m_alta ? input.toUpper() : input.toLower();
@@ -42,22 +42,27 @@ struct Papel
     const char *sql;
 };
 const Papel kPapeis[] = {
-    {1, "UPDATE /*PRG #7371*/ korva_fin.cliente\n"
+    {1,
+        "UPDATE /*PRG #7371*/ korva_fin.cliente\n"
         "   SET razao_social = :razao_social, nome_fantazia = :nome_fantasia,\n"
         "       fone = :telefone, fax = :fax, e_mail = :e_mail\n"
         " WHERE id_entidade = :id_entidade"},
-    {2, "UPDATE /*PRG #7371*/ korva_fin.representante\n"
+    {2,
+        "UPDATE /*PRG #7371*/ korva_fin.representante\n"
         "   SET razao_social = :razao_social, nome_fantasia = :nome_fantasia,\n"
         "       fone = :telefone, fax = :fax, e_mail = :e_mail\n"
         " WHERE id_entidade = :id_entidade"},
-    {3, "UPDATE /*PRG #7371*/ korva_mat.fornecedor\n"
+    {3,
+        "UPDATE /*PRG #7371*/ korva_mat.fornecedor\n"
         "   SET razao_social = :razao_social, nome_fantasia = :nome_fantasia,\n"
         "       fone = :telefone, fax = :fax, e_mail = :e_mail, nome_vendedor = :nome_vendedor\n"
         " WHERE id_entidade = :id_entidade"},
-    {4, "UPDATE /*PRG #7371*/ korva_ven.transportadora\n"
+    {4,
+        "UPDATE /*PRG #7371*/ korva_ven.transportadora\n"
         "   SET razao_social = :razao_social, telefone = :telefone, fax = :fax\n"
         " WHERE id_entidade = :id_entidade"},
-    {7, "UPDATE /*PRG #7371*/ korva_rh.funcionario\n"
+    {7,
+        "UPDATE /*PRG #7371*/ korva_rh.funcionario\n"
         "   SET nome = :razao_social\n"
         " WHERE id_entidade = :id_entidade"},
 };
@@ -73,8 +78,7 @@ TDBEdit *newEdit(QWidget *parent, const QString &name, TDataSource *source, cons
 
 } // namespace
 
-TF_CotacaoCompraDetalheFornecedor::TF_CotacaoCompraDetalheFornecedor(QWidget *parent)
-    : TF_DetailGrid2(parent)
+TF_CotacaoCompraDetalheFornecedor::TF_CotacaoCompraDetalheFornecedor(QWidget *parent) : TF_DetailGrid2(parent)
 {
     setObjectName(QStringLiteral("F_CotacaoCompraDetalheFornecedor"));
     resize(560, 300);
@@ -93,7 +97,9 @@ TF_CotacaoCompraDetalheFornecedor::TF_CotacaoCompraDetalheFornecedor(QWidget *pa
     Upd_Fornecedor = new TUpdateSQL(this);
     Upd_Fornecedor->setObjectName(QStringLiteral("Upd_Fornecedor"));
     Q_Fornecedor->SetUpdateObject(Upd_Fornecedor);
-    Q_Fornecedor->AfterPost = [this](TDataSet *ds) { Q_FornecedorAfterPost(ds); };
+    Q_Fornecedor->AfterPost = [this](TDataSet *ds) {
+        Q_FornecedorAfterPost(ds);
+    };
     DS_Fornecedor = new TDataSource(this);
     DS_Fornecedor->SetName(QStringLiteral("DS_Fornecedor"));
     DS_Fornecedor->SetDataSet(Q_Fornecedor);
@@ -101,11 +107,10 @@ TF_CotacaoCompraDetalheFornecedor::TF_CotacaoCompraDetalheFornecedor(QWidget *pa
     Q_AtualizaDados = new TQuery(this);
     Q_AtualizaDados->SetName(QStringLiteral("Q_AtualizaDados"));
     Q_AtualizaDados->SetDatabaseName(QStringLiteral("Data_Base"));
-    Q_AtualizaDados->SQL.SetText(QStringLiteral(
-        "UPDATE /*PRG #7371*/ korva_ven.entidade\n"
-        "   SET nome = :razao_social, fantasia = :nome_fantasia,\n"
-        "       fone = :telefone, fax = :fax, e_mail = :e_mail\n"
-        " WHERE id_entidade = :id_entidade"));
+    Q_AtualizaDados->SQL.SetText(QStringLiteral("UPDATE /*PRG #7371*/ korva_ven.entidade\n"
+                                                "   SET nome = :razao_social, fantasia = :nome_fantasia,\n"
+                                                "       fone = :telefone, fax = :fax, e_mail = :e_mail\n"
+                                                " WHERE id_entidade = :id_entidade"));
 
     auto *grid = new QGridLayout(ClientArea());
     grid->setContentsMargins(10, 10, 10, 10);
@@ -115,7 +120,8 @@ TF_CotacaoCompraDetalheFornecedor::TF_CotacaoCompraDetalheFornecedor(QWidget *pa
         grid->addWidget(label, r, 0);
         grid->addWidget(edit, r, 1, 1, span);
     };
-    DBEditCodigo = newEdit(ClientArea(), QStringLiteral("DBEditCodigo"), DS_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"));
+    DBEditCodigo =
+        newEdit(ClientArea(), QStringLiteral("DBEditCodigo"), DS_Fornecedor, QStringLiteral("CODIGO_FORNECEDOR"));
     DBEditCodigo->SetReadOnly(true);
     DBEditCGC = newEdit(ClientArea(), QStringLiteral("DBEditCGC"), DS_Fornecedor, QStringLiteral("CGC"));
     DBEditCGC->SetReadOnly(true);
@@ -237,12 +243,12 @@ void TF_CotacaoCompraDetalheFornecedor::Q_FornecedorAfterPost(TDataSet *DataSet)
 
         TQuery papeis;
         papeis.SetDatabase(db);
-        papeis.SQL.SetText(QStringLiteral(
-            "SELECT /*PRG #7371*/ DISTINCT T.codigo_tipo_entidade\n"
-            "  FROM korva_ven.tipo_entidade T\n"
-            "  JOIN korva_ven.relacionamento_entidade R ON R.id_tipo_entidade = T.id_tipo_entidade\n"
-            " WHERE R.id_entidade = :id_entidade\n"
-            "   AND T.codigo_tipo_entidade IN (1, 2, 3, 4, 7)"));
+        papeis.SQL.SetText(
+            QStringLiteral("SELECT /*PRG #7371*/ DISTINCT T.codigo_tipo_entidade\n"
+                           "  FROM korva_ven.tipo_entidade T\n"
+                           "  JOIN korva_ven.relacionamento_entidade R ON R.id_tipo_entidade = T.id_tipo_entidade\n"
+                           " WHERE R.id_entidade = :id_entidade\n"
+                           "   AND T.codigo_tipo_entidade IN (1, 2, 3, 4, 7)"));
         papeis.ParamByName(QStringLiteral("id_entidade"))->SetDataType(ftFloat);
         papeis.ParamByName(QStringLiteral("id_entidade"))
             ->SetAsFloat(DataSet->FieldByName(QStringLiteral("id_entidade"))->AsFloat());

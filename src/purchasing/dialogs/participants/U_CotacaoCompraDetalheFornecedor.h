@@ -31,14 +31,14 @@ public:
     TDataSource *DS_Fornecedor = nullptr;
     TQuery *Q_AtualizaDados = nullptr;
 
-    TDBEdit *DBEditCodigo = nullptr;   // CODIGO_FORNECEDOR, read-only
-    TDBEdit *DBEditCGC = nullptr;      // CGC, read-only
-    TDBEdit *DBEdit1 = nullptr;        // RAZAO_SOCIAL
-    TDBEdit *DBEdit2 = nullptr;        // NOME_FANTASIA
-    TDBEdit *DBEdit3 = nullptr;        // FONE
-    TDBEdit *DBEdit6 = nullptr;        // FAX
-    TDBEdit *DBEdit4 = nullptr;        // E_MAIL
-    TDBEdit *DBEdit5 = nullptr;        // NOME_VENDEDOR
+    TDBEdit *DBEditCodigo = nullptr; // CODIGO_FORNECEDOR, read-only
+    TDBEdit *DBEditCGC = nullptr;    // CGC, read-only
+    TDBEdit *DBEdit1 = nullptr;      // RAZAO_SOCIAL
+    TDBEdit *DBEdit2 = nullptr;      // NOME_FANTASIA
+    TDBEdit *DBEdit3 = nullptr;      // FONE
+    TDBEdit *DBEdit6 = nullptr;      // FAX
+    TDBEdit *DBEdit4 = nullptr;      // E_MAIL
+    TDBEdit *DBEdit5 = nullptr;      // NOME_VENDEDOR
 
     // Writes the posted contact data to the entity and its role records.
     void Q_FornecedorAfterPost(TDataSet *DataSet);

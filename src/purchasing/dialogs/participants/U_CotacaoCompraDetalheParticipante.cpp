@@ -70,20 +70,19 @@ const char *kVinculados =
 
 QString selectInterno(bool vinculados)
 {
-    return QString::fromUtf8(
-               "SELECT /*PRG #7128*/ X.*\n"
-               "  FROM (SELECT F.CODIGO_FORNECEDOR \"Fornecedor\",\n"
-               "               coalesce(F.RAZAO_SOCIAL, ' ') \"Razão Social\",\n"
-               "               coalesce(F.NOME_FANTASIA, ' ') \"Nome Fantasia\",\n"
-               "               korva.so_numero(F.CGC) \"CNPJ\",\n"
-               "               substr(case when F.TIPO_PESSOA = 'J' then korva.formata_cnpj(F.CGC)\n"
-               "                           else korva.formata_cpf(F.CGC) end, 1, 20) \"CNPJ_FORMATADO\"\n"
-               "          FROM korva_mat.fornecedor F\n"
-               "          JOIN korva_ven.v_entidade E ON E.id_entidade = F.id_entidade\n"
-               "         WHERE coalesce(korva_mat.situacao_fornecedor(F.CODIGO_FORNECEDOR), ' ') <> 'B'\n"
-               "           AND NOT EXISTS (SELECT 1 FROM korva_mat.cotacao_compra_fornecedor CF\n"
-               "                            WHERE CF.id_cotacao_compra = :id_cotacao_compra\n"
-               "                              AND CF.codigo_fornecedor = F.CODIGO_FORNECEDOR)\n")
+    return QString::fromUtf8("SELECT /*PRG #7128*/ X.*\n"
+                             "  FROM (SELECT F.CODIGO_FORNECEDOR \"Fornecedor\",\n"
+                             "               coalesce(F.RAZAO_SOCIAL, ' ') \"Razão Social\",\n"
+                             "               coalesce(F.NOME_FANTASIA, ' ') \"Nome Fantasia\",\n"
+                             "               korva.so_numero(F.CGC) \"CNPJ\",\n"
+                             "               substr(case when F.TIPO_PESSOA = 'J' then korva.formata_cnpj(F.CGC)\n"
+                             "                           else korva.formata_cpf(F.CGC) end, 1, 20) \"CNPJ_FORMATADO\"\n"
+                             "          FROM korva_mat.fornecedor F\n"
+                             "          JOIN korva_ven.v_entidade E ON E.id_entidade = F.id_entidade\n"
+                             "         WHERE coalesce(korva_mat.situacao_fornecedor(F.CODIGO_FORNECEDOR), ' ') <> 'B'\n"
+                             "           AND NOT EXISTS (SELECT 1 FROM korva_mat.cotacao_compra_fornecedor CF\n"
+                             "                            WHERE CF.id_cotacao_compra = :id_cotacao_compra\n"
+                             "                              AND CF.codigo_fornecedor = F.CODIGO_FORNECEDOR)\n")
         + (vinculados ? QStringLiteral("           AND F.CODIGO_FORNECEDOR IN\n")
                       : QStringLiteral("           AND F.CODIGO_FORNECEDOR NOT IN\n"))
         + QString::fromUtf8(kVinculados);
@@ -162,8 +161,7 @@ void selecionaLinhas(QTableView *grid, const QList<int> &rows)
 
 } // namespace
 
-TF_CotacaoCompraDetalheParticipante::TF_CotacaoCompraDetalheParticipante(QWidget *parent)
-    : TFilter(parent)
+TF_CotacaoCompraDetalheParticipante::TF_CotacaoCompraDetalheParticipante(QWidget *parent) : TFilter(parent)
 {
     setObjectName(QStringLiteral("F_CotacaoCompraDetalheParticipante"));
     resize(820, 600);
@@ -175,7 +173,9 @@ TF_CotacaoCompraDetalheParticipante::TF_CotacaoCompraDetalheParticipante(QWidget
         q->SQL.SetText(sql);
         for (const char *p : {"id_cotacao_compra", "ano_processo", "numero_processo"})
             q->ParamByName(QString::fromLatin1(p))->SetDataType(ftFloat);
-        q->AfterOpen = [this](TDataSet *ds) { rotulos(static_cast<TQuery *>(ds)); };
+        q->AfterOpen = [this](TDataSet *ds) {
+            rotulos(static_cast<TQuery *>(ds));
+        };
         return q;
     };
     Q_Sugerido = newQuery(QStringLiteral("Q_Sugerido"), sqlSugerido());
@@ -234,20 +234,20 @@ TF_CotacaoCompraDetalheParticipante::TF_CotacaoCompraDetalheParticipante(QWidget
         preencheEscolhas(coluna, operador);
     };
     buildList(GroupSugeridos, QStringLiteral("GroupSugeridos"), ComboBox1, QStringLiteral("ComboBox1"), ComboBox2,
-              QStringLiteral("ComboBox2"), Word_Search1, QStringLiteral("Word_Search1"), B_PesquisaSugerido,
-              QStringLiteral("B_PesquisaSugerido"), DBGrid1, QStringLiteral("DBGrid1"), DS_Sugerido, m_modelSugerido);
+        QStringLiteral("ComboBox2"), Word_Search1, QStringLiteral("Word_Search1"), B_PesquisaSugerido,
+        QStringLiteral("B_PesquisaSugerido"), DBGrid1, QStringLiteral("DBGrid1"), DS_Sugerido, m_modelSugerido);
     buildList(GroupTodos, QStringLiteral("GroupTodos"), ComboBox3, QStringLiteral("ComboBox3"), ComboBox4,
-              QStringLiteral("ComboBox4"), Word_Search2, QStringLiteral("Word_Search2"), B_PesquisaTodos,
-              QStringLiteral("B_PesquisaTodos"), DBGrid2, QStringLiteral("DBGrid2"), DS_Todos, m_modelTodos);
+        QStringLiteral("ComboBox4"), Word_Search2, QStringLiteral("Word_Search2"), B_PesquisaTodos,
+        QStringLiteral("B_PesquisaTodos"), DBGrid2, QStringLiteral("DBGrid2"), DS_Todos, m_modelTodos);
 
-    ConnectHandler(B_PesquisaSugerido, &QToolButton::clicked, this,
-                   &TF_CotacaoCompraDetalheParticipante::B_PesquisaSugeridoClick);
-    ConnectHandler(B_PesquisaTodos, &QToolButton::clicked, this,
-                   &TF_CotacaoCompraDetalheParticipante::B_PesquisaTodosClick);
+    ConnectHandler(
+        B_PesquisaSugerido, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheParticipante::B_PesquisaSugeridoClick);
+    ConnectHandler(
+        B_PesquisaTodos, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheParticipante::B_PesquisaTodosClick);
     ConnectHandler(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                   &TF_CotacaoCompraDetalheParticipante::DBGrid1TitleClick);
+        &TF_CotacaoCompraDetalheParticipante::DBGrid1TitleClick);
     ConnectHandler(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                   &TF_CotacaoCompraDetalheParticipante::DBGrid2TitleClick);
+        &TF_CotacaoCompraDetalheParticipante::DBGrid2TitleClick);
     ConnectHandler(DBGrid1, &QTableView::doubleClicked, this, [this] { B_OKClick(); });
     ConnectHandler(DBGrid2, &QTableView::doubleClicked, this, [this] { B_OKClick(); });
 
@@ -328,8 +328,8 @@ QString TF_CotacaoCompraDetalheParticipante::Predicado(const QString &operador, 
     return operador + QLatin1Char(' ') + valor.trimmed();
 }
 
-QString TF_CotacaoCompraDetalheParticipante::ValorPesquisa(const QString &coluna, const QString &operador,
-                                                           const QString &palavra)
+QString TF_CotacaoCompraDetalheParticipante::ValorPesquisa(
+    const QString &coluna, const QString &operador, const QString &palavra)
 {
     QString w = palavra.toUpper();
     if (coluna == kColCnpj) {
@@ -350,8 +350,8 @@ QString TF_CotacaoCompraDetalheParticipante::ValorPesquisa(const QString &coluna
     return QLatin1Char('%') + e + QLatin1Char('%');
 }
 
-void TF_CotacaoCompraDetalheParticipante::pesquisa(TQuery *q, QComboBox *coluna, QComboBox *operador,
-                                                  QLineEdit *palavra, bool sugerido)
+void TF_CotacaoCompraDetalheParticipante::pesquisa(
+    TQuery *q, QComboBox *coluna, QComboBox *operador, QLineEdit *palavra, bool sugerido)
 {
     WaitCursor wait;
     const QString col = coluna->currentData().toString();
@@ -495,10 +495,10 @@ bool TF_CotacaoCompraDetalheParticipante::adiciona(TQuery *lista)
         DatabaseError(tr("Janela da cotação não encontrada."));
     const double codigo = lista->FieldByName(kColFornecedor)->AsFloat();
     const QVariant entidade = BuscaCampo(QStringLiteral("korva_mat.fornecedor"), QStringLiteral("id_entidade"),
-                                         QStringLiteral("codigo_fornecedor"), codigo);
+        QStringLiteral("codigo_fornecedor"), codigo);
     if (EntidadeAtiva(entidade.toDouble()) == 0) {
-        ShowError(tr("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
-                  this);
+        ShowError(
+            tr("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "), this);
         return false;
     }
     if (!w->Q_Material->Active())
@@ -528,13 +528,14 @@ bool TF_CotacaoCompraDetalheParticipante::adiciona(TQuery *lista)
             // The supplier as the homologation names it, else as the list shows it.
             TField *codigoForn = tipo->IsEmpty() ? nullptr : tipo->FindField(QStringLiteral("CODIGO_FORNECEDOR"));
             TField *razao = tipo->IsEmpty() ? nullptr : tipo->FindField(QStringLiteral("RAZAO_SOCIAL"));
-            const QString textoCodigo = codigoForn ? codigoForn->AsString() : lista->FieldByName(kColFornecedor)->AsString();
+            const QString textoCodigo =
+                codigoForn ? codigoForn->AsString() : lista->FieldByName(kColFornecedor)->AsString();
             const QString textoRazao = razao ? razao->AsString() : lista->FieldByName(kColRazao)->AsString();
             ShowError(tr("ATENÇÃO! O Tipo de Material ") + tipoMaterial->AsString() + QStringLiteral(" - ")
-                          + w->Q_Material->FieldByName(QStringLiteral("DESC_TIPO_MATERIAL_BRC"))->AsString()
-                          + tr(" não está homologado para o fornecedor ") + textoCodigo + QStringLiteral(" - ")
-                          + textoRazao + tr(". Por favor verifique."),
-                      this);
+                    + w->Q_Material->FieldByName(QStringLiteral("DESC_TIPO_MATERIAL_BRC"))->AsString()
+                    + tr(" não está homologado para o fornecedor ") + textoCodigo + QStringLiteral(" - ") + textoRazao
+                    + tr(". Por favor verifique."),
+                this);
             return false;
         }
     }
@@ -556,8 +557,8 @@ void TF_CotacaoCompraDetalheParticipante::B_OKClick()
     lista->DisableControls();
     lista->First();
     if (Workspace && Workspace->FLoading)
-        Workspace->FLoading->ExecutaLoading(Workspace, tr("Adicionando fornecedor(es). Por favor aguarde..."),
-                                            Qt::black, 170);
+        Workspace->FLoading->ExecutaLoading(
+            Workspace, tr("Adicionando fornecedor(es). Por favor aguarde..."), Qt::black, 170);
     QList<double> codigos;
     for (int linha : linhas) {
         lista->GotoRow(linha);

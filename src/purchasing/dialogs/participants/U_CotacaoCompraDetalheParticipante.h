@@ -52,8 +52,8 @@ public:
     TDataSource *DS_Todos = nullptr;
 
     QGroupBox *GroupSugeridos = nullptr;
-    QComboBox *ComboBox1 = nullptr;       // column
-    QComboBox *ComboBox2 = nullptr;       // operator
+    QComboBox *ComboBox1 = nullptr; // column
+    QComboBox *ComboBox2 = nullptr; // operator
     QLineEdit *Word_Search1 = nullptr;
     QToolButton *B_PesquisaSugerido = nullptr;
     QTableView *DBGrid1 = nullptr;

@@ -27,7 +27,7 @@ void AdicionaSolicitacoes(TF_CotacaoCompraDetalhe *w)
     {
         TF_CotacaoCompraDetalhe *w;
         ~Libera() { w->FLoading = nullptr; }
-    } libera{w};
+    } libera {w};
     ShowModal(dlg.get());
 }
 

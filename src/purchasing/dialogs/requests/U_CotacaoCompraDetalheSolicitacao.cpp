@@ -52,23 +52,22 @@ const char *kCondicoesSolicitacao =
 
 QString sqlFamiliaGrupo()
 {
-    return QStringLiteral(
-               "SELECT /*PRG# 7129*/ FAMILIA.CODIGO_FAMILIA\n"
-               "     , FAMILIA.NOME NOME_FAMILIA\n"
-               "     , GRUPO.CODIGO_GRUPO\n"
-               "     , GRUPO.NOME NOME_GRUPO\n"
-               "     , :EMPRESA EMPRESA\n"
-               "  FROM KORVA_MAT.FAMILIA FAMILIA\n"
-               "  JOIN KORVA_MAT.GRUPO GRUPO ON GRUPO.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA\n"
-               " WHERE EXISTS (SELECT 1\n"
-               "                 FROM KORVA_MAT.SOLICITACAO_COMPRA SOL\n"
-               "                 JOIN KORVA_MAT.MATERIAL MAT ON MAT.CODIGO_MATERIAL = SOL.CODIGO_MATERIAL\n"
-               "                WHERE MAT.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA\n"
-               "                  AND MAT.CODIGO_GRUPO = GRUPO.CODIGO_GRUPO\n")
+    return QStringLiteral("SELECT /*PRG# 7129*/ FAMILIA.CODIGO_FAMILIA\n"
+                          "     , FAMILIA.NOME NOME_FAMILIA\n"
+                          "     , GRUPO.CODIGO_GRUPO\n"
+                          "     , GRUPO.NOME NOME_GRUPO\n"
+                          "     , :EMPRESA EMPRESA\n"
+                          "  FROM KORVA_MAT.FAMILIA FAMILIA\n"
+                          "  JOIN KORVA_MAT.GRUPO GRUPO ON GRUPO.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA\n"
+                          " WHERE EXISTS (SELECT 1\n"
+                          "                 FROM KORVA_MAT.SOLICITACAO_COMPRA SOL\n"
+                          "                 JOIN KORVA_MAT.MATERIAL MAT ON MAT.CODIGO_MATERIAL = SOL.CODIGO_MATERIAL\n"
+                          "                WHERE MAT.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA\n"
+                          "                  AND MAT.CODIGO_GRUPO = GRUPO.CODIGO_GRUPO\n")
         + QString::fromLatin1(kCondicoesSolicitacao)
         + QStringLiteral(
-               "                  AND ((SOL.TIPO = 1 AND :ESTOQUE = 1) OR (SOL.TIPO = 2 AND :APLICACAO_DIRETA = 1)))\n"
-               " ORDER BY FAMILIA.CODIGO_FAMILIA, GRUPO.CODIGO_GRUPO");
+            "                  AND ((SOL.TIPO = 1 AND :ESTOQUE = 1) OR (SOL.TIPO = 2 AND :APLICACAO_DIRETA = 1)))\n"
+            " ORDER BY FAMILIA.CODIGO_FAMILIA, GRUPO.CODIGO_GRUPO");
 }
 
 // One part (stock or direct application) of the pending requests.
@@ -98,7 +97,8 @@ QString parteSolicitacao(int tipo, const char *parametro)
                "  LEFT JOIN KORVA_GER.OBJETO_CUSTO OBC ON OBC.CODIGO_OBJETO_CUSTO = SOL.CODIGO_OBJETO_CUSTO_ORCAMENTO\n"
                " WHERE SOL.TIPO = %1\n"
                "   AND :%2 = 1\n"
-               "   AND MAT.CODIGO_FAMILIA = CASE WHEN :CODIGO_FAMILIA = 0 THEN MAT.CODIGO_FAMILIA ELSE :CODIGO_FAMILIA END\n"
+               "   AND MAT.CODIGO_FAMILIA = CASE WHEN :CODIGO_FAMILIA = 0 THEN MAT.CODIGO_FAMILIA ELSE :CODIGO_FAMILIA "
+               "END\n"
                "   AND MAT.CODIGO_GRUPO = CASE WHEN :CODIGO_GRUPO = 0 THEN MAT.CODIGO_GRUPO ELSE :CODIGO_GRUPO END\n")
                .arg(tipo)
                .arg(QLatin1String(parametro))
@@ -142,8 +142,7 @@ const Coluna kColunasSolicitacao[] = {
     {QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalheSolicitacao", "Uso Interno"), "USO_INTERNO"},
 };
 
-template <size_t N>
-QStringList camposDe(const Coluna (&colunas)[N])
+template<size_t N> QStringList camposDe(const Coluna (&colunas)[N])
 {
     QStringList l;
     for (const Coluna &c : colunas)
@@ -151,8 +150,7 @@ QStringList camposDe(const Coluna (&colunas)[N])
     return l;
 }
 
-template <size_t N>
-void rotulaColunas(TDataSet *q, const Coluna (&colunas)[N])
+template<size_t N> void rotulaColunas(TDataSet *q, const Coluna (&colunas)[N])
 {
     for (const Coluna &c : colunas)
         if (TField *f = q->FindField(QString::fromLatin1(c.campo)))
@@ -207,41 +205,50 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(TF_Cotaca
     setObjectName(QStringLiteral("F_CotacaoCompraDetalheSolicitacao"));
     resize(980, 620);
 
-    Q_Empresa = NovaConsulta(this, QStringLiteral("Q_Empresa"), QStringLiteral(
-        "SELECT /*PRG# 7129*/ E.CODIGO_EMPRESA,\n"
-        "       '(' || to_char(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL\n"
-        "  FROM KORVA_FIS.EMPRESA E\n"
-        " WHERE E.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS EP)\n"
-        " UNION ALL\n"
-        "SELECT 0, '(0) <Todas>'\n"
-        " ORDER BY 2"));
+    Q_Empresa = NovaConsulta(this, QStringLiteral("Q_Empresa"),
+        QStringLiteral("SELECT /*PRG# 7129*/ E.CODIGO_EMPRESA,\n"
+                       "       '(' || to_char(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL\n"
+                       "  FROM KORVA_FIS.EMPRESA E\n"
+                       " WHERE E.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS EP)\n"
+                       " UNION ALL\n"
+                       "SELECT 0, '(0) <Todas>'\n"
+                       " ORDER BY 2"));
 
     m_sqlFamiliaGrupo = sqlFamiliaGrupo();
     Q_Familia_Grupo = NovaConsulta(this, QStringLiteral("Q_Familia_Grupo"), m_sqlFamiliaGrupo);
-    Q_Familia_Grupo->BeforeOpen = [this](TDataSet *) { Q_Familia_GrupoBeforeOpen(); };
-    Q_Familia_Grupo->AfterOpen = [](TDataSet *ds) { rotulaColunas(ds, kColunasFamiliaGrupo); };
+    Q_Familia_Grupo->BeforeOpen = [this](TDataSet *) {
+        Q_Familia_GrupoBeforeOpen();
+    };
+    Q_Familia_Grupo->AfterOpen = [](TDataSet *ds) {
+        rotulaColunas(ds, kColunasFamiliaGrupo);
+    };
     // The request list is a detail of the selected pair.
-    Q_Familia_Grupo->AfterScroll = [this](TDataSet *) { abreSolicitacoes(); };
+    Q_Familia_Grupo->AfterScroll = [this](TDataSet *) {
+        abreSolicitacoes();
+    };
     DS_Familia_Grupo = new TDataSource(this);
     DS_Familia_Grupo->SetName(QStringLiteral("DS_Familia_Grupo"));
     DS_Familia_Grupo->SetDataSet(Q_Familia_Grupo);
 
     Q_Solicitacao_Pendente = NovaConsulta(this, QStringLiteral("Q_Solicitacao_Pendente"), sqlSolicitacaoPendente());
     Q_Solicitacao_Pendente->SetCachedUpdates(true);
-    Q_Solicitacao_Pendente->BeforeOpen = [this](TDataSet *) { Q_Solicitacao_PendenteBeforeOpen(); };
-    Q_Solicitacao_Pendente->AfterOpen = [](TDataSet *ds) { rotulaColunas(ds, kColunasSolicitacao); };
+    Q_Solicitacao_Pendente->BeforeOpen = [this](TDataSet *) {
+        Q_Solicitacao_PendenteBeforeOpen();
+    };
+    Q_Solicitacao_Pendente->AfterOpen = [](TDataSet *ds) {
+        rotulaColunas(ds, kColunasSolicitacao);
+    };
     UpdateSQL1 = new TUpdateSQL(this);
     UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
     // A request another buyer attached meanwhile is not taken from that process: the
     // statement then changes no row and the update fails.
-    UpdateSQL1->ModifySQL.SetText(QStringLiteral(
-        "update /*PRG# 7129*/ KORVA_MAT.SOLICITACAO_COMPRA\n"
-        "   set ANO_PROCESSO = :ANO_PROCESSO,\n"
-        "       NUMERO_PROCESSO = :NUMERO_PROCESSO\n"
-        " where ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO\n"
-        "   and NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO\n"
-        "   and ANO_PROCESSO is null\n"
-        "   and NUMERO_PROCESSO is null"));
+    UpdateSQL1->ModifySQL.SetText(QStringLiteral("update /*PRG# 7129*/ KORVA_MAT.SOLICITACAO_COMPRA\n"
+                                                 "   set ANO_PROCESSO = :ANO_PROCESSO,\n"
+                                                 "       NUMERO_PROCESSO = :NUMERO_PROCESSO\n"
+                                                 " where ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO\n"
+                                                 "   and NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO\n"
+                                                 "   and ANO_PROCESSO is null\n"
+                                                 "   and NUMERO_PROCESSO is null"));
     Q_Solicitacao_Pendente->SetUpdateObject(UpdateSQL1);
     DS_Solicitacao_Pendente = new TDataSource(this);
     DS_Solicitacao_Pendente->SetName(QStringLiteral("DS_Solicitacao_Pendente"));
@@ -249,42 +256,45 @@ TF_CotacaoCompraDetalheSolicitacao::TF_CotacaoCompraDetalheSolicitacao(TF_Cotaca
 
     // Suppliers with a contract in force for the material, of the process's company, not
     // yet in the quotation.
-    Q_ContratoDisponivel = NovaConsulta(this, QStringLiteral("Q_ContratoDisponivel"), QStringLiteral(
-        "SELECT /*PRG# 7129*/ DISTINCT F.CODIGO_FORNECEDOR\n"
-        "  FROM KORVA_MAT.CONTRATO_FORNECEDOR F\n"
-        "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR_ITEM I ON I.ID_CONTRATO_FORNECEDOR = F.ID_CONTRATO_FORNECEDOR\n"
-        " WHERE F.DATA_VALIDADE >= date_trunc('day', korva.sysdate())\n"
-        "   AND F.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-        "   AND I.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
-        "   AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF\n"
-        "                    WHERE CF.ID_COTACAO_COMPRA = :ID_COTACAO_COMPRA\n"
-        "                      AND CF.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)\n"
-        " ORDER BY F.CODIGO_FORNECEDOR"));
+    Q_ContratoDisponivel = NovaConsulta(this, QStringLiteral("Q_ContratoDisponivel"),
+        QStringLiteral(
+            "SELECT /*PRG# 7129*/ DISTINCT F.CODIGO_FORNECEDOR\n"
+            "  FROM KORVA_MAT.CONTRATO_FORNECEDOR F\n"
+            "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR_ITEM I ON I.ID_CONTRATO_FORNECEDOR = F.ID_CONTRATO_FORNECEDOR\n"
+            " WHERE F.DATA_VALIDADE >= date_trunc('day', korva.sysdate())\n"
+            "   AND F.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+            "   AND I.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+            "   AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF\n"
+            "                    WHERE CF.ID_COTACAO_COMPRA = :ID_COTACAO_COMPRA\n"
+            "                      AND CF.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)\n"
+            " ORDER BY F.CODIGO_FORNECEDOR"));
 
     // The request behind the earliest material of the process (the lowest quotation row;
     // a request without quotation rows yet comes after those, by its date and number).
-    Q_DadosPrimeiroItemIncluido = NovaConsulta(this, QStringLiteral("Q_DadosPrimeiroItemIncluido"), QStringLiteral(
-        "SELECT /*PRG# 7129*/ COALESCE(S.CODIGO_OBJETO_CUSTO_ORCAMENTO, 0) CODIGO_OBJETO_CUSTO_ORCAMENTO,\n"
-        "       COALESCE(M.CODIGO_FAMILIA, 0) CODIGO_FAMILIA, COALESCE(M.CODIGO_GRUPO, 0) CODIGO_GRUPO, S.TIPO\n"
-        "  FROM KORVA_MAT.SOLICITACAO_COMPRA S\n"
-        "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = S.CODIGO_MATERIAL\n"
-        "  LEFT JOIN (SELECT CM.CODIGO_MATERIAL, MIN(CM.ID_COTACAO_COMPRA_MATERIAL) ID_COTACAO_COMPRA_MATERIAL\n"
-        "               FROM KORVA_MAT.COTACAO_COMPRA C\n"
-        "               JOIN KORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF ON CF.ID_COTACAO_COMPRA = C.ID_COTACAO_COMPRA\n"
-        "               JOIN KORVA_MAT.COTACAO_COMPRA_MATERIAL CM\n"
-        "                 ON CM.ID_COTACAO_COMPRA_FORNECEDOR = CF.ID_COTACAO_COMPRA_FORNECEDOR\n"
-        "              WHERE C.ANO_PROCESSO = :ANO_PROCESSO AND C.NUMERO_PROCESSO = :NUMERO_PROCESSO\n"
-        "              GROUP BY CM.CODIGO_MATERIAL) Q ON Q.CODIGO_MATERIAL = S.CODIGO_MATERIAL\n"
-        " WHERE S.ANO_PROCESSO = :ANO_PROCESSO\n"
-        "   AND S.NUMERO_PROCESSO = :NUMERO_PROCESSO\n"
-        "   AND S.TIPO = :TIPO\n"
-        " ORDER BY Q.ID_COTACAO_COMPRA_MATERIAL NULLS LAST, S.DATA, S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO\n"
-        " LIMIT 1"));
+    Q_DadosPrimeiroItemIncluido = NovaConsulta(this, QStringLiteral("Q_DadosPrimeiroItemIncluido"),
+        QStringLiteral(
+            "SELECT /*PRG# 7129*/ COALESCE(S.CODIGO_OBJETO_CUSTO_ORCAMENTO, 0) CODIGO_OBJETO_CUSTO_ORCAMENTO,\n"
+            "       COALESCE(M.CODIGO_FAMILIA, 0) CODIGO_FAMILIA, COALESCE(M.CODIGO_GRUPO, 0) CODIGO_GRUPO, S.TIPO\n"
+            "  FROM KORVA_MAT.SOLICITACAO_COMPRA S\n"
+            "  JOIN KORVA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = S.CODIGO_MATERIAL\n"
+            "  LEFT JOIN (SELECT CM.CODIGO_MATERIAL, MIN(CM.ID_COTACAO_COMPRA_MATERIAL) ID_COTACAO_COMPRA_MATERIAL\n"
+            "               FROM KORVA_MAT.COTACAO_COMPRA C\n"
+            "               JOIN KORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF ON CF.ID_COTACAO_COMPRA = C.ID_COTACAO_COMPRA\n"
+            "               JOIN KORVA_MAT.COTACAO_COMPRA_MATERIAL CM\n"
+            "                 ON CM.ID_COTACAO_COMPRA_FORNECEDOR = CF.ID_COTACAO_COMPRA_FORNECEDOR\n"
+            "              WHERE C.ANO_PROCESSO = :ANO_PROCESSO AND C.NUMERO_PROCESSO = :NUMERO_PROCESSO\n"
+            "              GROUP BY CM.CODIGO_MATERIAL) Q ON Q.CODIGO_MATERIAL = S.CODIGO_MATERIAL\n"
+            " WHERE S.ANO_PROCESSO = :ANO_PROCESSO\n"
+            "   AND S.NUMERO_PROCESSO = :NUMERO_PROCESSO\n"
+            "   AND S.TIPO = :TIPO\n"
+            " ORDER BY Q.ID_COTACAO_COMPRA_MATERIAL NULLS LAST, S.DATA, S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO\n"
+            " LIMIT 1"));
     Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("TIPO"))->SetDataType(ftInteger);
 
-    Q_GeraCotacao = NovaConsulta(this, QStringLiteral("Q_GeraCotacao"), QStringLiteral(
-        "call /*PRG# 7129*/ korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(:id_cotacao_compra,\n"
-        "       :tipo, :chave)"));
+    Q_GeraCotacao = NovaConsulta(this, QStringLiteral("Q_GeraCotacao"),
+        QStringLiteral(
+            "call /*PRG# 7129*/ korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(:id_cotacao_compra,\n"
+            "       :tipo, :chave)"));
 
     buildUi();
     F_CotacaoCompraDetalheSolicitacao = this;
@@ -301,7 +311,8 @@ void TF_CotacaoCompraDetalheSolicitacao::buildUi()
 {
     B_Filtro = AddToolButton(QStringLiteral("B_Filtro"), QString(), QString(), QStyle::SP_FileDialogContentsView);
     BtnDetalhe = AddToolButton(QStringLiteral("BtnDetalhe"), QString(), QString(), QStyle::SP_FileDialogDetailedView);
-    b_UltimaCompra = AddToolButton(QStringLiteral("b_UltimaCompra"), QString(), QString(), QStyle::SP_FileDialogInfoView);
+    b_UltimaCompra =
+        AddToolButton(QStringLiteral("b_UltimaCompra"), QString(), QString(), QStyle::SP_FileDialogInfoView);
     setButtonHeight(25);
     ConnectHandler(B_Filtro, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::B_FiltroClick);
     // The request's own windows (request editor, purchase history) are not part of this
@@ -330,10 +341,10 @@ void TF_CotacaoCompraDetalheSolicitacao::buildUi()
     top->addStretch();
     root->addLayout(top);
     ConnectHandler(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this,
-                   &TF_CotacaoCompraDetalheSolicitacao::DBLookupComboBox1CloseUp);
+        &TF_CotacaoCompraDetalheSolicitacao::DBLookupComboBox1CloseUp);
     ConnectHandler(cbEstoque, &QCheckBox::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::cbEstoqueClick);
-    ConnectHandler(cbAplicacaoDireta, &QCheckBox::clicked, this,
-                   &TF_CotacaoCompraDetalheSolicitacao::cbAplicacaoDiretaClick);
+    ConnectHandler(
+        cbAplicacaoDireta, &QCheckBox::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::cbAplicacaoDiretaClick);
 
     auto *split = new QSplitter(Qt::Vertical, ClientArea());
     auto *upper = new QWidget(split);
@@ -381,9 +392,9 @@ void TF_CotacaoCompraDetalheSolicitacao::buildUi()
 
     // A click on a column title orders that grid's query by the column.
     ConnectHandler(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                   [this](int c) { OrdenarGridPorColuna(DBGrid3, c); });
+        [this](int c) { OrdenarGridPorColuna(DBGrid3, c); });
     ConnectHandler(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                   [this](int c) { OrdenarGridPorColuna(DBGrid1, c); });
+        [this](int c) { OrdenarGridPorColuna(DBGrid1, c); });
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::retranslateUi()
@@ -485,7 +496,7 @@ void TF_CotacaoCompraDetalheSolicitacao::AbreConsultas()
 {
     Q_Familia_Grupo->Close();
     Q_Solicitacao_Pendente->Close();
-    Q_Familia_Grupo->Open();   // its scroll opens the requests of the first pair
+    Q_Familia_Grupo->Open(); // its scroll opens the requests of the first pair
     if (!Q_Solicitacao_Pendente->Active())
         abreSolicitacoes();
 }
@@ -550,7 +561,7 @@ void TF_CotacaoCompraDetalheSolicitacao::abreSolicitacoes()
 
 void TF_CotacaoCompraDetalheSolicitacao::B_FiltroClick()
 {
-    TEstadoFiltro estado{SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMO_ORDER_BY_Filtro, ULTIMA_CONDICAO_EXTRA};
+    TEstadoFiltro estado {SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMO_ORDER_BY_Filtro, ULTIMA_CONDICAO_EXTRA};
     if (!AplicaFiltroGlobal(MainTableFiltro, estado, false, QString(), this))
         return;
     ULTIMO_CRITERIO_Filtro = estado.ULTIMO_CRITERIO_Filtro;
@@ -560,23 +571,22 @@ void TF_CotacaoCompraDetalheSolicitacao::B_FiltroClick()
     // The pairs follow the filtered requests; the requests show the first pair's again.
     Q_Familia_Grupo->Close();
     if (!ULTIMO_CRITERIO_Filtro.trimmed().isEmpty()) {
-        Q_Familia_Grupo->SQL.SetText(QStringLiteral(
-                                         " SELECT /*PRG# 7129*/ FAMILIA.CODIGO_FAMILIA   \n"
-                                         "      , FAMILIA.NOME NOME_FAMILIA \n"
-                                         "      , GRUPO.CODIGO_GRUPO \n"
-                                         "      , GRUPO.NOME NOME_GRUPO \n"
-                                         "      ,:EMPRESA EMPRESA \n"
-                                         "   FROM KORVA_MAT.FAMILIA FAMILIA \n"
-                                         "      , KORVA_MAT.GRUPO GRUPO \n"
-                                         "  WHERE GRUPO.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA \n"
-                                         "    AND EXISTS ( SELECT s.* \n"
-                                         "                   from ( \n")
-                                     + MainTableFiltro->SQL.Text()
-                                     + QStringLiteral("\n"
-                                                      "                   )s \n"
-                                                      "                 where s.codigo_familia = familia.codigo_familia \n"
-                                                      "                   and s.codigo_grupo = grupo.codigo_grupo ) \n"
-                                                      " ORDER BY FAMILIA.CODIGO_FAMILIA, GRUPO.CODIGO_GRUPO "));
+        Q_Familia_Grupo->SQL.SetText(QStringLiteral(" SELECT /*PRG# 7129*/ FAMILIA.CODIGO_FAMILIA   \n"
+                                                    "      , FAMILIA.NOME NOME_FAMILIA \n"
+                                                    "      , GRUPO.CODIGO_GRUPO \n"
+                                                    "      , GRUPO.NOME NOME_GRUPO \n"
+                                                    "      ,:EMPRESA EMPRESA \n"
+                                                    "   FROM KORVA_MAT.FAMILIA FAMILIA \n"
+                                                    "      , KORVA_MAT.GRUPO GRUPO \n"
+                                                    "  WHERE GRUPO.CODIGO_FAMILIA = FAMILIA.CODIGO_FAMILIA \n"
+                                                    "    AND EXISTS ( SELECT s.* \n"
+                                                    "                   from ( \n")
+            + MainTableFiltro->SQL.Text()
+            + QStringLiteral("\n"
+                             "                   )s \n"
+                             "                 where s.codigo_familia = familia.codigo_familia \n"
+                             "                   and s.codigo_grupo = grupo.codigo_grupo ) \n"
+                             " ORDER BY FAMILIA.CODIGO_FAMILIA, GRUPO.CODIGO_GRUPO "));
         // The filtered statement's saved parameters (the criterion cannot add any).
         korva::search::RestoreParamsByName(Q_Familia_Grupo, korva::search::SaveParams(MainTableFiltro));
         korva::search::ReadOnlyScope readOnly(korva::search::QueryDatabase(Q_Familia_Grupo));
@@ -593,13 +603,13 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaBRC(int idTipoMaterialBrc, cons
     if (w->FItensRastreados > 0 && idTipoMaterialBrc <= 0) {
         ShowError(tr("ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. "
                      "Por favor verifique."),
-                  this);
+            this);
         Abort();
     }
     if (w->FItensRastreados == 0 && idTipoMaterialBrc > 0) {
         ShowError(tr("ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. "
                      "Por favor verifique."),
-                  this);
+            this);
         Abort();
     }
     if (idTipoMaterialBrc <= 0)
@@ -608,24 +618,25 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaBRC(int idTipoMaterialBrc, cons
     // when it is in force; 0 when there is none).
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL.SetText(QStringLiteral(
-        "select /*PRG# 7129*/ CF.ORDEM, CF.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL,\n"
-        "       coalesce((select case when upper(V.DESCRICAO_SITUACAO) = 'VIGENTE' then V.ID_HOMOLOG_FORNECEDOR else 0 end\n"
-        "                   from KORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR V\n"
-        "                  where V.CODIGO_FORNECEDOR = CF.CODIGO_FORNECEDOR\n"
-        "                  order by V.DATA_FINAL desc\n"
-        "                  limit 1), 0) ID_HOMOLOG_FORNECEDOR,\n"
-        "       (select HM.ID_HOMOLOG_FORNEC_MATERIAL\n"
-        "          from KORVA_MAT.BRC_HOMOLOG_FORNEC_MATERIAL HM\n"
-        "         where HM.ID_TIPO_MATERIAL_BRC = :ID_TIPO_MATERIAL_BRC\n"
-        "           and HM.ID_HOMOLOG_FORNECEDOR =\n"
-        "               (select V.ID_HOMOLOG_FORNECEDOR from KORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR V\n"
-        "                 where V.CODIGO_FORNECEDOR = CF.CODIGO_FORNECEDOR\n"
-        "                 order by V.DATA_FINAL desc limit 1)) ID_HOMOLOG_FORNEC_MATERIAL\n"
-        "  from KORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF\n"
-        "  join KORVA_MAT.FORNECEDOR F on F.CODIGO_FORNECEDOR = CF.CODIGO_FORNECEDOR\n"
-        " where CF.ID_COTACAO_COMPRA = :ID_COTACAO_COMPRA\n"
-        " order by CF.ORDEM"));
+    q.SQL.SetText(
+        QStringLiteral("select /*PRG# 7129*/ CF.ORDEM, CF.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL,\n"
+                       "       coalesce((select case when upper(V.DESCRICAO_SITUACAO) = 'VIGENTE' then "
+                       "V.ID_HOMOLOG_FORNECEDOR else 0 end\n"
+                       "                   from KORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR V\n"
+                       "                  where V.CODIGO_FORNECEDOR = CF.CODIGO_FORNECEDOR\n"
+                       "                  order by V.DATA_FINAL desc\n"
+                       "                  limit 1), 0) ID_HOMOLOG_FORNECEDOR,\n"
+                       "       (select HM.ID_HOMOLOG_FORNEC_MATERIAL\n"
+                       "          from KORVA_MAT.BRC_HOMOLOG_FORNEC_MATERIAL HM\n"
+                       "         where HM.ID_TIPO_MATERIAL_BRC = :ID_TIPO_MATERIAL_BRC\n"
+                       "           and HM.ID_HOMOLOG_FORNECEDOR =\n"
+                       "               (select V.ID_HOMOLOG_FORNECEDOR from KORVA_MAT.V_BRC_HOMOLOG_FORNCEDOR V\n"
+                       "                 where V.CODIGO_FORNECEDOR = CF.CODIGO_FORNECEDOR\n"
+                       "                 order by V.DATA_FINAL desc limit 1)) ID_HOMOLOG_FORNEC_MATERIAL\n"
+                       "  from KORVA_MAT.COTACAO_COMPRA_FORNECEDOR CF\n"
+                       "  join KORVA_MAT.FORNECEDOR F on F.CODIGO_FORNECEDOR = CF.CODIGO_FORNECEDOR\n"
+                       " where CF.ID_COTACAO_COMPRA = :ID_COTACAO_COMPRA\n"
+                       " order by CF.ORDEM"));
     q.ParamByName(QStringLiteral("ID_TIPO_MATERIAL_BRC"))->SetAsFloat(idTipoMaterialBrc);
     q.ParamByName(QStringLiteral("ID_COTACAO_COMPRA"))->SetAsFloat(processo("id_cotacao_compra"));
     q.Open();
@@ -636,16 +647,16 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaBRC(int idTipoMaterialBrc, cons
         if (homologacao == 0) {
             ShowError(tr("ATENÇÃO! Não é permitido inserir um item rastreado pois existe(m) fornecedor(es) com "
                          "homologação BRC não vigente . Por favor verifique."),
-                      this);
+                this);
             Abort();
         }
         TField *tipo = q.FieldByName(QStringLiteral("ID_HOMOLOG_FORNEC_MATERIAL"));
         if (homologacao >= 1 && (tipo->IsNull() || tipo->AsFloat() == 0)) {
             ShowError(tr("ATENÇÃO! O Tipo de Material ") + texto(idTipoMaterialBrc) + QStringLiteral(" - ") + descTipo
-                          + tr(" não está homologado para o fornecedor ")
-                          + texto(q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))) + QStringLiteral(" - ")
-                          + q.FieldByName(QStringLiteral("RAZAO_SOCIAL"))->AsString() + tr(". Por favor verifique."),
-                      this);
+                    + tr(" não está homologado para o fornecedor ")
+                    + texto(q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))) + QStringLiteral(" - ")
+                    + q.FieldByName(QStringLiteral("RAZAO_SOCIAL"))->AsString() + tr(". Por favor verifique."),
+                this);
             Abort();
         }
     }
@@ -656,7 +667,8 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(double empresa)
     TQuery *sol = Q_Solicitacao_Pendente;
     Q_DadosPrimeiroItemIncluido->Close();
     Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("ANO_PROCESSO"))->SetAsFloat(processo("ano_processo"));
-    Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("NUMERO_PROCESSO"))->SetAsFloat(processo("numero_processo"));
+    Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("NUMERO_PROCESSO"))
+        ->SetAsFloat(processo("numero_processo"));
     Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("TIPO"))
         ->SetAsInteger(sol->FieldByName(QStringLiteral("TIPO"))->AsInteger());
     Q_DadosPrimeiroItemIncluido->Open();
@@ -694,8 +706,10 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(double empresa)
         q.ParamByName(QStringLiteral("pri_objeto_custo"))
             ->SetAsFloat(temPrimeiro ? primeiro("CODIGO_OBJETO_CUSTO_ORCAMENTO") : 0);
     } else {
-        q.ParamByName(QStringLiteral("sol_familia"))->SetAsFloat(sol->FieldByName(QStringLiteral("CODIGO_FAMILIA"))->AsFloat());
-        q.ParamByName(QStringLiteral("sol_grupo"))->SetAsFloat(sol->FieldByName(QStringLiteral("CODIGO_GRUPO"))->AsFloat());
+        q.ParamByName(QStringLiteral("sol_familia"))
+            ->SetAsFloat(sol->FieldByName(QStringLiteral("CODIGO_FAMILIA"))->AsFloat());
+        q.ParamByName(QStringLiteral("sol_grupo"))
+            ->SetAsFloat(sol->FieldByName(QStringLiteral("CODIGO_GRUPO"))->AsFloat());
         q.ParamByName(QStringLiteral("pri_familia"))->SetAsFloat(temPrimeiro ? primeiro("CODIGO_FAMILIA") : 0);
         q.ParamByName(QStringLiteral("pri_grupo"))->SetAsFloat(temPrimeiro ? primeiro("CODIGO_GRUPO") : 0);
     }
@@ -711,17 +725,17 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(double empresa)
         escondeIndicador();
         if (aplicacaoDireta)
             ShowWarning(inicio + QStringLiteral("\"") + tr("Aplicação Direta") + QStringLiteral("\"") + tr(" para o ")
-                            + QStringLiteral("\r") + tr("Objeto de Custo: ")
-                            + texto(sol->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))) + QStringLiteral(" - ")
-                            + sol->FieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"))->AsString(),
-                        this);
+                    + QStringLiteral("\r") + tr("Objeto de Custo: ")
+                    + texto(sol->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))) + QStringLiteral(" - ")
+                    + sol->FieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"))->AsString(),
+                this);
         else
             ShowWarning(inicio + QStringLiteral("\"") + tr("Estoque") + QStringLiteral("\"") + tr(" para a Família: ")
-                            + texto(sol->FieldByName(QStringLiteral("CODIGO_FAMILIA"))) + QStringLiteral(" - ")
-                            + sol->FieldByName(QStringLiteral("NOME_FAMILIA"))->AsString() + tr(" e o ") + tr("Grupo: ")
-                            + texto(sol->FieldByName(QStringLiteral("CODIGO_GRUPO"))) + QStringLiteral(" - ")
-                            + sol->FieldByName(QStringLiteral("NOME_GRUPO"))->AsString(),
-                        this);
+                    + texto(sol->FieldByName(QStringLiteral("CODIGO_FAMILIA"))) + QStringLiteral(" - ")
+                    + sol->FieldByName(QStringLiteral("NOME_FAMILIA"))->AsString() + tr(" e o ") + tr("Grupo: ")
+                    + texto(sol->FieldByName(QStringLiteral("CODIGO_GRUPO"))) + QStringLiteral(" - ")
+                    + sol->FieldByName(QStringLiteral("NOME_GRUPO"))->AsString(),
+                this);
         Abort();
     }
     if (q.FieldByName(QStringLiteral("regras_primeiro"))->AsInteger() > 0
@@ -730,19 +744,19 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(double empresa)
         if (aplicacaoDireta)
             ShowWarning(tr("Essa solicitação não pode ser incluída no processo de compras porque a Regra de Alçada "
                            "para o Objeto de Custo ")
-                            + texto(sol->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))) + QStringLiteral(" - ")
-                            + sol->FieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"))->AsString()
-                            + tr(" diverge da regra dos ítens já incluídos!"),
-                        this);
+                    + texto(sol->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))) + QStringLiteral(" - ")
+                    + sol->FieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"))->AsString()
+                    + tr(" diverge da regra dos ítens já incluídos!"),
+                this);
         else
             ShowWarning(tr("Essa solicitação não pode ser incluída no processo de compras porque a Regra de Alçada "
                            "para a Família ")
-                            + texto(sol->FieldByName(QStringLiteral("CODIGO_FAMILIA"))) + QStringLiteral(" - ")
-                            + sol->FieldByName(QStringLiteral("NOME_FAMILIA"))->AsString() + tr(" e Grupo ")
-                            + texto(sol->FieldByName(QStringLiteral("CODIGO_GRUPO"))) + QStringLiteral(" - ")
-                            + sol->FieldByName(QStringLiteral("NOME_GRUPO"))->AsString()
-                            + tr(" diverge da regra dos ítens já incluídos!"),
-                        this);
+                    + texto(sol->FieldByName(QStringLiteral("CODIGO_FAMILIA"))) + QStringLiteral(" - ")
+                    + sol->FieldByName(QStringLiteral("NOME_FAMILIA"))->AsString() + tr(" e Grupo ")
+                    + texto(sol->FieldByName(QStringLiteral("CODIGO_GRUPO"))) + QStringLiteral(" - ")
+                    + sol->FieldByName(QStringLiteral("NOME_GRUPO"))->AsString()
+                    + tr(" diverge da regra dos ítens já incluídos!"),
+                this);
         Abort();
     }
 }
@@ -769,7 +783,7 @@ void TF_CotacaoCompraDetalheSolicitacao::adicionaFornecedoresContrato(double cod
     if (Q_ContratoDisponivel->RecordCount() > livres.FieldByName(QStringLiteral("qtd_disponivel"))->AsInteger()) {
         ShowWarning(tr("Não é possivel adicionar todos os fornecedores com contrato automaticamente, pois ultrapassa "
                        "o limite máximo de 5 fornecedores na cotação. Por favor, adicione manualmente!"),
-                    this);
+            this);
         return;
     }
     ShowInformation(tr("Existe fornecedor com contrato para esse material. Será incluso automaticamente."), this);
@@ -828,7 +842,7 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
             if (loading)
                 loading->hide();
         }
-    } esconde{w->FLoading};
+    } esconde {w->FLoading};
 
     const double empresa = empresaDoProcesso();
     bool alcadas = false;
@@ -854,7 +868,7 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
             sol->GotoRow(linha);
             if (brc)
                 verificaBRC(sol->FieldByName(QStringLiteral("ID_TIPO_MATERIAL_BRC"))->AsInteger(),
-                            sol->FieldByName(QStringLiteral("DESC_TIPO_MATERIAL_BRC"))->AsString());
+                    sol->FieldByName(QStringLiteral("DESC_TIPO_MATERIAL_BRC"))->AsString());
             if (alcadas)
                 verificaAlcadas(empresa);
 
@@ -887,7 +901,10 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
         sol->EnableControls();
         // What was attached before the failure is shown as it now is.
         if (anexadas > 0)
-            RunGuarded([this] { abreSolicitacoes(); recalculaFornecedores(); });
+            RunGuarded([this] {
+                abreSolicitacoes();
+                recalculaFornecedores();
+            });
         throw;
     }
 

@@ -72,12 +72,12 @@ public:
     TQuery *Q_GeraCotacao = nullptr;
 
     // Controls.
-    QComboBox *DBLookupComboBox1 = nullptr;   // "E&mpresa"
+    QComboBox *DBLookupComboBox1 = nullptr; // "E&mpresa"
     QCheckBox *cbEstoque = nullptr;
     QCheckBox *cbAplicacaoDireta = nullptr;
-    QTableView *DBGrid3 = nullptr;            // "Família / Grupo"
+    QTableView *DBGrid3 = nullptr; // "Família / Grupo"
     TDataSetModel *ModelFamiliaGrupo = nullptr;
-    QTableView *DBGrid1 = nullptr;            // "Solicitações de Compra Pendentes"
+    QTableView *DBGrid1 = nullptr; // "Solicitações de Compra Pendentes"
     TDataSetModel *ModelSolicitacao = nullptr;
     QToolButton *B_Filtro = nullptr;
     QToolButton *BtnDetalhe = nullptr;

@@ -53,14 +53,11 @@ const char *const kValidade =
     QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "A Data de Validade deve ser maior ou igual a data atual! ");
 const char *const kEncerrada =
     QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Não é possível alterar os dados, a cotação está encerrada!");
-const char *const kArquivoNaoEncontrado =
-    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "O arquivo não foi encontrado!");
+const char *const kArquivoNaoEncontrado = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "O arquivo não foi encontrado!");
 const char *const kErroAnexar =
     QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Erro ao Anexar o Arquivo. Por favor verifique.");
-const char *const kErroAbrir =
-    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Não foi possível abrir o documento %1.");
-const char *const kHintCadastroPrazo =
-    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Cadastrar Condições de Pagamento");
+const char *const kErroAbrir = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Não foi possível abrir o documento %1.");
+const char *const kHintCadastroPrazo = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Cadastrar Condições de Pagamento");
 const char *const kNegativo =
     QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Valores negativos não são permitidos: %1 do fornecedor %2.");
 const char *const kHintObservacao = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Alterar Observações");
@@ -189,7 +186,7 @@ void edtMoedaExit(TF_CotacaoCompraDetalhe *w, QObject *control)
 // A search over codes and descriptions; the chosen code goes into the field and the
 // editor's exit step fills the description.
 void pesquisa(TF_CotacaoCompraDetalhe *w, QObject *control, const QString &editor, const QString &sql,
-              const QString &campo, void (*saida)(TF_CotacaoCompraDetalhe *, QObject *))
+    const QString &campo, void (*saida)(TF_CotacaoCompraDetalhe *, QObject *))
 {
     w->AtualizaDadosMateriais();
     QObject *edt = irmao(w, control, editor);
@@ -209,8 +206,8 @@ void pesquisa(TF_CotacaoCompraDetalhe *w, QObject *control, const QString &edito
 void btnMoedaClick(TF_CotacaoCompraDetalhe *w, QObject *control)
 {
     pesquisa(w, control, QStringLiteral("edtMoeda"),
-             QStringLiteral("SELECT  /*PRG#7131*/ codigo_indice \"Código\", descricao \"Descrição\" FROM KORVA_FIN.INDICE"),
-             QStringLiteral("CODIGO_MOEDA"), edtMoedaExit);
+        QStringLiteral("SELECT  /*PRG#7131*/ codigo_indice \"Código\", descricao \"Descrição\" FROM KORVA_FIN.INDICE"),
+        QStringLiteral("CODIGO_MOEDA"), edtMoedaExit);
 }
 
 // ---- 2. Delivery place ------------------------------------------------------------------
@@ -224,15 +221,16 @@ void edtLocalEntregaExit(TF_CotacaoCompraDetalhe *w, QObject *control)
     const QVariant descricao = codigo->IsNull()
         ? QVariant()
         : BuscaCampo(QStringLiteral("korva_mat.local_entrega"), QStringLiteral("descricao_local"),
-                     QStringLiteral("sequencial_local_entrega"), codigo->AsFloat());
+            QStringLiteral("sequencial_local_entrega"), codigo->AsFloat());
     q->FieldByName(QStringLiteral("descricao_local"))->SetValue(descricao);
 }
 
 void btnLocalEntregaClick(TF_CotacaoCompraDetalhe *w, QObject *control)
 {
     pesquisa(w, control, QStringLiteral("edtLocalEntrega"),
-             QStringLiteral("SELECT sequencial_local_entrega \"Código\", descricao_local \"Descrição\" FROM KORVA_MAT.LOCAL_ENTREGA "),
-             QStringLiteral("sequencial_local_entrega"), edtLocalEntregaExit);
+        QStringLiteral(
+            "SELECT sequencial_local_entrega \"Código\", descricao_local \"Descrição\" FROM KORVA_MAT.LOCAL_ENTREGA "),
+        QStringLiteral("sequencial_local_entrega"), edtLocalEntregaExit);
 }
 
 // ---- 3./4. Freight and amounts ----------------------------------------------------------
@@ -246,7 +244,7 @@ void freteClick(TF_CotacaoCompraDetalhe *w, QObject *control)
     if (auto *r = qobject_cast<TDBRadioGroup *>(rdg)) {
         indice = r->ItemIndex();
     } else if (temLinha(q)) {
-        indice = QStringList{QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("R")}.indexOf(
+        indice = QStringList {QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("R")}.indexOf(
             q->FieldByName(QStringLiteral("TIPO_FRETE"))->AsString());
     }
     if (indice != 0 && indice != 2) {
@@ -274,8 +272,8 @@ void totalNaSaida(TF_CotacaoCompraDetalhe *w, QObject *control)
 void cmbPrazoPagamentoEnter(TF_CotacaoCompraDetalhe *w, QObject *control)
 {
     TQuery *q = fornecedorDe(w, control);
-    w->oldCondicaoPagamento = temLinha(q) ? q->FieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"))->Value()
-                                          : QVariant();
+    w->oldCondicaoPagamento =
+        temLinha(q) ? q->FieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"))->Value() : QVariant();
 }
 
 void cmbPrazoPagamentoExit(TF_CotacaoCompraDetalhe *w, QObject *control)
@@ -288,15 +286,16 @@ void cmbPrazoPagamentoExit(TF_CotacaoCompraDetalhe *w, QObject *control)
         q->FieldByName(QStringLiteral("descricao_condicao_pagamento"))->Clear();
         return;
     }
-    auto look = consulta(QStringLiteral(
-        "SELECT P.id_condicao_pagamento_compra, \n"
-        "       P.descricao, \n"
-        "       P.desconto \n"
-        "  FROM korva_mat.condicao_pagamento_compra P \n"
-        " WHERE P.id_condicao_pagamento_compra = :id_condicao_pagamento_compra \n"
-        "   AND ((P.codigo_fornecedor is null) or (P.codigo_fornecedor = :codigo_fornecedor)) "));
+    auto look = consulta(
+        QStringLiteral("SELECT P.id_condicao_pagamento_compra, \n"
+                       "       P.descricao, \n"
+                       "       P.desconto \n"
+                       "  FROM korva_mat.condicao_pagamento_compra P \n"
+                       " WHERE P.id_condicao_pagamento_compra = :id_condicao_pagamento_compra \n"
+                       "   AND ((P.codigo_fornecedor is null) or (P.codigo_fornecedor = :codigo_fornecedor)) "));
     bindFloat(look.get(), QStringLiteral("id_condicao_pagamento_compra"), condicao->Value());
-    bindFloat(look.get(), QStringLiteral("codigo_fornecedor"), q->FieldByName(QStringLiteral("codigo_fornecedor"))->Value());
+    bindFloat(
+        look.get(), QStringLiteral("codigo_fornecedor"), q->FieldByName(QStringLiteral("codigo_fornecedor"))->Value());
     look->Open();
     if (look->IsEmpty()) {
         ShowMessageBox(MsgKind::Error, tr(kPrazoNaoLocalizado), MsgButtons::Ok, w);
@@ -349,8 +348,8 @@ void validaValoresFornecedor(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
         TField *f = ds->FieldByName(QString::fromLatin1(c.campo));
         if (f->AsFloat() < 0) {
             ShowMessageBox(MsgKind::Error,
-                           tr(kNegativo).arg(tr(c.rotulo), ds->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString()),
-                           MsgButtons::Ok, w);
+                tr(kNegativo).arg(tr(c.rotulo), ds->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString()),
+                MsgButtons::Ok, w);
             Abort();
         }
     }
@@ -369,17 +368,18 @@ void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
     validaValoresFornecedor(w, ds);
 
     // One currency among all suppliers once this row is saved: no conversion.
-    auto conv = consulta(QStringLiteral(
-        "select /*PRG#7131*/ case count(distinct codigo_moeda) when 1 then 'N' else 'S' end converter \n"
-        "  from ( \n"
-        "         select codigo_moeda from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra = :id_cotacao_compra and id_cotacao_compra_fornecedor <> :id_cotacao_compra_fornecedor \n"
-        "         union all \n"
-        "         select :moeda_atual codigo_moeda from dual \n"
-        "        ) x"));
+    auto conv = consulta(
+        QStringLiteral("select /*PRG#7131*/ case count(distinct codigo_moeda) when 1 then 'N' else 'S' end converter \n"
+                       "  from ( \n"
+                       "         select codigo_moeda from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra "
+                       "= :id_cotacao_compra and id_cotacao_compra_fornecedor <> :id_cotacao_compra_fornecedor \n"
+                       "         union all \n"
+                       "         select :moeda_atual codigo_moeda from dual \n"
+                       "        ) x"));
     bindFloat(conv.get(), QStringLiteral("id_cotacao_compra"),
-              w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->Value());
+        w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->Value());
     bindFloat(conv.get(), QStringLiteral("id_cotacao_compra_fornecedor"),
-              ds->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
+        ds->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
     bindFloat(conv.get(), QStringLiteral("moeda_atual"), ds->FieldByName(QStringLiteral("codigo_moeda"))->Value());
     conv->Open();
     const QString converter = conv->FieldByName(QStringLiteral("converter"))->AsString();
@@ -388,7 +388,9 @@ void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
     const int modo = indiceCombo(irmao(w, ds, QStringLiteral("ComboProposta")));
     if (modo != -2)
         ds->FieldByName(QStringLiteral("FORMATO_ENVIO"))
-            ->SetAsString(modo == 0 ? QStringLiteral("I") : modo == 1 ? QStringLiteral("E") : QStringLiteral("W"));
+            ->SetAsString(modo == 0 ? QStringLiteral("I")
+                    : modo == 1     ? QStringLiteral("E")
+                                    : QStringLiteral("W"));
 
     auto tipo = [ds](const char *descricao) {
         return ds->FieldByName(QString::fromLatin1(descricao))->AsString().startsWith(QLatin1Char('%'))
@@ -452,9 +454,9 @@ void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
                 auto call = consulta(QStringLiteral(
                     "call korva_mat_pkg_cotacao_compra.alterar_ordem_compra( :ano_processo, :numero_processo )"));
                 bindFloat(call.get(), QStringLiteral("ano_processo"),
-                          w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
+                    w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
                 bindFloat(call.get(), QStringLiteral("numero_processo"),
-                          w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
+                    w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
                 call->ExecSQL();
             }
         }
@@ -533,19 +535,17 @@ void anexa(TF_CotacaoCompraDetalhe *w, QObject *control)
         const QByteArray conteudo = f.readAll();
         if (f.error() != QFileDevice::NoError)
             throw EDatabaseError(f.errorString());
-        auto upd = consulta(QStringLiteral(
-            "UPDATE KORVA_MAT.COTACAO_COMPRA_FORNECEDOR\n"
-            " SET  ANEXO = :ANEXO\n"
-            "     ,NOME_ANEXO = :NOME_ANEXO\n"
-            "WHERE ID_COTACAO_COMPRA_FORNECEDOR = :ID_COTACAO_COMPRA_FORNECEDOR"));
+        auto upd = consulta(QStringLiteral("UPDATE KORVA_MAT.COTACAO_COMPRA_FORNECEDOR\n"
+                                           " SET  ANEXO = :ANEXO\n"
+                                           "     ,NOME_ANEXO = :NOME_ANEXO\n"
+                                           "WHERE ID_COTACAO_COMPRA_FORNECEDOR = :ID_COTACAO_COMPRA_FORNECEDOR"));
         upd->ParamByName(QStringLiteral("ANEXO"))->SetAsBlob(conteudo);
         upd->ParamByName(QStringLiteral("NOME_ANEXO"))->SetAsString(arquivo);
         bindFloat(upd.get(), QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
-                  q->FieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))->Value());
+            q->FieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))->Value());
         upd->ExecSQL();
     } catch (const std::exception &) {
-        ShowMessageBox(MsgKind::Error, tr(kErroAnexar) + ExceptionMessage(std::current_exception()),
-                       MsgButtons::Ok, w);
+        ShowMessageBox(MsgKind::Error, tr(kErroAnexar) + ExceptionMessage(std::current_exception()), MsgButtons::Ok, w);
         return;
     }
     nome->SetAsString(arquivo);
@@ -558,13 +558,12 @@ void removeDocumento(TF_CotacaoCompraDetalhe *w, QObject *control)
         return;
     gravaFornecedor(q);
     q->Edit();
-    auto upd = consulta(QStringLiteral(
-        "UPDATE KORVA_MAT.COTACAO_COMPRA_FORNECEDOR\n"
-        " SET ANEXO = NULL\n"
-        "    ,NOME_ANEXO = NULL\n"
-        "WHERE ID_COTACAO_COMPRA_FORNECEDOR = :ID_COTACAO_COMPRA_FORNECEDOR"));
+    auto upd = consulta(QStringLiteral("UPDATE KORVA_MAT.COTACAO_COMPRA_FORNECEDOR\n"
+                                       " SET ANEXO = NULL\n"
+                                       "    ,NOME_ANEXO = NULL\n"
+                                       "WHERE ID_COTACAO_COMPRA_FORNECEDOR = :ID_COTACAO_COMPRA_FORNECEDOR"));
     bindFloat(upd.get(), QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
-              q->FieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))->Value());
+        q->FieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))->Value());
     upd->ExecSQL();
     // No document, no name: the panel shows "Nenhum" for it (mostraSemAnexo).
     q->FieldByName(QStringLiteral("nome_anexo"))->Clear();
@@ -589,7 +588,8 @@ public:
 
 QString pastaPrivada(TF_CotacaoCompraDetalhe *w)
 {
-    auto *holder = w->findChild<PastasDocumentos *>(QStringLiteral("korvaPastasDocumentos"), Qt::FindDirectChildrenOnly);
+    auto *holder =
+        w->findChild<PastasDocumentos *>(QStringLiteral("korvaPastasDocumentos"), Qt::FindDirectChildrenOnly);
     if (!holder) {
         holder = new PastasDocumentos(w);
         holder->setObjectName(QStringLiteral("korvaPastasDocumentos"));
@@ -618,12 +618,12 @@ void abre(TF_CotacaoCompraDetalhe *w, QObject *control)
                     q->Edit();
             });
         }
-    } edita{q};
+    } edita {q};
     gravaFornecedor(q);
-    auto doc = consulta(QStringLiteral(
-        "select anexo, nome_anexo from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor"));
+    auto doc = consulta(QStringLiteral("select anexo, nome_anexo from korva_mat.cotacao_compra_fornecedor where "
+                                       "id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor"));
     bindFloat(doc.get(), QStringLiteral("id_cotacao_compra_fornecedor"),
-              q->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
+        q->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
     doc->Open();
     // Nothing stored: there is nothing to show.
     if (doc->IsEmpty() || doc->FieldByName(QStringLiteral("anexo"))->IsNull())
@@ -804,11 +804,17 @@ void AbreDocumento(TF_CotacaoCompraDetalhe *w, int n)
 
 void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, int n)
 {
-    auto c = [w, n](const char *modelo) { return componente(w, QString::fromLatin1(modelo), n); };
+    auto c = [w, n](const char *modelo) {
+        return componente(w, QString::fromLatin1(modelo), n);
+    };
 
     if (auto *q = qobject_cast<TQuery *>(c("Q_Fornecedor"))) {
-        q->BeforePost = [w](TDataSet *ds) { Q_FornecedorBeforePost(w, ds); };
-        q->AfterPost = [w](TDataSet *ds) { Q_FornecedorAfterPost(w, ds); };
+        q->BeforePost = [w](TDataSet *ds) {
+            Q_FornecedorBeforePost(w, ds);
+        };
+        q->AfterPost = [w](TDataSet *ds) {
+            Q_FornecedorAfterPost(w, ds);
+        };
     }
 
     FiltroCondicoes *f = filtro(w);
@@ -838,7 +844,9 @@ void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, int n)
         if (auto *dbText = qobject_cast<TDBText *>(anexo)) {
             f->observa(dbText->Label(), anexo, FiltroCondicoes::CliqueAnexo);
             if (TDataSource *ds = dbText->DataSource()) {
-                auto mostra = [dbText] { mostraSemAnexo(dbText); };
+                auto mostra = [dbText] {
+                    mostraSemAnexo(dbText);
+                };
                 QObject::connect(ds, &TDataSource::dataChanged, dbText, mostra);
                 QObject::connect(ds, &TDataSource::recordsReset, dbText, mostra);
                 QObject::connect(ds, &TDataSource::dataSetChanged, dbText, mostra);

@@ -25,10 +25,8 @@ using korva::purchasing::TcxStyle;
 namespace {
 
 // The columns a supplier types into on a row, by family.
-const char *const kFamiliasDigitadas[] = {"QUANTIDADE_COMPRA_", "UNIDADE_COMPRA_", "VALOR_UNITARIO_",
-                                          "VALOR_IMPOSTO_",     "PERCENTUAL_ICMS_", "TIPO_IMPOSTO_",
-                                          "MARCA_",             "VALOR_ACRESCIMO_", "VALOR_DESCONTO_",
-                                          "VALOR_ICMS_ST_"};
+const char *const kFamiliasDigitadas[] = {"QUANTIDADE_COMPRA_", "UNIDADE_COMPRA_", "VALOR_UNITARIO_", "VALOR_IMPOSTO_",
+    "PERCENTUAL_ICMS_", "TIPO_IMPOSTO_", "MARCA_", "VALOR_ACRESCIMO_", "VALOR_DESCONTO_", "VALOR_ICMS_ST_"};
 
 } // namespace
 
@@ -60,7 +58,8 @@ void TF_CotacaoCompraDetalhe::ConectaGrade(TcxGridDBTableView *view, bool fornec
         // computed cells (total, winner) are shown, never typed into
         const QString sufixo = QString::number(PosicaoComponente(view->objectName()));
         for (TcxGridColumn *coluna : view->Columns()) {
-            bool digitada = coluna->FieldName.compare(QStringLiteral("PRAZO_ENTREGA_") + sufixo, Qt::CaseInsensitive) == 0;
+            bool digitada =
+                coluna->FieldName.compare(QStringLiteral("PRAZO_ENTREGA_") + sufixo, Qt::CaseInsensitive) == 0;
             for (const char *familia : kFamiliasDigitadas)
                 if (coluna->FieldName.compare(QLatin1String(familia) + sufixo, Qt::CaseInsensitive) == 0)
                     digitada = true;
@@ -96,7 +95,8 @@ void TF_CotacaoCompraDetalhe::HabilitaDesabilitaGrid()
         return;
     const int total = TotalFornecedores(true);
     for (int n = 1; n <= total; ++n) {
-        auto *view = qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
+        auto *view =
+            qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
         TcxGridColumn *col = view ? view->FocusedColumn() : nullptr;
         if (!col)
             continue;
@@ -202,9 +202,12 @@ void TF_CotacaoCompraDetalhe::cxGridForMouseMove(TcxGridDBTableView *view, const
                                          "   AND S.ano_processo       = :ano_processo\n"
                                          "   AND S.numero_processo    = :numero_processo\n"
                                          "   AND S.codigo_material    = :codigo_material"));
-            q.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(MainTable->FieldByName(QStringLiteral("ano_processo"))->AsFloat());
-            q.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(MainTable->FieldByName(QStringLiteral("numero_processo"))->AsFloat());
-            q.ParamByName(QStringLiteral("codigo_material"))->SetAsInteger(valor(QStringLiteral("CODIGO_MATERIAL")).toInt());
+            q.ParamByName(QStringLiteral("ano_processo"))
+                ->SetAsFloat(MainTable->FieldByName(QStringLiteral("ano_processo"))->AsFloat());
+            q.ParamByName(QStringLiteral("numero_processo"))
+                ->SetAsFloat(MainTable->FieldByName(QStringLiteral("numero_processo"))->AsFloat());
+            q.ParamByName(QStringLiteral("codigo_material"))
+                ->SetAsInteger(valor(QStringLiteral("CODIGO_MATERIAL")).toInt());
             q.Open();
             if (!q.IsEmpty())
                 solicitante = q.FieldByName(QStringLiteral("Solicitante"))->AsString();

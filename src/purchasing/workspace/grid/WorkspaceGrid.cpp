@@ -39,12 +39,16 @@ struct Estilos
     {
         const QColor clAqua(0, 255, 255);
         const QColor clBlue(0, 0, 255);
-        lista << TcxStyle{QStringLiteral("Padrao"), QColor(), fonte(QStringLiteral("Tahoma"), false), QColor()}
-              << TcxStyle{QStringLiteral("AzulClaro"), CorWindows(16777175), fonte(QStringLiteral("MS Sans Serif"), false), QColor()}
-              << TcxStyle{QStringLiteral("AmereloClaro"), CorWindows(13565951), fonte(QStringLiteral("MS Sans Serif"), false), QColor()}
-              << TcxStyle{QStringLiteral("AzulVencedor"), clAqua, fonte(QStringLiteral("MS Sans Serif"), true), clBlue}
-              << TcxStyle{QStringLiteral("AmareloVencedor"), CorWindows(8454143), fonte(QStringLiteral("MS Sans Serif"), true), clBlue}
-              << TcxStyle{QStringLiteral("Valor_Ideal"), CorWindows(14811105), fonte(QStringLiteral("Tahoma"), true), QColor()};
+        lista << TcxStyle {QStringLiteral("Padrao"), QColor(), fonte(QStringLiteral("Tahoma"), false), QColor()}
+              << TcxStyle {QStringLiteral("AzulClaro"), CorWindows(16777175),
+                     fonte(QStringLiteral("MS Sans Serif"), false), QColor()}
+              << TcxStyle {QStringLiteral("AmereloClaro"), CorWindows(13565951),
+                     fonte(QStringLiteral("MS Sans Serif"), false), QColor()}
+              << TcxStyle {QStringLiteral("AzulVencedor"), clAqua, fonte(QStringLiteral("MS Sans Serif"), true), clBlue}
+              << TcxStyle {QStringLiteral("AmareloVencedor"), CorWindows(8454143),
+                     fonte(QStringLiteral("MS Sans Serif"), true), clBlue}
+              << TcxStyle {QStringLiteral("Valor_Ideal"), CorWindows(14811105), fonte(QStringLiteral("Tahoma"), true),
+                     QColor()};
     }
 };
 
@@ -54,10 +58,9 @@ struct Estilos
 class TcxGridDelegate : public TFieldItemDelegate
 {
 public:
-    explicit TcxGridDelegate(TcxGridDBTableView *view) : TFieldItemDelegate(view), m_view(view) {}
+    explicit TcxGridDelegate(TcxGridDBTableView *view) : TFieldItemDelegate(view), m_view(view) { }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (isTipo(index)) {
             auto *combo = new QComboBox(parent);
@@ -146,16 +149,15 @@ const TcxStyle &EstiloGrade(const QString &nome)
 
 // ---- columns and model -----------------------------------------------------------------
 
-TcxGridColumn::TcxGridColumn(const QString &name, const QString &fieldName, const QString &caption, int width,
-                             bool visible, QObject *parent)
+TcxGridColumn::TcxGridColumn(
+    const QString &name, const QString &fieldName, const QString &caption, int width, bool visible, QObject *parent)
     : QObject(parent), FieldName(fieldName), Caption(caption), Width(width), Visible(visible)
 {
     setObjectName(name);
 }
 
 TcxGridModel::TcxGridModel(TDataSource *source, TcxGridDBTableView *view) : TDataSetModel(source, view), m_view(view)
-{
-}
+{ }
 
 QVariant TcxGridModel::data(const QModelIndex &index, int role) const
 {
@@ -166,7 +168,8 @@ QVariant TcxGridModel::data(const QModelIndex &index, int role) const
     const TcxStyle *style = m_view->ContentStyle;
     if (m_view->OnGetContentStyle) {
         TField *f = FieldAt(index.column());
-        if (const TcxStyle *s = m_view->OnGetContentStyle(m_view, index.row(), f ? m_view->ColumnByField(f->FieldName()) : nullptr))
+        if (const TcxStyle *s =
+                m_view->OnGetContentStyle(m_view, index.row(), f ? m_view->ColumnByField(f->FieldName()) : nullptr))
             style = s;
     }
     if (!style)
@@ -224,7 +227,7 @@ TcxGridDBTableView::TcxGridDBTableView(const QString &name, QWidget *parent) : Q
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(true);
     setWordWrap(false);
     SetRowHeight(19);
@@ -237,8 +240,8 @@ void TcxGridDBTableView::SetRowHeight(int height)
     verticalHeader()->setDefaultSectionSize(height);
 }
 
-TcxGridColumn *TcxGridDBTableView::AddColumn(const QString &name, const QString &fieldName, const QString &caption,
-                                             int width, bool visible)
+TcxGridColumn *TcxGridDBTableView::AddColumn(
+    const QString &name, const QString &fieldName, const QString &caption, int width, bool visible)
 {
     auto *c = new TcxGridColumn(name, fieldName, caption, width, visible, this);
     c->Index = int(m_columns.size());
@@ -401,7 +404,7 @@ bool TcxGridDBTableView::edit(const QModelIndex &index, EditTrigger trigger, QEv
     // interval first, and the keys typed meanwhile would be refused (or would search the
     // rows and move to another material).
     if (trigger == SelectedClicked && (editTriggers() & SelectedClicked)) {
-        if (m_soltando) {   // opened when the release has been handled
+        if (m_soltando) { // opened when the release has been handled
             m_abrirAoSoltar = index;
             return true;
         }
@@ -411,8 +414,7 @@ bool TcxGridDBTableView::edit(const QModelIndex &index, EditTrigger trigger, QEv
 }
 
 void TcxGridDBTableView::keyboardSearch(const QString &)
-{
-}
+{ }
 
 bool TcxGridDBTableView::cliqueRecusado() const
 {

@@ -46,15 +46,15 @@ class TcxGridColumn : public QObject
 {
     Q_OBJECT
 public:
-    TcxGridColumn(const QString &name, const QString &fieldName, const QString &caption, int width,
-                  bool visible, QObject *parent);
+    TcxGridColumn(const QString &name, const QString &fieldName, const QString &caption, int width, bool visible,
+        QObject *parent);
     QString FieldName;
     QString Caption;
     int Width;
     bool Visible;
     // The column's cells take typing (computed columns do not: no editor opens).
     bool Editing = true;
-    int Index = -1;   // position in the view
+    int Index = -1; // position in the view
 };
 
 class TcxGridDBTableView;
@@ -84,8 +84,8 @@ public:
     explicit TcxGridDBTableView(const QString &name, QWidget *parent = nullptr);
 
     // Adds a column (named object, child of the view); call Bind afterwards.
-    TcxGridColumn *AddColumn(const QString &name, const QString &fieldName, const QString &caption,
-                             int width, bool visible = true);
+    TcxGridColumn *AddColumn(
+        const QString &name, const QString &fieldName, const QString &caption, int width, bool visible = true);
     QList<TcxGridColumn *> Columns() const { return m_columns; }
     TcxGridColumn *ColumnByName(const QString &name) const;
     TcxGridColumn *ColumnByField(const QString &fieldName) const;
@@ -112,7 +112,7 @@ public:
 
     // Content style of a cell's record (row) and column; null: the view's own style.
     std::function<const TcxStyle *(TcxGridDBTableView *, int row, TcxGridColumn *)> OnGetContentStyle;
-    const TcxStyle *ContentStyle = nullptr;   // the view's own style
+    const TcxStyle *ContentStyle = nullptr; // the view's own style
     // A key typed into a cell (a character), before it reaches the cell.
     std::function<void(TcxGridDBTableView *, QKeyEvent *)> OnEditKeyPress;
     // A key pressed down in a cell editor.
@@ -144,9 +144,9 @@ private:
     void layoutColumns();
     QList<TcxGridColumn *> m_columns;
     TcxGridModel *m_model = nullptr;
-    bool m_cliqueRecusado = false;   // the press of the current click was refused
-    bool m_soltando = false;         // the mouse button is being released
-    QPersistentModelIndex m_abrirAoSoltar;   // cell whose editor opens once the release ends
+    bool m_cliqueRecusado = false;         // the press of the current click was refused
+    bool m_soltando = false;               // the mouse button is being released
+    QPersistentModelIndex m_abrirAoSoltar; // cell whose editor opens once the release ends
 };
 
 // The hint window shown over a cell: rounded, light background, Verdana; hidden by the

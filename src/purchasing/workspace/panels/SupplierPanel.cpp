@@ -51,7 +51,7 @@ namespace korva::purchasing::paineis {
 
 const QList<LinhaCondicao> &LinhasCondicoes()
 {
-    static const QList<LinhaCondicao> linhas{
+    static const QList<LinhaCondicao> linhas {
         {QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Local Entrega"), 1, Bloco::Dados},
         {QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Prazo Entrega"), 1, Bloco::Dados},
         {QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Validade"), 1, Bloco::Dados},
@@ -147,9 +147,10 @@ void PintaFundo(QWidget *w, const QColor &cor)
 const QList<ColunaFornecedor> &ColunasFornecedor()
 {
     // samples: the widest values the module's number formats give for each column
-    static const QList<ColunaFornecedor> colunas{
+    static const QList<ColunaFornecedor> colunas {
         {"QUANTIDADE_", "QUANTIDADE_COMPRA_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Disp."), 26, "999.999,99"},
-        {"VALOR_UNITARIO_", "VALOR_UNITARIO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Unitário"), 50, "99.999,99999"},
+        {"VALOR_UNITARIO_", "VALOR_UNITARIO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Unitário"), 50,
+            "99.999,99999"},
         {"PERCENTUAL_ICMS_", "PERCENTUAL_ICMS_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "%ICMS"), 40, "100,00"},
         {"VALOR_IMPOSTO_", "VALOR_IMPOSTO_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "IPI"), 33, "99.999,99"},
         {"ST_", "VALOR_ICMS_ST_", QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "ST"), 28, "99.999,99"},
@@ -206,7 +207,6 @@ using namespace korva::purchasing::paineis;
 
 namespace {
 
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("TF_CotacaoCompraDetalhe", text);
@@ -220,12 +220,11 @@ class ConstrutorPainel
     Q_DECLARE_TR_FUNCTIONS(TF_CotacaoCompraDetalhe)
 
 public:
-    ConstrutorPainel(TF_CotacaoCompraDetalhe *w, int n) : w(w), n(n) {}
+    ConstrutorPainel(TF_CotacaoCompraDetalhe *w, int n) : w(w), n(n) { }
 
     QString nome(const char *base) const { return QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n); }
 
-    template <typename T>
-    T *cria(const char *base, QWidget *parent)
+    template<typename T> T *cria(const char *base, QWidget *parent)
     {
         auto *c = new T(parent);
         c->setObjectName(nome(base));
@@ -250,8 +249,7 @@ public:
         return b;
     }
 
-    template <typename T>
-    T *dado(const char *base, QWidget *parent, TDataSource *ds, const char *campo)
+    template<typename T> T *dado(const char *base, QWidget *parent, TDataSource *ds, const char *campo)
     {
         auto *c = cria<T>(base, parent);
         c->SetDataSource(ds);
@@ -310,7 +308,9 @@ void ConstrutorPainel::constroi()
     q->ParamByName(QStringLiteral("numero_processo"))->SetDataType(ftFloat);
     q->SetCachedUpdates(true);
     q->SetUpdateObject(upd);
-    q->AfterOpen = [this_w = w](TDataSet *ds) { this_w->Q_FornecedorAfterOpen(ds); };
+    q->AfterOpen = [this_w = w](TDataSet *ds) {
+        this_w->Q_FornecedorAfterOpen(ds);
+    };
     w->RegistraComponente(q);
     w->FornecedoresQueries.append(q);
     auto *ds = new TDataSource(w);
@@ -329,7 +329,7 @@ void ConstrutorPainel::constroi()
     pnl->setGeometry(0, 0, LarguraPainel, qMax(conteudo->height(), 200));
     pnl->setMinimumWidth(LarguraPainel);
     pnl->hide();
-    pnl->installEventFilter(w);   // resized: the side columns follow
+    pnl->installEventFilter(w); // resized: the side columns follow
     QVBoxLayout *pl = pilha(pnl);
 
     // navigation panel: its buttons are never visible
@@ -388,11 +388,11 @@ void ConstrutorPainel::constroi()
     const QString s = QString::number(n);
     for (const ColunaFornecedor &c : ColunasFornecedor())
         w->RegistraComponente(view->AddColumn(QStringLiteral("cxGridFor_") + s + QLatin1String(c.base) + s,
-                                              QLatin1String(c.familia) + s, tr(c.titulo), c.largura, true));
+            QLatin1String(c.familia) + s, tr(c.titulo), c.largura, true));
     w->RegistraComponente(view->AddColumn(QStringLiteral("cxGridFor_") + s + QStringLiteral("VENCEDOR"),
-                                          QStringLiteral("VENCEDOR"), QString(), 54, false));
+        QStringLiteral("VENCEDOR"), QString(), 54, false));
     w->RegistraComponente(view->AddColumn(QStringLiteral("cxGridFor_") + s + QStringLiteral("VENCEDOR_") + s,
-                                          QStringLiteral("VENCEDOR_") + s, QString(), 54, false));
+        QStringLiteral("VENCEDOR_") + s, QString(), 54, false));
     view->ContentStyle = &EstiloGrade(n % 2 == 1 ? QStringLiteral("AzulClaro") : QStringLiteral("AmereloClaro"));
     view->Bind(w->DS_Material);
     view->setProperty("posicao", n);
@@ -421,7 +421,8 @@ void ConstrutorPainel::constroi()
     QHBoxLayout *r = linha(dados);
     auto *edtLocal = dado<TDBEdit>("edtLocalEntrega", dados, ds, "SEQUENCIAL_LOCAL_ENTREGA");
     edtLocal->setFixedWidth(44);
-    QToolButton *btnLocal = botao("btnLocalEntrega", dados, QStringLiteral("..."), tr("Pesquisar local de entrega (F3)"));
+    QToolButton *btnLocal =
+        botao("btnLocalEntrega", dados, QStringLiteral("..."), tr("Pesquisar local de entrega (F3)"));
     r->addWidget(edtLocal);
     r->addWidget(btnLocal);
     r->addWidget(texto("txtLocalEntrega", dados, ds, "DESCRICAO_LOCAL"), 1);
@@ -454,7 +455,8 @@ void ConstrutorPainel::constroi()
     cmbPrazo->ListField = QStringLiteral("DESCRICAO");
     cmbPrazo->SetListSource(dsPrazo);
     r->addWidget(cmbPrazo, 1);
-    r->addWidget(botao("btnCadastroPrazoPagamento", dados, QStringLiteral("+"), tr("Cadastrar Condições de Pagamento")));
+    r->addWidget(
+        botao("btnCadastroPrazoPagamento", dados, QStringLiteral("+"), tr("Cadastrar Condições de Pagamento")));
 
     r = linha(dados);
     auto *edtMoeda = dado<TDBEdit>("edtMoeda", dados, ds, "CODIGO_MOEDA");
@@ -467,7 +469,7 @@ void ConstrutorPainel::constroi()
     auto *frete = dado<TDBRadioGroup>("rdgFretePorConta", dados, ds, "TIPO_FRETE");
     if (auto *box = qobject_cast<QBoxLayout *>(frete->layout()))
         box->setDirection(QBoxLayout::LeftToRight);
-    frete->Values = QStringList{QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("R")};
+    frete->Values = QStringList {QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("R")};
     frete->SetItems({tr("Emitente"), tr("Destinatário"), tr("A Retirar")});
     r->addWidget(frete, 1);
 
@@ -584,7 +586,7 @@ void ConstrutorPainel::constroi()
     qobject_cast<QVBoxLayout *>(botoes->layout())->addWidget(sep);
 
     // the five blocks stacked top to bottom, in tab order
-    const QList<QWidget *> blocos{mov, cab, grid, cot, botoes};
+    const QList<QWidget *> blocos {mov, cab, grid, cot, botoes};
     for (QWidget *b : blocos)
         pl->addWidget(b, b == grid ? 1 : 0);
     for (int i = 1; i < blocos.size(); ++i)
@@ -640,7 +642,7 @@ void TF_CotacaoCompraDetalhe::CriaComponentesFornecedor(int n)
             if (w->FUltimoIndiceFornecedorCriado > antes)
                 w->ajustaLargurasPaineis();
         }
-    } larguras{this, antes};
+    } larguras {this, antes};
     for (int pos = FUltimoIndiceFornecedorCriado + 1; pos <= n; ++pos)
         criaComponentesPosicao(pos);
 }
@@ -661,7 +663,7 @@ void TF_CotacaoCompraDetalhe::criaComponentesPosicao(int n)
             // a failure part-way still counts the position as created
             w->FUltimoIndiceFornecedorCriado = qMax(w->FUltimoIndiceFornecedorCriado, n);
         }
-    } conta{this, n};
+    } conta {this, n};
     ConstrutorPainel(this, n).constroi();
     korva::purchasing::ConectaCondicoesFornecedor(this, n);
 }
@@ -716,10 +718,13 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
     struct Organiza
     {
         TF_CotacaoCompraDetalhe *w;
-        ~Organiza() { RunGuarded([this] { w->OrganizaPaineisFornecedores(false); }); }
+        ~Organiza()
+        {
+            RunGuarded([this] { w->OrganizaPaineisFornecedores(false); });
+        }
     };
     OrganizaPaineisFornecedores(true);
-    Organiza organiza{this};
+    Organiza organiza {this};
     const int total = TotalFornecedores(true);
     CriaComponentesFornecedor(total);
     // the BRC homologation in force of every supplier of the process, in one statement
@@ -731,33 +736,35 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
             w->m_homologacoesLidas = false;
             w->m_homologacoes.clear();
         }
-    } homologacoes{this};
+    } homologacoes {this};
     {
         TQuery h;
-        PreparaConsulta(h, QStringLiteral(
-            "select distinct on (v.codigo_fornecedor) v.codigo_fornecedor, v.id_homolog_fornecedor, v.descricao_situacao\n"
-            "  from korva_mat.v_brc_homolog_forncedor v\n"
-            " where v.codigo_fornecedor in (select cf.codigo_fornecedor\n"
-            "                                 from korva_mat.cotacao_compra_fornecedor cf\n"
-            "                                 join korva_mat.cotacao_compra c on c.id_cotacao_compra = cf.id_cotacao_compra\n"
-            "                                where c.ano_processo = :ano_processo\n"
-            "                                  and c.numero_processo = :numero_processo)\n"
-            " order by v.codigo_fornecedor, v.data_final desc"));
+        PreparaConsulta(h,
+            QStringLiteral("select distinct on (v.codigo_fornecedor) v.codigo_fornecedor, v.id_homolog_fornecedor, "
+                           "v.descricao_situacao\n"
+                           "  from korva_mat.v_brc_homolog_forncedor v\n"
+                           " where v.codigo_fornecedor in (select cf.codigo_fornecedor\n"
+                           "                                 from korva_mat.cotacao_compra_fornecedor cf\n"
+                           "                                 join korva_mat.cotacao_compra c on c.id_cotacao_compra = "
+                           "cf.id_cotacao_compra\n"
+                           "                                where c.ano_processo = :ano_processo\n"
+                           "                                  and c.numero_processo = :numero_processo)\n"
+                           " order by v.codigo_fornecedor, v.data_final desc"));
         h.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
         h.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
         // The homologations, the supplier codes by position and every supplier dataset go to
         // the server in one request; then every payment-condition list in another. The
         // datasets below open from these answers (same statements, same parameters).
         TQuery codigos;
-        PreparaConsulta(codigos, QStringLiteral(
-            "select cf.ordem, cf.codigo_fornecedor\n"
-            "  from korva_mat.cotacao_compra_fornecedor cf\n"
-            "  join korva_mat.cotacao_compra c on c.id_cotacao_compra = cf.id_cotacao_compra\n"
-            " where c.ano_processo = :ano_processo\n"
-            "   and c.numero_processo = :numero_processo"));
+        PreparaConsulta(codigos,
+            QStringLiteral("select cf.ordem, cf.codigo_fornecedor\n"
+                           "  from korva_mat.cotacao_compra_fornecedor cf\n"
+                           "  join korva_mat.cotacao_compra c on c.id_cotacao_compra = cf.id_cotacao_compra\n"
+                           " where c.ano_processo = :ano_processo\n"
+                           "   and c.numero_processo = :numero_processo"));
         codigos.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
         codigos.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
-        QList<TQuery *> lote{&h, &codigos};
+        QList<TQuery *> lote {&h, &codigos};
         for (int n = 1; n <= total; ++n)
             if (TQuery *q = QueryFornecedor(n)) {
                 q->Close();
@@ -774,7 +781,8 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
                 codigoLido.insert(codigos.Fields(0)->AsInteger(), codigos.Fields(1)->AsFloat());
         QList<TQuery *> prazos;
         for (int n = 1; n <= total; ++n)
-            if (auto *qPrazo = qobject_cast<TQuery *>(BuscaComponenteFornecedor(QStringLiteral("Q_PrazoPagamento_%1").arg(n)))) {
+            if (auto *qPrazo =
+                    qobject_cast<TQuery *>(BuscaComponenteFornecedor(QStringLiteral("Q_PrazoPagamento_%1").arg(n)))) {
                 qPrazo->Close();
                 if (codigoLido.contains(n))
                     qPrazo->ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(codigoLido.value(n));
@@ -785,10 +793,10 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
         TQuery::Prefetch(prazos);
         h.Open();
         for (h.First(); !h.Eof(); h.Next()) {
-            const bool vigente = h.FieldByName(QStringLiteral("descricao_situacao"))->AsString().toUpper()
-                == QLatin1String("VIGENTE");
+            const bool vigente =
+                h.FieldByName(QStringLiteral("descricao_situacao"))->AsString().toUpper() == QLatin1String("VIGENTE");
             m_homologacoes.insert(qint64(h.FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat()),
-                                  vigente ? h.FieldByName(QStringLiteral("id_homolog_fornecedor"))->AsInteger() : 0);
+                vigente ? h.FieldByName(QStringLiteral("id_homolog_fornecedor"))->AsInteger() : 0);
         }
         m_homologacoesLidas = true;
     }
@@ -803,7 +811,8 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
         q->ParamByName(QStringLiteral("ordem"))->SetAsInteger(n);
         q->Open();
         auto find = [this, n](const char *base) {
-            return qobject_cast<QWidget *>(BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n)));
+            return qobject_cast<QWidget *>(
+                BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n)));
         };
         auto *razao = qobject_cast<QLabel *>(find("txtRazaoFornecedor"));
         auto *vendedor = qobject_cast<QLabel *>(find("txtVendedorFornecedor"));
@@ -843,10 +852,12 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(TDataSet *DataSet)
         if (TField *f = DataSet->FindField(QString::fromLatin1(campo)))
             f->SetDisplayFormat(QStringLiteral(",0.00"));
     auto find = [this, n](const char *base) {
-        return qobject_cast<QWidget *>(BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n)));
+        return qobject_cast<QWidget *>(
+            BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n)));
     };
     // the payment conditions of this supplier and the general ones
-    if (auto *qPrazo = qobject_cast<TQuery *>(BuscaComponenteFornecedor(QStringLiteral("Q_PrazoPagamento_%1").arg(n)))) {
+    if (auto *qPrazo =
+            qobject_cast<TQuery *>(BuscaComponenteFornecedor(QStringLiteral("Q_PrazoPagamento_%1").arg(n)))) {
         qPrazo->Close();
         TField *codigo = DataSet->FindField(QStringLiteral("codigo_fornecedor"));
         if (codigo && !codigo->IsNull())
@@ -869,15 +880,13 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(TDataSet *DataSet)
             c->setPalette(p);
     };
     const bool encerrada = DataSet->FieldByName(QStringLiteral("encerrada"))->AsInteger() == 1;
-    const QStringList travados{QStringLiteral("edtLocalEntrega"), QStringLiteral("btnLocalEntrega"),
-                               QStringLiteral("edtMoeda"), QStringLiteral("btnMoeda"), QStringLiteral("edtObservacao"),
-                               QStringLiteral("edtValorFrete"), QStringLiteral("edtValidade"),
-                               QStringLiteral("rdgFretePorConta"), QStringLiteral("ComboProposta"),
-                               QStringLiteral("btnEnviarProposta"), QStringLiteral("btnExcluiFornecedor"),
-                               QStringLiteral("btnAdicDocumento"), QStringLiteral("btnExcDocumento")};
-    const QStringList coloridos{QStringLiteral("edtMoeda"), QStringLiteral("edtObservacao"),
-                                QStringLiteral("edtValorFrete"), QStringLiteral("edtValidade"),
-                                QStringLiteral("edtLocalEntrega")};
+    const QStringList travados {QStringLiteral("edtLocalEntrega"), QStringLiteral("btnLocalEntrega"),
+        QStringLiteral("edtMoeda"), QStringLiteral("btnMoeda"), QStringLiteral("edtObservacao"),
+        QStringLiteral("edtValorFrete"), QStringLiteral("edtValidade"), QStringLiteral("rdgFretePorConta"),
+        QStringLiteral("ComboProposta"), QStringLiteral("btnEnviarProposta"), QStringLiteral("btnExcluiFornecedor"),
+        QStringLiteral("btnAdicDocumento"), QStringLiteral("btnExcDocumento")};
+    const QStringList coloridos {QStringLiteral("edtMoeda"), QStringLiteral("edtObservacao"),
+        QStringLiteral("edtValorFrete"), QStringLiteral("edtValidade"), QStringLiteral("edtLocalEntrega")};
     auto *encerrar = qobject_cast<QAbstractButton *>(find("btnEncerrarCotacao"));
     auto *img = qobject_cast<QLabel *>(find("imgFornecedor"));
     auto imagem = [img](const QString &nome, const QString &dica) {
@@ -971,9 +980,10 @@ int TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_fornecedor, double c
     const double idCotacao = processo->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat();
 
     TQuery ordem;
-    PreparaConsulta(ordem, QStringLiteral("select coalesce(max(ordem),0) + 1 ordem\n"
-                                     "  from korva_mat.cotacao_compra_fornecedor\n"
-                                     " where id_cotacao_compra = :id_cotacao_compra"));
+    PreparaConsulta(ordem,
+        QStringLiteral("select coalesce(max(ordem),0) + 1 ordem\n"
+                       "  from korva_mat.cotacao_compra_fornecedor\n"
+                       " where id_cotacao_compra = :id_cotacao_compra"));
     ordem.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(idCotacao);
     ordem.Open();
     const int proxima = ordem.FieldByName(QStringLiteral("ordem"))->AsInteger();
@@ -989,10 +999,11 @@ int TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_fornecedor, double c
 
     // a supplier already in the quotation keeps its row and position
     TQuery existe;
-    PreparaConsulta(existe, QStringLiteral("select id_cotacao_compra_fornecedor, ordem\n"
-                                      "  from korva_mat.cotacao_compra_fornecedor\n"
-                                      " where id_cotacao_compra = :id_cotacao_compra\n"
-                                      "   and codigo_fornecedor = :codigo_fornecedor"));
+    PreparaConsulta(existe,
+        QStringLiteral("select id_cotacao_compra_fornecedor, ordem\n"
+                       "  from korva_mat.cotacao_compra_fornecedor\n"
+                       " where id_cotacao_compra = :id_cotacao_compra\n"
+                       "   and codigo_fornecedor = :codigo_fornecedor"));
     existe.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(idCotacao);
     existe.ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(codigo_fornecedor);
     existe.Open();
@@ -1012,7 +1023,8 @@ int TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_fornecedor, double c
 
     CriaComponentesFornecedor(proxima);
     auto find = [this, proxima](const char *base) {
-        return qobject_cast<QWidget *>(BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(proxima)));
+        return qobject_cast<QWidget *>(
+            BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(proxima)));
     };
     for (const char *b : {"btnVencedor", "btnAlteraVencedor"})
         if (QWidget *c = find(b))
@@ -1034,7 +1046,7 @@ int TF_CotacaoCompraDetalhe::VerificaHologBRCFornecedor(double codigoFornecedor)
     {
         TQuery *q;
         ~Fecha() { q->Close(); }
-    } fecha{Q_FornecedorHomologBRC};
+    } fecha {Q_FornecedorHomologBRC};
     if (Q_FornecedorHomologBRC->IsEmpty())
         return 0;
     Q_FornecedorHomologBRC->First();
@@ -1056,8 +1068,9 @@ void TF_CotacaoCompraDetalhe::ExcluiFornecedor(int n)
     }
     if (!q->Active() || q->IsEmpty())
         return;
-    if (!AskYesNo(tr("Deseja excluir o participante ") + q->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString()
-                  + QStringLiteral(" ?"), this))
+    if (!AskYesNo(tr("Deseja excluir o participante ")
+                + q->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString() + QStringLiteral(" ?"),
+            this))
         return;
     LoadingScope loading(this, tr("Excluindo participante. Por favor aguarde..."), Qt::black, 170);
     TDatabase *db = q->Database();
@@ -1080,7 +1093,8 @@ void TF_CotacaoCompraDetalhe::ExcluiFornecedor(int n)
     q->CommitUpdates();
 
     TQuery reorganiza;
-    PreparaConsulta(reorganiza, QStringLiteral("call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(:id_cotacao_compra)"));
+    PreparaConsulta(reorganiza,
+        QStringLiteral("call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(:id_cotacao_compra)"));
     reorganiza.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(valorMainTable("id_cotacao_compra"));
     reorganiza.ExecSQL();
 
@@ -1118,7 +1132,7 @@ void TF_CotacaoCompraDetalhe::retraduzPaineis()
         texto("btnVencedor", tr("Alterar Vencedor"), tr("Alterar o vencedor"));
         if (auto *b = qobject_cast<QAbstractButton *>(find("btnEncerrarCotacao")))
             b->setText(b->property("imagem").toString() == QLatin1String("Image2") ? tr("Desfazer Encerramento Cotação")
-                                                                                  : tr("Encerrar Cotação"));
+                                                                                   : tr("Encerrar Cotação"));
         if (auto *l = qobject_cast<QLabel *>(find("lblCreditoFornecedor")))
             l->setText(tr("Existem Créditos..."));
         if (auto *l = qobject_cast<QLabel *>(find("lblCaminhoDocumento")))
@@ -1151,14 +1165,16 @@ void TF_CotacaoCompraDetalhe::ajustaLargurasPaineis()
     int largura = LarguraPainel;
     QHash<TcxGridColumn *, int> minimas;
     for (int n = 1; n <= FUltimoIndiceFornecedorCriado; ++n) {
-        auto *view = qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
+        auto *view =
+            qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
         if (!view)
             continue;
         const QFont fonte = view->ContentStyle ? view->ContentStyle->Font : view->font();
         int soma = 0;
         for (const ColunaFornecedor &c : ColunasFornecedor())
             if (TcxGridColumn *col = view->ColumnByField(QLatin1String(c.familia) + QString::number(n))) {
-                const int minima = qMax(col->Width, LarguraColuna(view, col->Caption, QString::fromLatin1(c.amostra), fonte));
+                const int minima =
+                    qMax(col->Width, LarguraColuna(view, col->Caption, QString::fromLatin1(c.amostra), fonte));
                 minimas.insert(col, minima);
                 if (col->Visible)
                     soma += minima;
@@ -1176,7 +1192,8 @@ void TF_CotacaoCompraDetalhe::ajustaLargurasPaineis()
             pnl->move(x, 0);
             x += largura;
         }
-        auto *view = qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
+        auto *view =
+            qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
         if (!view)
             continue;
         view->ColumnAutoWidth = false;

@@ -15,11 +15,11 @@ class QWidget;
 
 namespace korva::purchasing::paineis {
 
-constexpr int AlturaTopo = 44;            // header above every grid
-constexpr int AlturaCabecalhoGrade = 20;  // column headers of every grid
-constexpr int AlturaLinha = 21;           // one row of the conditions area
+constexpr int AlturaTopo = 44;           // header above every grid
+constexpr int AlturaCabecalhoGrade = 20; // column headers of every grid
+constexpr int AlturaLinha = 21;          // one row of the conditions area
 constexpr int AlturaSeparador = 2;
-constexpr int LarguraPainel = 440;        // a supplier panel
+constexpr int LarguraPainel = 440; // a supplier panel
 
 // Rows of the conditions area below the grids, top to bottom: caption shown in the
 // material column, height in rows, and the block of the supplier panel that holds it.
@@ -32,7 +32,7 @@ struct LinhaCondicao
 };
 const QList<LinhaCondicao> &LinhasCondicoes();
 int AlturaBloco(Bloco bloco);
-int AlturaCondicoes();   // everything below the grids
+int AlturaCondicoes(); // everything below the grids
 
 // Colours by position parity.
 QColor CorPainel(int n);       // panels, data texts, locked editors

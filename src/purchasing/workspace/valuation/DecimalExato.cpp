@@ -54,7 +54,7 @@ i128 divideArredondando(i128 a, i128 b)
     if (r < 0)
         r = -r;
     const i128 absB = b < 0 ? -b : b;
-    if (r >= absB - r)   // 2r >= |b| without overflow
+    if (r >= absB - r) // 2r >= |b| without overflow
         q += ((a < 0) != (b < 0)) ? -1 : 1;
     return q;
 }
@@ -69,7 +69,8 @@ void alinha(i128 &ma, int ea, i128 &mb, int eb, int &escala)
 
 } // namespace
 
-DecimalExato::DecimalExato(int inteiro) : m_mantissa(inteiro), m_escala(0) {}
+DecimalExato::DecimalExato(int inteiro) : m_mantissa(inteiro), m_escala(0)
+{ }
 
 void DecimalExato::normaliza()
 {

@@ -49,7 +49,7 @@ public:
     friend bool operator!=(const DecimalExato &a, const DecimalExato &b) { return !(a == b); }
 
 private:
-    __int128 m_mantissa = 0;   // value = m_mantissa / 10^m_escala
+    __int128 m_mantissa = 0; // value = m_mantissa / 10^m_escala
     int m_escala = 0;
     void normaliza();
 };

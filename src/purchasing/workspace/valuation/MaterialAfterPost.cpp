@@ -15,7 +15,7 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterPost(TDataSet *DataSet)
     {
         ValorizacaoMaterial *v;
         ~FimDoPost() { v->FimDoPost(); }
-    } fim{v};
+    } fim {v};
     const int n = v->Fornecedores(false);
     v->GravaItens(DataSet, n);
     // The row now holds what the server holds: a later edit of the same row compares

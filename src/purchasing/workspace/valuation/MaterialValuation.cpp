@@ -44,7 +44,7 @@ int casasDaFamilia(const char *familia)
     if (f == QLatin1String("valor_unitario"))
         return CasasValorUnitario;
     for (const char *c : {"valor_imposto", "percentual_icms", "valor_total", "valor_acrescimo", "valor_desconto",
-                          "valor_icms_st", "valor_total_convertido"})
+             "valor_icms_st", "valor_total_convertido"})
         if (f == QLatin1String(c))
             return CasasValor;
     return -1;
@@ -124,103 +124,119 @@ bool temLinha(TDataSet *ds)
 ValorizacaoMaterial::ValorizacaoMaterial(TF_CotacaoCompraDetalhe *w) : QObject(w), m_w(w)
 {
     setObjectName(QStringLiteral("ValorizacaoMaterial"));
-    Q_ValorIndice = novaConsulta(this, QStringLiteral("Q_ValorIndice"), QStringLiteral(
-        "select /*PRG# 7131*/ CASE WHEN :converter = 'N' THEN 1\n"
-        "       ELSE korva_fin.valor_indice(:codigo_moeda, :data_base) END valor_indice from dual"));
-    Q_ValorIndiceTodos = novaConsulta(this, QStringLiteral("Q_ValorIndiceTodos"), QStringLiteral(
-        "select /*PRG# 7131*/ M.posicao,\n"
-        "       CASE WHEN :converter = 'N' THEN 1\n"
-        "       ELSE korva_fin.valor_indice(M.codigo_moeda, :data_base) END valor_indice\n"
-        "  from (select X.posicao, (X.moeda #>> '{}')::numeric codigo_moeda\n"
-        "          from jsonb_array_elements(:moedas::jsonb) with ordinality X(moeda, posicao)) M\n"
-        " order by M.posicao"));
-    Q_ConversaoUnidade = novaConsulta(this, QStringLiteral("Q_ConversaoUnidade"), QStringLiteral(
-        "SELECT V_CONVERSAO_UNIDADE.* \n"
-        "  FROM KORVA_MAT.V_CONVERSAO_UNIDADE \n"
-        "WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
-        "  AND UNIDADE_MEDIDA_CONVERSAO = :UNIDADE_MEDIDA_CONVERSAO"));
-    Q_QuantidadeConvertida = novaConsulta(this, QStringLiteral("Q_QuantidadeConvertida"), QStringLiteral(
-        "SELECT /*PRG#7131*/ ROUND( CASE WHEN KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material,:unidade_medida) = 1\n"
-        "                           THEN :quantidade\n"
-        "                           ELSE (:quantidade * KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material,:unidade_medida)) END ,2)"
-        "  quantidade_convertida from dual "));
+    Q_ValorIndice = novaConsulta(this, QStringLiteral("Q_ValorIndice"),
+        QStringLiteral("select /*PRG# 7131*/ CASE WHEN :converter = 'N' THEN 1\n"
+                       "       ELSE korva_fin.valor_indice(:codigo_moeda, :data_base) END valor_indice from dual"));
+    Q_ValorIndiceTodos = novaConsulta(this, QStringLiteral("Q_ValorIndiceTodos"),
+        QStringLiteral("select /*PRG# 7131*/ M.posicao,\n"
+                       "       CASE WHEN :converter = 'N' THEN 1\n"
+                       "       ELSE korva_fin.valor_indice(M.codigo_moeda, :data_base) END valor_indice\n"
+                       "  from (select X.posicao, (X.moeda #>> '{}')::numeric codigo_moeda\n"
+                       "          from jsonb_array_elements(:moedas::jsonb) with ordinality X(moeda, posicao)) M\n"
+                       " order by M.posicao"));
+    Q_ConversaoUnidade = novaConsulta(this, QStringLiteral("Q_ConversaoUnidade"),
+        QStringLiteral("SELECT V_CONVERSAO_UNIDADE.* \n"
+                       "  FROM KORVA_MAT.V_CONVERSAO_UNIDADE \n"
+                       "WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+                       "  AND UNIDADE_MEDIDA_CONVERSAO = :UNIDADE_MEDIDA_CONVERSAO"));
+    Q_QuantidadeConvertida = novaConsulta(this, QStringLiteral("Q_QuantidadeConvertida"),
+        QStringLiteral("SELECT /*PRG#7131*/ ROUND( CASE WHEN "
+                       "KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material,:unidade_medida) = 1\n"
+                       "                           THEN :quantidade\n"
+                       "                           ELSE (:quantidade * "
+                       "KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material,:unidade_medida)) END ,2)"
+                       "  quantidade_convertida from dual "));
     // Both sides in the material's own unit, compared by the server: the requests may use
     // another unit (sacks) than the material (KG).
-    Q_QuantidadeConvertida->SQL.SetText(QStringLiteral(
-        "SELECT /*PRG#7131*/ CASE WHEN C.quantidade_convertida = ROUND(korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(\n"
-        "                        :ano_processo, :numero_processo, :codigo_material, NULL::varchar), 2) THEN 1 ELSE 0 END confere\n"
-        "  FROM (") + Q_QuantidadeConvertida->SQL.Text().trimmed() + QStringLiteral(") C"));
-    Q_LimpaJustificativa = novaConsulta(this, QStringLiteral("Q_LimpaJustificativa"), QStringLiteral(
-        "UPDATE korva_mat.cotacao_compra_material \n"
-        "   SET justificativa_quantidade = NULL,\n"
-        "       data_justificativa_qtd = NULL,\n"
-        "       usuario_justificativa_qtd = NULL\n"
-        " WHERE id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor\n"
-        "   AND codigo_material = :codigo_material"));
-    Q_ContratoVigente = novaConsulta(this, QStringLiteral("Q_ContratoVigente"), QStringLiteral(
-        "SELECT /*PRG#7131*/ 1\n"
-        "  FROM KORVA_MAT.COTACAO_COMPRA_MATERIAL CM\n"
-        "  JOIN KORVA_MAT.COTACAO_COMPRA_FORNECEDOR F ON F.ID_COTACAO_COMPRA_FORNECEDOR = CM.ID_COTACAO_COMPRA_FORNECEDOR\n"
-        "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR_ITEM CI ON CI.ID_CONTRATO_FORNECEDOR_ITEM = CM.ID_CONTRATO_FORNECEDOR_ITEM\n"
-        "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR CF ON CF.ID_CONTRATO_FORNECEDOR = CI.ID_CONTRATO_FORNECEDOR\n"
-        " WHERE F.CODIGO_FORNECEDOR = :codigo_fornecedor\n"
-        "   AND CM.CODIGO_MATERIAL = :codigo_material\n"
-        "   AND CI.CODIGO_MATERIAL = CM.CODIGO_MATERIAL\n"
-        "   AND CF.DATA_VALIDADE               >= date_trunc('day', korva.sysdate())                \n"
-        "   AND CF.CODIGO_EMPRESA = :codigo_empresa\n"
-        " LIMIT 1"));
-    Q_AtualizaItem = novaConsulta(this, QStringLiteral("Q_AtualizaItem"), QStringLiteral(
-        "UPDATE  /*PRG#7131*/ korva_mat.cotacao_compra_material \n"
-        "   SET quantidade            = :quantidade,\n"
-        "       quantidade_compra     = :quantidade_compra,\n"
-        "       valor_unitario        = :valor_unitario,\n"
-        "       codigo_unidade_medida = :codigo_unidade_medida,\n"
-        "       valor_imposto         = :valor_imposto,\n"
-        "       percentual_icms       = :percentual_icms,\n"
-        "       tipo_imposto          = CASE WHEN :tipo_imposto = '%' THEN 'P' ELSE 'V' END,\n"
-        "       valor_total           = :valor_total,\n"
-        "       prazo_entrega         = :prazo_entrega,\n"
-        "       marca                 = :marca,\n"
-        "       valor_acrescimo       = :valor_acrescimo,\n"
-        "       valor_desconto        = :valor_desconto,\n"
-        "       valor_icms_st         = :valor_icms_st\n"
-        " WHERE id_cotacao_compra_fornecedor =  :id_cotacao_compra_fornecedor\n"
-        "   AND codigo_material              =  :codigo_material "));
-    Q_TotalItens = novaConsulta(this, QStringLiteral("Q_TotalItens"), QStringLiteral(
-        "SELECT /*PRG#7131*/ sum(cm.valor_total) total_itens\n"
-        "FROM korva_mat.cotacao_compra_material cm\n"
-        "WHERE cm.id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor"));
-    Q_QuantidadesConvertidas = novaConsulta(this, QStringLiteral("Q_QuantidadesConvertidas"), QStringLiteral(
-        "select /*PRG#7131*/ X.posicao,\n"
-        "       ROUND( CASE WHEN KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material, X.unidade_medida) = 1\n"
-        "                   THEN X.quantidade\n"
-        "                   ELSE (X.quantidade * KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material, X.unidade_medida)) END ,2)"
-        " quantidade_convertida\n"
-        "  from (select (P.item ->> 'posicao')::int posicao, P.item ->> 'unidade_medida' unidade_medida,\n"
-        "               (P.item ->> 'quantidade')::numeric quantidade\n"
-        "          from jsonb_array_elements(:itens::jsonb) P(item)) X\n"
-        " order by X.posicao"));
-    Q_QuantidadesConvertidas->SQL.SetText(QStringLiteral(
-        "select /*PRG#7131*/ C.posicao,\n"
-        "       CASE WHEN C.quantidade_convertida = ROUND(korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(\n"
-        "                 :ano_processo, :numero_processo, :codigo_material, NULL::varchar), 2) THEN 1 ELSE 0 END confere\n"
-        "  from (") + Q_QuantidadesConvertidas->SQL.Text().trimmed() + QStringLiteral(") C\n order by C.posicao"));
-    Q_ContratosVigentes = novaConsulta(this, QStringLiteral("Q_ContratosVigentes"), QStringLiteral(
-        "SELECT /*PRG#7131*/ DISTINCT F.CODIGO_FORNECEDOR\n"
-        "  FROM KORVA_MAT.COTACAO_COMPRA_MATERIAL CM\n"
-        "  JOIN KORVA_MAT.COTACAO_COMPRA_FORNECEDOR F ON F.ID_COTACAO_COMPRA_FORNECEDOR = CM.ID_COTACAO_COMPRA_FORNECEDOR\n"
-        "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR_ITEM CI ON CI.ID_CONTRATO_FORNECEDOR_ITEM = CM.ID_CONTRATO_FORNECEDOR_ITEM\n"
-        "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR CF ON CF.ID_CONTRATO_FORNECEDOR = CI.ID_CONTRATO_FORNECEDOR\n"
-        " WHERE F.CODIGO_FORNECEDOR IN (select (X.codigo #>> '{}')::numeric\n"
-        "                                 from jsonb_array_elements(:fornecedores::jsonb) X(codigo))\n"
-        "   AND CM.CODIGO_MATERIAL = :codigo_material\n"
-        "   AND CI.CODIGO_MATERIAL = CM.CODIGO_MATERIAL\n"
-        "   AND CF.DATA_VALIDADE               >= date_trunc('day', korva.sysdate())                \n"
-        "   AND CF.CODIGO_EMPRESA = :codigo_empresa"));
-    Q_GravaItens = novaConsulta(this, QStringLiteral("Q_GravaItens"), QStringLiteral(
-        "select /*PRG#7131*/ G.id_cotacao_compra_fornecedor, G.total_itens\n"
-        "  from korva_mat_pkg_cotacao_compra_material.gravar_itens_material(\n"
-        "         :codigo_material, :codigo_unidade_medida, :itens::jsonb) G"));
+    Q_QuantidadeConvertida->SQL.SetText(
+        QStringLiteral("SELECT /*PRG#7131*/ CASE WHEN C.quantidade_convertida = "
+                       "ROUND(korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(\n"
+                       "                        :ano_processo, :numero_processo, :codigo_material, NULL::varchar), 2) "
+                       "THEN 1 ELSE 0 END confere\n"
+                       "  FROM (")
+        + Q_QuantidadeConvertida->SQL.Text().trimmed() + QStringLiteral(") C"));
+    Q_LimpaJustificativa = novaConsulta(this, QStringLiteral("Q_LimpaJustificativa"),
+        QStringLiteral("UPDATE korva_mat.cotacao_compra_material \n"
+                       "   SET justificativa_quantidade = NULL,\n"
+                       "       data_justificativa_qtd = NULL,\n"
+                       "       usuario_justificativa_qtd = NULL\n"
+                       " WHERE id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor\n"
+                       "   AND codigo_material = :codigo_material"));
+    Q_ContratoVigente = novaConsulta(this, QStringLiteral("Q_ContratoVigente"),
+        QStringLiteral(
+            "SELECT /*PRG#7131*/ 1\n"
+            "  FROM KORVA_MAT.COTACAO_COMPRA_MATERIAL CM\n"
+            "  JOIN KORVA_MAT.COTACAO_COMPRA_FORNECEDOR F ON F.ID_COTACAO_COMPRA_FORNECEDOR = "
+            "CM.ID_COTACAO_COMPRA_FORNECEDOR\n"
+            "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR_ITEM CI ON CI.ID_CONTRATO_FORNECEDOR_ITEM = "
+            "CM.ID_CONTRATO_FORNECEDOR_ITEM\n"
+            "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR CF ON CF.ID_CONTRATO_FORNECEDOR = CI.ID_CONTRATO_FORNECEDOR\n"
+            " WHERE F.CODIGO_FORNECEDOR = :codigo_fornecedor\n"
+            "   AND CM.CODIGO_MATERIAL = :codigo_material\n"
+            "   AND CI.CODIGO_MATERIAL = CM.CODIGO_MATERIAL\n"
+            "   AND CF.DATA_VALIDADE               >= date_trunc('day', korva.sysdate())                \n"
+            "   AND CF.CODIGO_EMPRESA = :codigo_empresa\n"
+            " LIMIT 1"));
+    Q_AtualizaItem = novaConsulta(this, QStringLiteral("Q_AtualizaItem"),
+        QStringLiteral("UPDATE  /*PRG#7131*/ korva_mat.cotacao_compra_material \n"
+                       "   SET quantidade            = :quantidade,\n"
+                       "       quantidade_compra     = :quantidade_compra,\n"
+                       "       valor_unitario        = :valor_unitario,\n"
+                       "       codigo_unidade_medida = :codigo_unidade_medida,\n"
+                       "       valor_imposto         = :valor_imposto,\n"
+                       "       percentual_icms       = :percentual_icms,\n"
+                       "       tipo_imposto          = CASE WHEN :tipo_imposto = '%' THEN 'P' ELSE 'V' END,\n"
+                       "       valor_total           = :valor_total,\n"
+                       "       prazo_entrega         = :prazo_entrega,\n"
+                       "       marca                 = :marca,\n"
+                       "       valor_acrescimo       = :valor_acrescimo,\n"
+                       "       valor_desconto        = :valor_desconto,\n"
+                       "       valor_icms_st         = :valor_icms_st\n"
+                       " WHERE id_cotacao_compra_fornecedor =  :id_cotacao_compra_fornecedor\n"
+                       "   AND codigo_material              =  :codigo_material "));
+    Q_TotalItens = novaConsulta(this, QStringLiteral("Q_TotalItens"),
+        QStringLiteral("SELECT /*PRG#7131*/ sum(cm.valor_total) total_itens\n"
+                       "FROM korva_mat.cotacao_compra_material cm\n"
+                       "WHERE cm.id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor"));
+    Q_QuantidadesConvertidas = novaConsulta(this, QStringLiteral("Q_QuantidadesConvertidas"),
+        QStringLiteral(
+            "select /*PRG#7131*/ X.posicao,\n"
+            "       ROUND( CASE WHEN KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material, X.unidade_medida) = 1\n"
+            "                   THEN X.quantidade\n"
+            "                   ELSE (X.quantidade * KORVA_MAT.F_Fator_Conversao_Compra(:codigo_material, "
+            "X.unidade_medida)) END ,2)"
+            " quantidade_convertida\n"
+            "  from (select (P.item ->> 'posicao')::int posicao, P.item ->> 'unidade_medida' unidade_medida,\n"
+            "               (P.item ->> 'quantidade')::numeric quantidade\n"
+            "          from jsonb_array_elements(:itens::jsonb) P(item)) X\n"
+            " order by X.posicao"));
+    Q_QuantidadesConvertidas->SQL.SetText(
+        QStringLiteral("select /*PRG#7131*/ C.posicao,\n"
+                       "       CASE WHEN C.quantidade_convertida = "
+                       "ROUND(korva_mat_pkg_cotacao_compra_material.quantidade_solicitada(\n"
+                       "                 :ano_processo, :numero_processo, :codigo_material, NULL::varchar), 2) THEN 1 "
+                       "ELSE 0 END confere\n"
+                       "  from (")
+        + Q_QuantidadesConvertidas->SQL.Text().trimmed() + QStringLiteral(") C\n order by C.posicao"));
+    Q_ContratosVigentes = novaConsulta(this, QStringLiteral("Q_ContratosVigentes"),
+        QStringLiteral(
+            "SELECT /*PRG#7131*/ DISTINCT F.CODIGO_FORNECEDOR\n"
+            "  FROM KORVA_MAT.COTACAO_COMPRA_MATERIAL CM\n"
+            "  JOIN KORVA_MAT.COTACAO_COMPRA_FORNECEDOR F ON F.ID_COTACAO_COMPRA_FORNECEDOR = "
+            "CM.ID_COTACAO_COMPRA_FORNECEDOR\n"
+            "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR_ITEM CI ON CI.ID_CONTRATO_FORNECEDOR_ITEM = "
+            "CM.ID_CONTRATO_FORNECEDOR_ITEM\n"
+            "  JOIN KORVA_MAT.CONTRATO_FORNECEDOR CF ON CF.ID_CONTRATO_FORNECEDOR = CI.ID_CONTRATO_FORNECEDOR\n"
+            " WHERE F.CODIGO_FORNECEDOR IN (select (X.codigo #>> '{}')::numeric\n"
+            "                                 from jsonb_array_elements(:fornecedores::jsonb) X(codigo))\n"
+            "   AND CM.CODIGO_MATERIAL = :codigo_material\n"
+            "   AND CI.CODIGO_MATERIAL = CM.CODIGO_MATERIAL\n"
+            "   AND CF.DATA_VALIDADE               >= date_trunc('day', korva.sysdate())                \n"
+            "   AND CF.CODIGO_EMPRESA = :codigo_empresa"));
+    Q_GravaItens = novaConsulta(this, QStringLiteral("Q_GravaItens"),
+        QStringLiteral("select /*PRG#7131*/ G.id_cotacao_compra_fornecedor, G.total_itens\n"
+                       "  from korva_mat_pkg_cotacao_compra_material.gravar_itens_material(\n"
+                       "         :codigo_material, :codigo_unidade_medida, :itens::jsonb) G"));
 }
 
 ValorizacaoMaterial *ValorizacaoMaterial::De(const TF_CotacaoCompraDetalhe *w)
@@ -299,22 +315,25 @@ void ValorizacaoMaterial::LeVerificacoesEmConjunto(int n)
     if (!quantidades.isEmpty()) {
         Q_QuantidadesConvertidas->Close();
         ligaNumero(Q_QuantidadesConvertidas, "codigo_material", material);
-        ligaNumero(Q_QuantidadesConvertidas, "ano_processo", m_w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
+        ligaNumero(Q_QuantidadesConvertidas, "ano_processo",
+            m_w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
         ligaNumero(Q_QuantidadesConvertidas, "numero_processo",
-                   m_w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
+            m_w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
         ligaTexto(Q_QuantidadesConvertidas, "itens",
-                  QString::fromUtf8(QJsonDocument(quantidades).toJson(QJsonDocument::Compact)));
+            QString::fromUtf8(QJsonDocument(quantidades).toJson(QJsonDocument::Compact)));
         Q_QuantidadesConvertidas->Open();
         for (Q_QuantidadesConvertidas->First(); !Q_QuantidadesConvertidas->Eof(); Q_QuantidadesConvertidas->Next())
-            m_confere.insert(Q_QuantidadesConvertidas->Fields(0)->AsInteger(), Q_QuantidadesConvertidas->Fields(1)->AsInteger() == 1);
+            m_confere.insert(Q_QuantidadesConvertidas->Fields(0)->AsInteger(),
+                Q_QuantidadesConvertidas->Fields(1)->AsInteger() == 1);
         Q_QuantidadesConvertidas->Close();
     }
     if (!fornecedores.isEmpty()) {
         Q_ContratosVigentes->Close();
         ligaTexto(Q_ContratosVigentes, "fornecedores",
-                  QString::fromUtf8(QJsonDocument(fornecedores).toJson(QJsonDocument::Compact)));
+            QString::fromUtf8(QJsonDocument(fornecedores).toJson(QJsonDocument::Compact)));
         ligaNumero(Q_ContratosVigentes, "codigo_material", material);
-        ligaNumero(Q_ContratosVigentes, "codigo_empresa", m_w->MainTable->FieldByName(QStringLiteral("codigo_empresa"))->Value());
+        ligaNumero(Q_ContratosVigentes, "codigo_empresa",
+            m_w->MainTable->FieldByName(QStringLiteral("codigo_empresa"))->Value());
         Q_ContratosVigentes->Open();
         for (Q_ContratosVigentes->First(); !Q_ContratosVigentes->Eof(); Q_ContratosVigentes->Next())
             for (int i : posicoesDoFornecedor.value(Q_ContratosVigentes->Fields(0)->AsFloat()))
@@ -344,10 +363,10 @@ void ValorizacaoMaterial::ValidaTiposEUnidades(int n)
     if (existe)
         return;
     ShowError(tr("A unidade de medida informada não está cadastrada para o material ")
-                  + m->FieldByName(QStringLiteral("codigo_material"))->AsString() + QStringLiteral("!\n")
-                  + tr("Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , "
-                       "grupo Conversão de Unidades!"),
-              m_w);
+            + m->FieldByName(QStringLiteral("codigo_material"))->AsString() + QStringLiteral("!\n")
+            + tr("Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , "
+                 "grupo Conversão de Unidades!"),
+        m_w);
     if (auto *grid = qobject_cast<QWidget *>(m_w->BuscaComponenteFornecedor(QStringLiteral("cxGrid_%1").arg(n))))
         grid->setFocus();
     Abort();
@@ -356,8 +375,8 @@ void ValorizacaoMaterial::ValidaTiposEUnidades(int n)
 void ValorizacaoMaterial::ArredondaDigitados(int n)
 {
     TQuery *m = m_w->Q_Material;
-    for (const char *familia : {"valor_unitario", "valor_imposto", "percentual_icms", "valor_icms_st", "valor_desconto",
-                                "valor_acrescimo"}) {
+    for (const char *familia :
+        {"valor_unitario", "valor_imposto", "percentual_icms", "valor_icms_st", "valor_desconto", "valor_acrescimo"}) {
         TField *f = campo(m, familia, n);
         if (f->IsNull() || f->ReadOnly())
             continue;
@@ -370,7 +389,9 @@ void ValorizacaoMaterial::ArredondaDigitados(int n)
 DecimalExato ValorizacaoMaterial::TotalItem(int n) const
 {
     TQuery *m = m_w->Q_Material;
-    auto valor = [m, n](const char *familia) { return exato(campo(m, familia, n), familia); };
+    auto valor = [m, n](const char *familia) {
+        return exato(campo(m, familia, n), familia);
+    };
     const DecimalExato q = valor("quantidade_compra");
     const DecimalExato u = valor("valor_unitario");
     const DecimalExato ipi = valor("valor_imposto");
@@ -379,7 +400,8 @@ DecimalExato ValorizacaoMaterial::TotalItem(int n) const
     const DecimalExato t = campo(m, "tipo_imposto", n)->AsString() == QLatin1String("%")
         ? bruto * (icms + ipi) * DecimalExato::DeTexto(QStringLiteral("0.01"))
         : ipi + icms;
-    return (bruto + t + valor("valor_icms_st") - valor("valor_desconto") + valor("valor_acrescimo")).Arredondado(CasasValor);
+    return (bruto + t + valor("valor_icms_st") - valor("valor_desconto") + valor("valor_acrescimo"))
+        .Arredondado(CasasValor);
 }
 
 void ValorizacaoMaterial::ValidaValoresNegativos(int n)
@@ -412,8 +434,9 @@ void ValorizacaoMaterial::ValidaValoresNegativos(int n)
         }
     }
     if (TotalItem(n).Sinal() < 0) {
-        ShowError(tr("O valor total do item do fornecedor %1 ficaria negativo. Verifique o desconto informado.").arg(nome),
-                  m_w);
+        ShowError(
+            tr("O valor total do item do fornecedor %1 ficaria negativo. Verifique o desconto informado.").arg(nome),
+            m_w);
         Abort();
     }
 }
@@ -460,13 +483,13 @@ void ValorizacaoMaterial::ValidaMaterialBRC()
     if (m_w->FItensRastreados > 0 && !rastreado) {
         ShowError(tr("ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. "
                      "Por favor verifique."),
-                  m_w);
+            m_w);
         Abort();
     }
     if (m_w->FItensRastreados == 0 && rastreado) {
         ShowError(tr("ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. "
                      "Por favor verifique."),
-                  m_w);
+            m_w);
         Abort();
     }
 }
@@ -486,12 +509,14 @@ void ValorizacaoMaterial::ValidaQuantidadeItem(int n)
         confere = m_confere.value(n, false);
     } else {
         Q_QuantidadeConvertida->Close();
-        ligaNumero(Q_QuantidadeConvertida, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
+        ligaNumero(
+            Q_QuantidadeConvertida, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
         ligaTexto(Q_QuantidadeConvertida, "unidade_medida", campo(m, "unidade_compra", n)->Value());
         ligaNumero(Q_QuantidadeConvertida, "quantidade", quantidade->Value());
-        ligaNumero(Q_QuantidadeConvertida, "ano_processo", m_w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
+        ligaNumero(Q_QuantidadeConvertida, "ano_processo",
+            m_w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
         ligaNumero(Q_QuantidadeConvertida, "numero_processo",
-                   m_w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
+            m_w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
         Q_QuantidadeConvertida->Open();
         confere = Q_QuantidadeConvertida->Fields(0)->AsInteger() == 1;
         Q_QuantidadeConvertida->Close();
@@ -510,7 +535,7 @@ void ValorizacaoMaterial::ValidaQuantidadeItem(int n)
     }
     Q_LimpaJustificativa->Close();
     ligaNumero(Q_LimpaJustificativa, "id_cotacao_compra_fornecedor",
-               fornecedor->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
+        fornecedor->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
     ligaNumero(Q_LimpaJustificativa, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
     Q_LimpaJustificativa->ExecSQL();
 }
@@ -529,9 +554,11 @@ void ValorizacaoMaterial::ValidaValorItem(int n)
         contrato = m_comContrato.contains(n);
     } else {
         Q_ContratoVigente->Close();
-        ligaNumero(Q_ContratoVigente, "codigo_fornecedor", fornecedor->FieldByName(QStringLiteral("codigo_fornecedor"))->Value());
+        ligaNumero(Q_ContratoVigente, "codigo_fornecedor",
+            fornecedor->FieldByName(QStringLiteral("codigo_fornecedor"))->Value());
         ligaNumero(Q_ContratoVigente, "codigo_material", m->FieldByName(QStringLiteral("codigo_material"))->Value());
-        ligaNumero(Q_ContratoVigente, "codigo_empresa", m_w->MainTable->FieldByName(QStringLiteral("codigo_empresa"))->Value());
+        ligaNumero(Q_ContratoVigente, "codigo_empresa",
+            m_w->MainTable->FieldByName(QStringLiteral("codigo_empresa"))->Value());
         Q_ContratoVigente->Open();
         contrato = !Q_ContratoVigente->IsEmpty();
         Q_ContratoVigente->Close();
@@ -610,7 +637,7 @@ double ValorizacaoMaterial::MenorValor(const QVector<double> &totais)
     }
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
-    QStringList sql{QStringLiteral("select  LEAST(")};
+    QStringList sql {QStringLiteral("select  LEAST(")};
     for (int k = 0; k < totais.size(); ++k) {
         if (k > 0)
             sql << QStringLiteral(",");
@@ -628,7 +655,7 @@ double ValorizacaoMaterial::SomaItensFornecedor(TDataSet *fornecedor)
 {
     Q_TotalItens->Close();
     ligaNumero(Q_TotalItens, "id_cotacao_compra_fornecedor",
-               fornecedor->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
+        fornecedor->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
     Q_TotalItens->Open();
     const double itens = Q_TotalItens->FieldByName(QStringLiteral("total_itens"))->AsFloat();
     Q_TotalItens->Close();
@@ -638,18 +665,25 @@ double ValorizacaoMaterial::SomaItensFornecedor(TDataSet *fornecedor)
 void ValorizacaoMaterial::AplicaTotalFornecedor(TDataSet *fornecedor, double itens)
 {
     auto valor = [fornecedor](const char *nome) {
-        return DecimalExato::DeDouble(fornecedor->FieldByName(QString::fromLatin1(nome))->AsFloat()).Arredondado(CasasValor);
+        return DecimalExato::DeDouble(fornecedor->FieldByName(QString::fromLatin1(nome))->AsFloat())
+            .Arredondado(CasasValor);
     };
-    auto tipo = [fornecedor](const char *nome) { return fornecedor->FieldByName(QString::fromLatin1(nome))->AsString(); };
+    auto tipo = [fornecedor](const char *nome) {
+        return fornecedor->FieldByName(QString::fromLatin1(nome))->AsString();
+    };
     const DecimalExato somaItens = DecimalExato::DeDouble(itens);
     const DecimalExato desconto = valor("desconto");
     DecimalExato d;
     if (!desconto.Zero())
-        d = tipo("descricao_tipo_desconto") != QLatin1String("%") ? desconto : desconto * somaItens * DecimalExato::DeTexto(QStringLiteral("0.01"));
+        d = tipo("descricao_tipo_desconto") != QLatin1String("%")
+            ? desconto
+            : desconto * somaItens * DecimalExato::DeTexto(QStringLiteral("0.01"));
     const DecimalExato acrescimo = valor("acrescimo");
     DecimalExato a;
     if (!acrescimo.Zero())
-        a = tipo("descricao_tipo_acrescimo") != QLatin1String("%") ? acrescimo : acrescimo * somaItens * DecimalExato::DeTexto(QStringLiteral("0.01"));
+        a = tipo("descricao_tipo_acrescimo") != QLatin1String("%")
+            ? acrescimo
+            : acrescimo * somaItens * DecimalExato::DeTexto(QStringLiteral("0.01"));
     const DecimalExato total = (valor("valor_frete") + somaItens + a - d).Arredondado(CasasValor);
     fornecedor->FieldByName(QStringLiteral("valor_total"))->SetAsFloat(total.ParaDouble());
 }
@@ -677,7 +711,8 @@ void ValorizacaoMaterial::GravaItens(TDataSet *material, int n)
             ligaNumero(q, "valor_acrescimo", gravado(campo(material, "valor_acrescimo", i), "valor_acrescimo"));
             ligaNumero(q, "valor_desconto", gravado(campo(material, "valor_desconto", i), "valor_desconto"));
             ligaNumero(q, "valor_icms_st", gravado(campo(material, "valor_icms_st", i), "valor_icms_st"));
-            ligaNumero(q, "id_cotacao_compra_fornecedor", f->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
+            ligaNumero(q, "id_cotacao_compra_fornecedor",
+                f->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
             ligaNumero(q, "codigo_material", codigoMaterial);
             q->ExecSQL();
             m_w->ValorTotalFornecedor(f);
@@ -693,10 +728,10 @@ void ValorizacaoMaterial::GravaItens(TDataSet *material, int n)
         fornecedores << f;
         QJsonObject o;
         o.insert(QStringLiteral("id_cotacao_compra_fornecedor"),
-                 jsonNumero(f->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))));
-        for (const char *familia : {"quantidade", "quantidade_compra", "valor_unitario", "valor_imposto",
-                                    "percentual_icms", "valor_total", "prazo_entrega", "valor_acrescimo",
-                                    "valor_desconto", "valor_icms_st"})
+            jsonNumero(f->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))));
+        for (const char *familia :
+            {"quantidade", "quantidade_compra", "valor_unitario", "valor_imposto", "percentual_icms", "valor_total",
+                "prazo_entrega", "valor_acrescimo", "valor_desconto", "valor_icms_st"})
             o.insert(QString::fromLatin1(familia), jsonGravado(campo(material, familia, i), familia));
         o.insert(QStringLiteral("tipo_imposto"), jsonTexto(campo(material, "tipo_imposto", i)));
         o.insert(QStringLiteral("marca"), jsonTexto(campo(material, "marca", i)));
@@ -716,17 +751,24 @@ void ValorizacaoMaterial::GravaItens(TDataSet *material, int n)
     for (TQuery *f : std::as_const(fornecedores)) {
         if (f->State() != dsEdit && f->State() != dsInsert)
             f->Edit();
-        AplicaTotalFornecedor(f, somas.value(f->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsFloat()));
+        AplicaTotalFornecedor(
+            f, somas.value(f->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsFloat()));
     }
 }
 
 void ConectaValorizacaoMaterial(TF_CotacaoCompraDetalhe *w)
 {
     auto *v = new ValorizacaoMaterial(w);
-    w->Q_Material->BeforePost = [v](TDataSet *) { v->BeforePost(); };
-    w->Q_Material->AfterPost = [w](TDataSet *ds) { w->Q_MaterialAfterPost(ds); };
+    w->Q_Material->BeforePost = [v](TDataSet *) {
+        v->BeforePost();
+    };
+    w->Q_Material->AfterPost = [w](TDataSet *ds) {
+        w->Q_MaterialAfterPost(ds);
+    };
     // A row given up goes back to its saved values, and so does the footer.
-    w->Q_Material->AfterCancel = [v](TDataSet *) { v->AtualizaTotalMenorValor(); };
+    w->Q_Material->AfterCancel = [v](TDataSet *) {
+        v->AtualizaTotalMenorValor();
+    };
 }
 
 QVariant PercentualMenorValor(double total, double menorValor)

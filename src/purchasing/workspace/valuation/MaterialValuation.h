@@ -99,11 +99,11 @@ private:
     // EmConjunto: the converted quantities and the suppliers holding a valid contract
     // for the positions changed in this edit, read in one request each.
     void LeVerificacoesEmConjunto(int n);
-    QHash<int, bool> m_confere;            // position -> offered quantity matches the request
-    QSet<int> m_comContrato;               // positions whose price comes from a contract
+    QHash<int, bool> m_confere; // position -> offered quantity matches the request
+    QSet<int> m_comContrato;    // positions whose price comes from a contract
     bool m_verificacoesLidas = false;
     TF_CotacaoCompraDetalhe *m_w;
-    int m_fornecedoresNoPost = -1;   // >= 0 while a post runs (EmConjunto)
+    int m_fornecedoresNoPost = -1; // >= 0 while a post runs (EmConjunto)
 };
 
 void ConectaValorizacaoMaterial(TF_CotacaoCompraDetalhe *w);
