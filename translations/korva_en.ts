@@ -109,10 +109,6 @@
 <context>
     <name>TF_CotacaoCompra</name>
     <message>
-        <source>Compra de Suprimentos</source>
-        <translation>Purchase of Supplies</translation>
-    </message>
-    <message>
         <source>Ano</source>
         <translation>Year</translation>
     </message>
@@ -157,46 +153,6 @@
         <translation>Purchase Order(s)</translation>
     </message>
     <message>
-        <source>&amp;Localiza</source>
-        <translation>&amp;Find</translation>
-    </message>
-    <message>
-        <source>Localiza um registro</source>
-        <translation>Finds a record</translation>
-    </message>
-    <message>
-        <source>En&amp;viar O.C.</source>
-        <translation>Se&amp;nd P.O.</translation>
-    </message>
-    <message>
-        <source>Enviar a(s) orden(s) de compra do processo selecionado</source>
-        <translation>Send the purchase order(s) of the selected process</translation>
-    </message>
-    <message>
-        <source>Histórico Prorrogação</source>
-        <translation>Extension History</translation>
-    </message>
-    <message>
-        <source>Histórico de Prorrogação do processo selecionado</source>
-        <translation>Extension history of the selected process</translation>
-    </message>
-    <message>
-        <source>Enviar O.C.</source>
-        <translation>Send P.O.</translation>
-    </message>
-    <message>
-        <source>Empresa</source>
-        <translation>Company</translation>
-    </message>
-    <message>
-        <source>Período</source>
-        <translation>Period</translation>
-    </message>
-    <message>
-        <source>a</source>
-        <translation>to</translation>
-    </message>
-    <message>
         <source>Pendente</source>
         <translation>Pending</translation>
     </message>
@@ -217,16 +173,8 @@
         <translation>Awaiting Receipt</translation>
     </message>
     <message>
-        <source>Recebidas</source>
-        <translation>Received</translation>
-    </message>
-    <message>
         <source>Baixadas</source>
         <translation>Closed</translation>
-    </message>
-    <message>
-        <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
-        <translation>Error communicating with the server about the WEB process!</translation>
     </message>
     <message>
         <source>Recebimento em Atraso</source>
@@ -244,108 +192,12 @@
         <source>Descrição Local Entrega</source>
         <translation>Delivery Location Description</translation>
     </message>
-    <message>
-        <source>Informe a empresa.</source>
-        <translation>Enter the company.</translation>
-    </message>
-    <message>
-        <source>Empresa não encontrada: %1.</source>
-        <translation>Company not found: %1.</translation>
-    </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalhe</name>
     <message>
-        <source>Detalhes Compra de Suprimentos</source>
-        <translation>Purchase of Supplies Details</translation>
-    </message>
-    <message>
-        <source>Localiza</source>
-        <translation>Find</translation>
-    </message>
-    <message>
-        <source>Atualiza Tela</source>
-        <translation>Refresh Screen</translation>
-    </message>
-    <message>
-        <source>Enviar Convites</source>
-        <translation>Send Invitations</translation>
-    </message>
-    <message>
-        <source>Enviar convites da orden de compra </source>
-        <translation>Send invitations for purchase order </translation>
-    </message>
-    <message>
-        <source>&amp;Reabrir Compra</source>
-        <translation>&amp;Reopen Purchase</translation>
-    </message>
-    <message>
-        <source>Limpar Venced&amp;or</source>
-        <translation>C&amp;lear Winner</translation>
-    </message>
-    <message>
-        <source>&amp;Fechar Compra</source>
-        <translation>&amp;Close Purchase</translation>
-    </message>
-    <message>
-        <source>&amp;Obter Vencedor</source>
-        <translation>&amp;Get Winner</translation>
-    </message>
-    <message>
-        <source>Processo Compra</source>
-        <translation>Purchase Process</translation>
-    </message>
-    <message>
-        <source>Data Abertura</source>
-        <translation>Opening Date</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Description</translation>
-    </message>
-    <message>
         <source>Local Entrega</source>
         <translation>Delivery Location</translation>
-    </message>
-    <message>
-        <source>Ordem Compra</source>
-        <translation>Purchase Order</translation>
-    </message>
-    <message>
-        <source>Redespacho</source>
-        <translation>Reshipment</translation>
-    </message>
-    <message>
-        <source>Destino</source>
-        <translation>Destination</translation>
-    </message>
-    <message>
-        <source>Inicio dos Fornecedores</source>
-        <translation>Go to First Supplier</translation>
-    </message>
-    <message>
-        <source>Final dos Fornecedores</source>
-        <translation>Go to Last Supplier</translation>
-    </message>
-    <message>
-        <source>Incluir Solicitação</source>
-        <translation>Add Request</translation>
-    </message>
-    <message>
-        <source>Excluir Solicitação</source>
-        <translation>Remove Request</translation>
-    </message>
-    <message>
-        <source>Incluir Participante</source>
-        <translation>Add Participant</translation>
-    </message>
-    <message>
-        <source>BRC</source>
-        <translation>BRC</translation>
-    </message>
-    <message>
-        <source>Carregando dados. Por favor aguarde...</source>
-        <translation>Loading data. Please wait...</translation>
     </message>
     <message>
         <source>Nenhum</source>
@@ -382,34 +234,6 @@
     <message>
         <source>Alterar Observações</source>
         <translation>Edit Remarks</translation>
-    </message>
-    <message>
-        <source>Código: </source>
-        <translation>Code: </translation>
-    </message>
-    <message>
-        <source>Descrição: </source>
-        <translation>Description: </translation>
-    </message>
-    <message>
-        <source>Solicitante: </source>
-        <translation>Requester: </translation>
-    </message>
-    <message>
-        <source>Marca Solicitada: </source>
-        <translation>Requested Brand: </translation>
-    </message>
-    <message>
-        <source>Valor Ideal</source>
-        <translation>Ideal Value</translation>
-    </message>
-    <message>
-        <source> menor que o ideal</source>
-        <translation> below the ideal</translation>
-    </message>
-    <message>
-        <source> maior que o ideal</source>
-        <translation> above the ideal</translation>
     </message>
     <message>
         <source>Prazo Entrega</source>
@@ -492,32 +316,8 @@
         <translation>Brand</translation>
     </message>
     <message>
-        <source>Desfazer Encerramento Cotação</source>
-        <translation>Undo Quotation Closing</translation>
-    </message>
-    <message>
-        <source>Cotação encerrada</source>
-        <translation>Quotation closed</translation>
-    </message>
-    <message>
         <source>Encerrar Cotação</source>
         <translation>Close Quotation</translation>
-    </message>
-    <message>
-        <source>Fornecedor finalizou digitação</source>
-        <translation>Supplier finished entering prices</translation>
-    </message>
-    <message>
-        <source>Liberado para digitação de preços</source>
-        <translation>Released for price entry</translation>
-    </message>
-    <message>
-        <source>Deseja excluir o participante </source>
-        <translation>Do you want to remove the participant </translation>
-    </message>
-    <message>
-        <source>Excluindo participante. Por favor aguarde...</source>
-        <translation>Removing participant. Please wait...</translation>
     </message>
     <message>
         <source>Excluir Participante</source>
@@ -570,26 +370,6 @@
     <message>
         <source>Anexo</source>
         <translation>Attachment</translation>
-    </message>
-    <message>
-        <source>Material</source>
-        <translation>Material</translation>
-    </message>
-    <message>
-        <source>Qtde</source>
-        <translation>Qty</translation>
-    </message>
-    <message>
-        <source>Und</source>
-        <translation>UoM</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Últimas compras e créditos do material</source>
-        <translation>Latest purchases and credits of the material</translation>
     </message>
     <message>
         <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
@@ -1016,7 +796,407 @@
     </message>
 </context>
 <context>
-    <name>TF_DetailGridBase</name>
+    <name>TF_EntryGrid</name>
+    <message>
+        <source>Coluna sem campo para ordenar.</source>
+        <translation>Column has no field to sort by.</translation>
+    </message>
+    <message>
+        <source>A grade não mostra uma consulta.</source>
+        <translation>The grid does not show a query.</translation>
+    </message>
+</context>
+<context>
+    <name>ValorizacaoMaterial</name>
+    <message>
+        <source>Tipo imposto inválido. Os valores permitidos são &quot;%&quot; e &quot;$&quot; !</source>
+        <translation>Invalid tax type. The allowed values are &quot;%&quot; and &quot;$&quot;!</translation>
+    </message>
+    <message>
+        <source>A unidade de medida informada não está cadastrada para o material </source>
+        <translation>The unit of measure entered is not registered for material </translation>
+    </message>
+    <message>
+        <source>Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão de Unidades!</source>
+        <translation>Please enter a valid unit or register it in the Material Register, Purchasing tab, Unit Conversion group!</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Valor Unitário</source>
+        <translation>Unit Price</translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation>IPI</translation>
+    </message>
+    <message>
+        <source>ICMS</source>
+        <translation>ICMS</translation>
+    </message>
+    <message>
+        <source>ICMS ST</source>
+        <translation>ICMS ST</translation>
+    </message>
+    <message>
+        <source>Desconto</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Acréscimo</source>
+        <translation>Surcharge</translation>
+    </message>
+    <message>
+        <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
+        <translation>Negative values are not allowed: %1 of supplier %2.</translation>
+    </message>
+    <message>
+        <source>O valor total do item do fornecedor %1 ficaria negativo. Verifique o desconto informado.</source>
+        <translation>The item total of supplier %1 would be negative. Please check the discount entered.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
+        <translation>ATTENTION! There are already tracked item(s) and inserting an untracked item is not allowed. Please check.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
+        <translation>ATTENTION! There are already untracked item(s) and inserting a tracked item is not allowed. Please check.</translation>
+    </message>
+    <message>
+        <source>Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!</source>
+        <translation>The value of the item cannot be changed, as it comes from a contract!</translation>
+    </message>
+    <message>
+        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
+        <translation>The data cannot be changed, the quotation is closed!</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_CotacaoCompra</name>
+    <message>
+        <source>Compra de Suprimentos</source>
+        <translation>Purchase of Supplies</translation>
+    </message>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Finds a record</translation>
+    </message>
+    <message>
+        <source>En&amp;viar O.C.</source>
+        <translation>Se&amp;nd P.O.</translation>
+    </message>
+    <message>
+        <source>Enviar a(s) orden(s) de compra do processo selecionado</source>
+        <translation>Send the purchase order(s) of the selected process</translation>
+    </message>
+    <message>
+        <source>Histórico Prorrogação</source>
+        <translation>Extension History</translation>
+    </message>
+    <message>
+        <source>Histórico de Prorrogação do processo selecionado</source>
+        <translation>Extension history of the selected process</translation>
+    </message>
+    <message>
+        <source>Enviar O.C.</source>
+        <translation>Send P.O.</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Pendente</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Liberado Aprovação</source>
+        <translation>Released for Approval</translation>
+    </message>
+    <message>
+        <source>Aprovado</source>
+        <translation>Approved</translation>
+    </message>
+    <message>
+        <source>Reprovado</source>
+        <translation>Rejected</translation>
+    </message>
+    <message>
+        <source>Aguardando Recebimento</source>
+        <translation>Awaiting Receipt</translation>
+    </message>
+    <message>
+        <source>Recebidas</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>Baixadas</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Informe a empresa.</source>
+        <translation>Enter the company.</translation>
+    </message>
+    <message>
+        <source>Empresa não encontrada: %1.</source>
+        <translation>Company not found: %1.</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
+        <translation>Error communicating with the server about the WEB process!</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_CotacaoCompraDetalhe</name>
+    <message>
+        <source>Código: </source>
+        <translation>Code: </translation>
+    </message>
+    <message>
+        <source>Descrição: </source>
+        <translation>Description: </translation>
+    </message>
+    <message>
+        <source>Solicitante: </source>
+        <translation>Requester: </translation>
+    </message>
+    <message>
+        <source>Marca Solicitada: </source>
+        <translation>Requested Brand: </translation>
+    </message>
+    <message>
+        <source>Valor Ideal</source>
+        <translation>Ideal Value</translation>
+    </message>
+    <message>
+        <source> menor que o ideal</source>
+        <translation> below the ideal</translation>
+    </message>
+    <message>
+        <source> maior que o ideal</source>
+        <translation> above the ideal</translation>
+    </message>
+    <message>
+        <source>Desfazer Encerramento Cotação</source>
+        <translation>Undo Quotation Closing</translation>
+    </message>
+    <message>
+        <source>Cotação encerrada</source>
+        <translation>Quotation closed</translation>
+    </message>
+    <message>
+        <source>Encerrar Cotação</source>
+        <translation>Close Quotation</translation>
+    </message>
+    <message>
+        <source>Fornecedor finalizou digitação</source>
+        <translation>Supplier finished entering prices</translation>
+    </message>
+    <message>
+        <source>Liberado para digitação de preços</source>
+        <translation>Released for price entry</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o participante </source>
+        <translation>Do you want to remove the participant </translation>
+    </message>
+    <message>
+        <source>Excluindo participante. Por favor aguarde...</source>
+        <translation>Removing participant. Please wait...</translation>
+    </message>
+    <message>
+        <source>Excluir Participante</source>
+        <translation>Remove Participant</translation>
+    </message>
+    <message>
+        <source>Pesquisar local de entrega (F3)</source>
+        <translation>Search delivery location (F3)</translation>
+    </message>
+    <message>
+        <source>Pesquisar moeda (F3)</source>
+        <translation>Search currency (F3)</translation>
+    </message>
+    <message>
+        <source>Cadastrar Condições de Pagamento</source>
+        <translation>Register Payment Terms</translation>
+    </message>
+    <message>
+        <source>Alterar Observações</source>
+        <translation>Edit Remarks</translation>
+    </message>
+    <message>
+        <source>Anexar documento</source>
+        <translation>Attach document</translation>
+    </message>
+    <message>
+        <source>Remover documento</source>
+        <translation>Remove document</translation>
+    </message>
+    <message>
+        <source>Enviar Convite</source>
+        <translation>Send Invitation</translation>
+    </message>
+    <message>
+        <source>Imprimir Proposta Compra</source>
+        <translation>Print Purchase Proposal</translation>
+    </message>
+    <message>
+        <source>Adicionar Vencedor</source>
+        <translation>Add Winner</translation>
+    </message>
+    <message>
+        <source>Adicionar/Remover Vencedor</source>
+        <translation>Add/Remove Winner</translation>
+    </message>
+    <message>
+        <source>Alterar Vencedor</source>
+        <translation>Change Winner</translation>
+    </message>
+    <message>
+        <source>Alterar o vencedor</source>
+        <translation>Change the winner</translation>
+    </message>
+    <message>
+        <source>Existem Créditos...</source>
+        <translation>Credits Available...</translation>
+    </message>
+    <message>
+        <source>Anexo</source>
+        <translation>Attachment</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Qtde</source>
+        <translation>Qty</translation>
+    </message>
+    <message>
+        <source>Und</source>
+        <translation>UoM</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Últimas compras e créditos do material</source>
+        <translation>Latest purchases and credits of the material</translation>
+    </message>
+    <message>
+        <source>Detalhes Compra de Suprimentos</source>
+        <translation>Purchase of Supplies Details</translation>
+    </message>
+    <message>
+        <source>Localiza</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Atualiza Tela</source>
+        <translation>Refresh Screen</translation>
+    </message>
+    <message>
+        <source>Enviar Convites</source>
+        <translation>Send Invitations</translation>
+    </message>
+    <message>
+        <source>Enviar convites da orden de compra </source>
+        <translation>Send invitations for purchase order </translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir Compra</source>
+        <translation>&amp;Reopen Purchase</translation>
+    </message>
+    <message>
+        <source>Limpar Venced&amp;or</source>
+        <translation>C&amp;lear Winner</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar Compra</source>
+        <translation>&amp;Close Purchase</translation>
+    </message>
+    <message>
+        <source>&amp;Obter Vencedor</source>
+        <translation>&amp;Get Winner</translation>
+    </message>
+    <message>
+        <source>Processo Compra</source>
+        <translation>Purchase Process</translation>
+    </message>
+    <message>
+        <source>Data Abertura</source>
+        <translation>Opening Date</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Local Entrega</source>
+        <translation>Delivery Location</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Purchase Order</translation>
+    </message>
+    <message>
+        <source>Redespacho</source>
+        <translation>Reshipment</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Inicio dos Fornecedores</source>
+        <translation>Go to First Supplier</translation>
+    </message>
+    <message>
+        <source>Final dos Fornecedores</source>
+        <translation>Go to Last Supplier</translation>
+    </message>
+    <message>
+        <source>Incluir Solicitação</source>
+        <translation>Add Request</translation>
+    </message>
+    <message>
+        <source>Excluir Solicitação</source>
+        <translation>Remove Request</translation>
+    </message>
+    <message>
+        <source>Incluir Participante</source>
+        <translation>Add Participant</translation>
+    </message>
+    <message>
+        <source>BRC</source>
+        <translation>BRC</translation>
+    </message>
+    <message>
+        <source>Carregando dados. Por favor aguarde...</source>
+        <translation>Loading data. Please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_DetailGridBase</name>
     <message>
         <source>&amp;Novo</source>
         <translation>&amp;New</translation>
@@ -1075,18 +1255,7 @@
     </message>
 </context>
 <context>
-    <name>TF_EntryGrid</name>
-    <message>
-        <source>Coluna sem campo para ordenar.</source>
-        <translation>Column has no field to sort by.</translation>
-    </message>
-    <message>
-        <source>A grade não mostra uma consulta.</source>
-        <translation>The grid does not show a query.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_EntryGrid2</name>
+    <name>korva::TF_EntryGrid2</name>
     <message>
         <source>Permissões</source>
         <translation>Permissions</translation>
@@ -1101,7 +1270,7 @@
     </message>
 </context>
 <context>
-    <name>TF_EntryGrid5</name>
+    <name>korva::TF_EntryGrid5</name>
     <message>
         <source>&amp;Localiza</source>
         <translation>F&amp;ind</translation>
@@ -1116,7 +1285,7 @@
     </message>
 </context>
 <context>
-    <name>TF_EntryGridBase</name>
+    <name>korva::TF_EntryGridBase</name>
     <message>
         <source>&amp;Novo</source>
         <translation>&amp;New</translation>
@@ -1187,7 +1356,7 @@
     </message>
 </context>
 <context>
-    <name>TF_Erro</name>
+    <name>korva::TF_Erro</name>
     <message>
         <source>Mensagem</source>
         <translation>Message</translation>
@@ -1210,7 +1379,7 @@
     </message>
 </context>
 <context>
-    <name>TF_FiltroGlobal</name>
+    <name>korva::TF_FiltroGlobal</name>
     <message>
         <source>Campos disponíveis</source>
         <translation>Available Fields</translation>
@@ -1357,7 +1526,7 @@
     </message>
 </context>
 <context>
-    <name>TF_FiltroGlobal2</name>
+    <name>korva::TF_FiltroGlobal2</name>
     <message>
         <source>Filtro</source>
         <translation>Filter</translation>
@@ -1388,14 +1557,14 @@
     </message>
 </context>
 <context>
-    <name>TF_FormBase</name>
+    <name>korva::TF_FormBase</name>
     <message>
         <source>&lt;Inserir um Título&gt;</source>
         <translation>&lt;Insert a Title&gt;</translation>
     </message>
 </context>
 <context>
-    <name>TF_Loading</name>
+    <name>korva::TF_Loading</name>
     <message>
         <source>Por favor aguarde. Processanando as informações...</source>
         <translation>Please wait. Processing the information...</translation>
@@ -1406,7 +1575,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaBase</name>
+    <name>korva::TF_PesquisaBase</name>
     <message>
         <source>Pesquisa </source>
         <translation>Search </translation>
@@ -1425,7 +1594,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaGlobal</name>
+    <name>korva::TF_PesquisaGlobal</name>
     <message>
         <source>Modo de Pesquisa:</source>
         <translation>Search Mode:</translation>
@@ -1472,7 +1641,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaGlobal5Report</name>
+    <name>korva::TF_PesquisaGlobal5Report</name>
     <message>
         <source>Selecionar Todos</source>
         <translation>Select All</translation>
@@ -1499,7 +1668,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaWrapped</name>
+    <name>korva::TF_PesquisaWrapped</name>
     <message>
         <source>&amp;Maiúsculas</source>
         <translation>&amp;Uppercase</translation>
@@ -1537,10 +1706,6 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Selecione uma coluna da lista para pesquisar.</source>
-        <translation>Select a column of the list to search.</translation>
-    </message>
-    <message>
         <source>Data inválida: &quot;%1&quot;.
 Informe a data no formato DD/MM/AAAA.</source>
         <translation>Invalid date: "%1".
@@ -1552,9 +1717,13 @@ Informe o número com a vírgula decimal, por exemplo 1.234,5.</source>
         <translation>Invalid number: "%1".
 Enter the number with a decimal comma, for example 1.234,5.</translation>
     </message>
+    <message>
+        <source>Selecione uma coluna da lista para pesquisar.</source>
+        <translation>Select a column of the list to search.</translation>
+    </message>
 </context>
 <context>
-    <name>TF_ProcessarContabilizacaoInconsistencia</name>
+    <name>korva::TF_ProcessarContabilizacaoInconsistencia</name>
     <message>
         <source>Inconsistências Contábeis</source>
         <translation>Accounting Inconsistencies</translation>
@@ -1593,7 +1762,7 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     </message>
 </context>
 <context>
-    <name>TF_Single_Form</name>
+    <name>korva::TF_Single_Form</name>
     <message>
         <source>&amp;Sair</source>
         <translation>E&amp;xit</translation>
@@ -1608,7 +1777,7 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     </message>
 </context>
 <context>
-    <name>TF_Single_Form5</name>
+    <name>korva::TF_Single_Form5</name>
     <message>
         <source>&amp;Sair</source>
         <translation>E&amp;xit</translation>
@@ -1619,7 +1788,7 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     </message>
 </context>
 <context>
-    <name>TFilter</name>
+    <name>korva::TFilter</name>
     <message>
         <source>Filter</source>
         <translation>Filter</translation>
@@ -1631,73 +1800,6 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>korva::purchasing::ValorizacaoMaterial</name>
-    <message>
-        <source>Tipo imposto inválido. Os valores permitidos são &quot;%&quot; e &quot;$&quot; !</source>
-        <translation>Invalid tax type. The allowed values are &quot;%&quot; and &quot;$&quot;!</translation>
-    </message>
-    <message>
-        <source>A unidade de medida informada não está cadastrada para o material </source>
-        <translation>The unit of measure entered is not registered for material </translation>
-    </message>
-    <message>
-        <source>Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão de Unidades!</source>
-        <translation>Please enter a valid unit or register it in the Material Register, Purchasing tab, Unit Conversion group!</translation>
-    </message>
-    <message>
-        <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
-        <translation>ATTENTION! There are already tracked item(s) and inserting an untracked item is not allowed. Please check.</translation>
-    </message>
-    <message>
-        <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
-        <translation>ATTENTION! There are already untracked item(s) and inserting a tracked item is not allowed. Please check.</translation>
-    </message>
-    <message>
-        <source>Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!</source>
-        <translation>The value of the item cannot be changed, as it comes from a contract!</translation>
-    </message>
-    <message>
-        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
-        <translation>The data cannot be changed, the quotation is closed!</translation>
-    </message>
-    <message>
-        <source>Quantidade</source>
-        <translation>Quantity</translation>
-    </message>
-    <message>
-        <source>Valor Unitário</source>
-        <translation>Unit Price</translation>
-    </message>
-    <message>
-        <source>IPI</source>
-        <translation>IPI</translation>
-    </message>
-    <message>
-        <source>ICMS</source>
-        <translation>ICMS</translation>
-    </message>
-    <message>
-        <source>ICMS ST</source>
-        <translation>ICMS ST</translation>
-    </message>
-    <message>
-        <source>Desconto</source>
-        <translation>Discount</translation>
-    </message>
-    <message>
-        <source>Acréscimo</source>
-        <translation>Surcharge</translation>
-    </message>
-    <message>
-        <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
-        <translation>Negative values are not allowed: %1 of supplier %2.</translation>
-    </message>
-    <message>
-        <source>O valor total do item do fornecedor %1 ficaria negativo. Verifique o desconto informado.</source>
-        <translation>The item total of supplier %1 would be negative. Please check the discount entered.</translation>
     </message>
 </context>
 </TS>

@@ -109,10 +109,6 @@
 <context>
     <name>TF_CotacaoCompra</name>
     <message>
-        <source>Compra de Suprimentos</source>
-        <translation>Compra de Suministros</translation>
-    </message>
-    <message>
         <source>Ano</source>
         <translation>Año</translation>
     </message>
@@ -157,46 +153,6 @@
         <translation>Orden(es) de compra</translation>
     </message>
     <message>
-        <source>&amp;Localiza</source>
-        <translation>&amp;Localizar</translation>
-    </message>
-    <message>
-        <source>Localiza um registro</source>
-        <translation>Localiza un registro</translation>
-    </message>
-    <message>
-        <source>En&amp;viar O.C.</source>
-        <translation>En&amp;viar O.C.</translation>
-    </message>
-    <message>
-        <source>Enviar a(s) orden(s) de compra do processo selecionado</source>
-        <translation>Enviar la(s) orden(es) de compra del proceso seleccionado</translation>
-    </message>
-    <message>
-        <source>Histórico Prorrogação</source>
-        <translation>Historial de prórrogas</translation>
-    </message>
-    <message>
-        <source>Histórico de Prorrogação do processo selecionado</source>
-        <translation>Historial de prórrogas del proceso seleccionado</translation>
-    </message>
-    <message>
-        <source>Enviar O.C.</source>
-        <translation>Enviar O.C.</translation>
-    </message>
-    <message>
-        <source>Empresa</source>
-        <translation>Empresa</translation>
-    </message>
-    <message>
-        <source>Período</source>
-        <translation>Período</translation>
-    </message>
-    <message>
-        <source>a</source>
-        <translation>a</translation>
-    </message>
-    <message>
         <source>Pendente</source>
         <translation>Pendiente</translation>
     </message>
@@ -217,16 +173,8 @@
         <translation>Pendiente de recepción</translation>
     </message>
     <message>
-        <source>Recebidas</source>
-        <translation>Recibidas</translation>
-    </message>
-    <message>
         <source>Baixadas</source>
         <translation>Finalizadas</translation>
-    </message>
-    <message>
-        <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
-        <translation>¡Error al comunicarse con el servidor del proceso WEB!</translation>
     </message>
     <message>
         <source>Recebimento em Atraso</source>
@@ -244,108 +192,12 @@
         <source>Descrição Local Entrega</source>
         <translation>Descripción del lugar de entrega</translation>
     </message>
-    <message>
-        <source>Informe a empresa.</source>
-        <translation>Indique la empresa.</translation>
-    </message>
-    <message>
-        <source>Empresa não encontrada: %1.</source>
-        <translation>Empresa no encontrada: %1.</translation>
-    </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalhe</name>
     <message>
-        <source>Detalhes Compra de Suprimentos</source>
-        <translation>Detalles de Compra de Suministros</translation>
-    </message>
-    <message>
-        <source>Localiza</source>
-        <translation>Localizar</translation>
-    </message>
-    <message>
-        <source>Atualiza Tela</source>
-        <translation>Actualizar pantalla</translation>
-    </message>
-    <message>
-        <source>Enviar Convites</source>
-        <translation>Enviar invitaciones</translation>
-    </message>
-    <message>
-        <source>Enviar convites da orden de compra </source>
-        <translation>Enviar invitaciones de la orden de compra </translation>
-    </message>
-    <message>
-        <source>&amp;Reabrir Compra</source>
-        <translation>&amp;Reabrir compra</translation>
-    </message>
-    <message>
-        <source>Limpar Venced&amp;or</source>
-        <translation>&amp;Limpiar ganador</translation>
-    </message>
-    <message>
-        <source>&amp;Fechar Compra</source>
-        <translation>&amp;Cerrar compra</translation>
-    </message>
-    <message>
-        <source>&amp;Obter Vencedor</source>
-        <translation>&amp;Obtener ganador</translation>
-    </message>
-    <message>
-        <source>Processo Compra</source>
-        <translation>Proceso de compra</translation>
-    </message>
-    <message>
-        <source>Data Abertura</source>
-        <translation>Fecha de apertura</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Descripción</translation>
-    </message>
-    <message>
         <source>Local Entrega</source>
         <translation>Lugar de entrega</translation>
-    </message>
-    <message>
-        <source>Ordem Compra</source>
-        <translation>Orden de compra</translation>
-    </message>
-    <message>
-        <source>Redespacho</source>
-        <translation>Redespacho</translation>
-    </message>
-    <message>
-        <source>Destino</source>
-        <translation>Destino</translation>
-    </message>
-    <message>
-        <source>Inicio dos Fornecedores</source>
-        <translation>Ir al primer proveedor</translation>
-    </message>
-    <message>
-        <source>Final dos Fornecedores</source>
-        <translation>Ir al último proveedor</translation>
-    </message>
-    <message>
-        <source>Incluir Solicitação</source>
-        <translation>Incluir solicitud</translation>
-    </message>
-    <message>
-        <source>Excluir Solicitação</source>
-        <translation>Eliminar solicitud</translation>
-    </message>
-    <message>
-        <source>Incluir Participante</source>
-        <translation>Incluir participante</translation>
-    </message>
-    <message>
-        <source>BRC</source>
-        <translation>BRC</translation>
-    </message>
-    <message>
-        <source>Carregando dados. Por favor aguarde...</source>
-        <translation>Cargando datos. Por favor, espere...</translation>
     </message>
     <message>
         <source>Nenhum</source>
@@ -382,34 +234,6 @@
     <message>
         <source>Alterar Observações</source>
         <translation>Modificar observaciones</translation>
-    </message>
-    <message>
-        <source>Código: </source>
-        <translation>Código: </translation>
-    </message>
-    <message>
-        <source>Descrição: </source>
-        <translation>Descripción: </translation>
-    </message>
-    <message>
-        <source>Solicitante: </source>
-        <translation>Solicitante: </translation>
-    </message>
-    <message>
-        <source>Marca Solicitada: </source>
-        <translation>Marca solicitada: </translation>
-    </message>
-    <message>
-        <source>Valor Ideal</source>
-        <translation>Valor ideal</translation>
-    </message>
-    <message>
-        <source> menor que o ideal</source>
-        <translation> menor que el ideal</translation>
-    </message>
-    <message>
-        <source> maior que o ideal</source>
-        <translation> mayor que el ideal</translation>
     </message>
     <message>
         <source>Prazo Entrega</source>
@@ -492,32 +316,8 @@
         <translation>Marca</translation>
     </message>
     <message>
-        <source>Desfazer Encerramento Cotação</source>
-        <translation>Deshacer cierre de cotización</translation>
-    </message>
-    <message>
-        <source>Cotação encerrada</source>
-        <translation>Cotización cerrada</translation>
-    </message>
-    <message>
         <source>Encerrar Cotação</source>
         <translation>Cerrar cotización</translation>
-    </message>
-    <message>
-        <source>Fornecedor finalizou digitação</source>
-        <translation>El proveedor terminó de introducir los precios</translation>
-    </message>
-    <message>
-        <source>Liberado para digitação de preços</source>
-        <translation>Liberado para introducir precios</translation>
-    </message>
-    <message>
-        <source>Deseja excluir o participante </source>
-        <translation>¿Desea eliminar el participante </translation>
-    </message>
-    <message>
-        <source>Excluindo participante. Por favor aguarde...</source>
-        <translation>Eliminando participante. Por favor, espere...</translation>
     </message>
     <message>
         <source>Excluir Participante</source>
@@ -570,26 +370,6 @@
     <message>
         <source>Anexo</source>
         <translation>Adjunto</translation>
-    </message>
-    <message>
-        <source>Material</source>
-        <translation>Material</translation>
-    </message>
-    <message>
-        <source>Qtde</source>
-        <translation>Cant.</translation>
-    </message>
-    <message>
-        <source>Und</source>
-        <translation>Ud.</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Código</translation>
-    </message>
-    <message>
-        <source>Últimas compras e créditos do material</source>
-        <translation>Últimas compras y créditos del material</translation>
     </message>
     <message>
         <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
@@ -1016,7 +796,407 @@
     </message>
 </context>
 <context>
-    <name>TF_DetailGridBase</name>
+    <name>TF_EntryGrid</name>
+    <message>
+        <source>Coluna sem campo para ordenar.</source>
+        <translation>Columna sin campo para ordenar.</translation>
+    </message>
+    <message>
+        <source>A grade não mostra uma consulta.</source>
+        <translation>La cuadrícula no muestra una consulta.</translation>
+    </message>
+</context>
+<context>
+    <name>ValorizacaoMaterial</name>
+    <message>
+        <source>Tipo imposto inválido. Os valores permitidos são &quot;%&quot; e &quot;$&quot; !</source>
+        <translation>Tipo de impuesto inválido. ¡Los valores permitidos son &quot;%&quot; y &quot;$&quot;!</translation>
+    </message>
+    <message>
+        <source>A unidade de medida informada não está cadastrada para o material </source>
+        <translation>¡La unidad de medida indicada no está registrada para el material </translation>
+    </message>
+    <message>
+        <source>Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão de Unidades!</source>
+        <translation>¡Por favor, indique una unidad válida o regístrela en el Registro de Materiales, pestaña Compras, grupo Conversión de Unidades!</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Valor Unitário</source>
+        <translation>Precio unitario</translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation>IPI</translation>
+    </message>
+    <message>
+        <source>ICMS</source>
+        <translation>ICMS</translation>
+    </message>
+    <message>
+        <source>ICMS ST</source>
+        <translation>ICMS ST</translation>
+    </message>
+    <message>
+        <source>Desconto</source>
+        <translation>Descuento</translation>
+    </message>
+    <message>
+        <source>Acréscimo</source>
+        <translation>Recargo</translation>
+    </message>
+    <message>
+        <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
+        <translation>No se permiten valores negativos: %1 del proveedor %2.</translation>
+    </message>
+    <message>
+        <source>O valor total do item do fornecedor %1 ficaria negativo. Verifique o desconto informado.</source>
+        <translation>El total del artículo del proveedor %1 quedaría negativo. Verifique el descuento indicado.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
+        <translation>¡ATENCIÓN! Ya existe(n) artículo(s) con trazabilidad y no se permite insertar un artículo sin trazabilidad. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
+        <translation>¡ATENCIÓN! Ya existe(n) artículo(s) sin trazabilidad y no se permite insertar un artículo con trazabilidad. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!</source>
+        <translation>¡No es posible modificar el valor del artículo, ya que proviene de un contrato!</translation>
+    </message>
+    <message>
+        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
+        <translation>¡No es posible modificar los datos, la cotización está cerrada!</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_CotacaoCompra</name>
+    <message>
+        <source>Compra de Suprimentos</source>
+        <translation>Compra de Suministros</translation>
+    </message>
+    <message>
+        <source>&amp;Localiza</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>En&amp;viar O.C.</source>
+        <translation>En&amp;viar O.C.</translation>
+    </message>
+    <message>
+        <source>Enviar a(s) orden(s) de compra do processo selecionado</source>
+        <translation>Enviar la(s) orden(es) de compra del proceso seleccionado</translation>
+    </message>
+    <message>
+        <source>Histórico Prorrogação</source>
+        <translation>Historial de prórrogas</translation>
+    </message>
+    <message>
+        <source>Histórico de Prorrogação do processo selecionado</source>
+        <translation>Historial de prórrogas del proceso seleccionado</translation>
+    </message>
+    <message>
+        <source>Enviar O.C.</source>
+        <translation>Enviar O.C.</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation>Situación</translation>
+    </message>
+    <message>
+        <source>Pendente</source>
+        <translation>Pendiente</translation>
+    </message>
+    <message>
+        <source>Liberado Aprovação</source>
+        <translation>Liberado para aprobación</translation>
+    </message>
+    <message>
+        <source>Aprovado</source>
+        <translation>Aprobado</translation>
+    </message>
+    <message>
+        <source>Reprovado</source>
+        <translation>Rechazado</translation>
+    </message>
+    <message>
+        <source>Aguardando Recebimento</source>
+        <translation>Pendiente de recepción</translation>
+    </message>
+    <message>
+        <source>Recebidas</source>
+        <translation>Recibidas</translation>
+    </message>
+    <message>
+        <source>Baixadas</source>
+        <translation>Finalizadas</translation>
+    </message>
+    <message>
+        <source>Informe a empresa.</source>
+        <translation>Indique la empresa.</translation>
+    </message>
+    <message>
+        <source>Empresa não encontrada: %1.</source>
+        <translation>Empresa no encontrada: %1.</translation>
+    </message>
+    <message>
+        <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
+        <translation>¡Error al comunicarse con el servidor del proceso WEB!</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_CotacaoCompraDetalhe</name>
+    <message>
+        <source>Código: </source>
+        <translation>Código: </translation>
+    </message>
+    <message>
+        <source>Descrição: </source>
+        <translation>Descripción: </translation>
+    </message>
+    <message>
+        <source>Solicitante: </source>
+        <translation>Solicitante: </translation>
+    </message>
+    <message>
+        <source>Marca Solicitada: </source>
+        <translation>Marca solicitada: </translation>
+    </message>
+    <message>
+        <source>Valor Ideal</source>
+        <translation>Valor ideal</translation>
+    </message>
+    <message>
+        <source> menor que o ideal</source>
+        <translation> menor que el ideal</translation>
+    </message>
+    <message>
+        <source> maior que o ideal</source>
+        <translation> mayor que el ideal</translation>
+    </message>
+    <message>
+        <source>Desfazer Encerramento Cotação</source>
+        <translation>Deshacer cierre de cotización</translation>
+    </message>
+    <message>
+        <source>Cotação encerrada</source>
+        <translation>Cotización cerrada</translation>
+    </message>
+    <message>
+        <source>Encerrar Cotação</source>
+        <translation>Cerrar cotización</translation>
+    </message>
+    <message>
+        <source>Fornecedor finalizou digitação</source>
+        <translation>El proveedor terminó de introducir los precios</translation>
+    </message>
+    <message>
+        <source>Liberado para digitação de preços</source>
+        <translation>Liberado para introducir precios</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o participante </source>
+        <translation>¿Desea eliminar el participante </translation>
+    </message>
+    <message>
+        <source>Excluindo participante. Por favor aguarde...</source>
+        <translation>Eliminando participante. Por favor, espere...</translation>
+    </message>
+    <message>
+        <source>Excluir Participante</source>
+        <translation>Eliminar participante</translation>
+    </message>
+    <message>
+        <source>Pesquisar local de entrega (F3)</source>
+        <translation>Buscar lugar de entrega (F3)</translation>
+    </message>
+    <message>
+        <source>Pesquisar moeda (F3)</source>
+        <translation>Buscar moneda (F3)</translation>
+    </message>
+    <message>
+        <source>Cadastrar Condições de Pagamento</source>
+        <translation>Registrar condiciones de pago</translation>
+    </message>
+    <message>
+        <source>Alterar Observações</source>
+        <translation>Modificar observaciones</translation>
+    </message>
+    <message>
+        <source>Anexar documento</source>
+        <translation>Adjuntar documento</translation>
+    </message>
+    <message>
+        <source>Remover documento</source>
+        <translation>Quitar documento</translation>
+    </message>
+    <message>
+        <source>Enviar Convite</source>
+        <translation>Enviar invitación</translation>
+    </message>
+    <message>
+        <source>Imprimir Proposta Compra</source>
+        <translation>Imprimir propuesta de compra</translation>
+    </message>
+    <message>
+        <source>Adicionar Vencedor</source>
+        <translation>Añadir ganador</translation>
+    </message>
+    <message>
+        <source>Adicionar/Remover Vencedor</source>
+        <translation>Añadir/quitar ganador</translation>
+    </message>
+    <message>
+        <source>Alterar Vencedor</source>
+        <translation>Cambiar ganador</translation>
+    </message>
+    <message>
+        <source>Alterar o vencedor</source>
+        <translation>Cambiar el ganador</translation>
+    </message>
+    <message>
+        <source>Existem Créditos...</source>
+        <translation>Existen créditos...</translation>
+    </message>
+    <message>
+        <source>Anexo</source>
+        <translation>Adjunto</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Qtde</source>
+        <translation>Cant.</translation>
+    </message>
+    <message>
+        <source>Und</source>
+        <translation>Ud.</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Últimas compras e créditos do material</source>
+        <translation>Últimas compras y créditos del material</translation>
+    </message>
+    <message>
+        <source>Detalhes Compra de Suprimentos</source>
+        <translation>Detalles de Compra de Suministros</translation>
+    </message>
+    <message>
+        <source>Localiza</source>
+        <translation>Localizar</translation>
+    </message>
+    <message>
+        <source>Atualiza Tela</source>
+        <translation>Actualizar pantalla</translation>
+    </message>
+    <message>
+        <source>Enviar Convites</source>
+        <translation>Enviar invitaciones</translation>
+    </message>
+    <message>
+        <source>Enviar convites da orden de compra </source>
+        <translation>Enviar invitaciones de la orden de compra </translation>
+    </message>
+    <message>
+        <source>&amp;Reabrir Compra</source>
+        <translation>&amp;Reabrir compra</translation>
+    </message>
+    <message>
+        <source>Limpar Venced&amp;or</source>
+        <translation>&amp;Limpiar ganador</translation>
+    </message>
+    <message>
+        <source>&amp;Fechar Compra</source>
+        <translation>&amp;Cerrar compra</translation>
+    </message>
+    <message>
+        <source>&amp;Obter Vencedor</source>
+        <translation>&amp;Obtener ganador</translation>
+    </message>
+    <message>
+        <source>Processo Compra</source>
+        <translation>Proceso de compra</translation>
+    </message>
+    <message>
+        <source>Data Abertura</source>
+        <translation>Fecha de apertura</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Local Entrega</source>
+        <translation>Lugar de entrega</translation>
+    </message>
+    <message>
+        <source>Ordem Compra</source>
+        <translation>Orden de compra</translation>
+    </message>
+    <message>
+        <source>Redespacho</source>
+        <translation>Redespacho</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Inicio dos Fornecedores</source>
+        <translation>Ir al primer proveedor</translation>
+    </message>
+    <message>
+        <source>Final dos Fornecedores</source>
+        <translation>Ir al último proveedor</translation>
+    </message>
+    <message>
+        <source>Incluir Solicitação</source>
+        <translation>Incluir solicitud</translation>
+    </message>
+    <message>
+        <source>Excluir Solicitação</source>
+        <translation>Eliminar solicitud</translation>
+    </message>
+    <message>
+        <source>Incluir Participante</source>
+        <translation>Incluir participante</translation>
+    </message>
+    <message>
+        <source>BRC</source>
+        <translation>BRC</translation>
+    </message>
+    <message>
+        <source>Carregando dados. Por favor aguarde...</source>
+        <translation>Cargando datos. Por favor, espere...</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_DetailGridBase</name>
     <message>
         <source>&amp;Novo</source>
         <translation>&amp;Nuevo</translation>
@@ -1075,18 +1255,7 @@
     </message>
 </context>
 <context>
-    <name>TF_EntryGrid</name>
-    <message>
-        <source>Coluna sem campo para ordenar.</source>
-        <translation>Columna sin campo para ordenar.</translation>
-    </message>
-    <message>
-        <source>A grade não mostra uma consulta.</source>
-        <translation>La cuadrícula no muestra una consulta.</translation>
-    </message>
-</context>
-<context>
-    <name>TF_EntryGrid2</name>
+    <name>korva::TF_EntryGrid2</name>
     <message>
         <source>Permissões</source>
         <translation>Permisos</translation>
@@ -1101,7 +1270,7 @@
     </message>
 </context>
 <context>
-    <name>TF_EntryGrid5</name>
+    <name>korva::TF_EntryGrid5</name>
     <message>
         <source>&amp;Localiza</source>
         <translation>&amp;Localizar</translation>
@@ -1116,7 +1285,7 @@
     </message>
 </context>
 <context>
-    <name>TF_EntryGridBase</name>
+    <name>korva::TF_EntryGridBase</name>
     <message>
         <source>&amp;Novo</source>
         <translation>&amp;Nuevo</translation>
@@ -1187,7 +1356,7 @@
     </message>
 </context>
 <context>
-    <name>TF_Erro</name>
+    <name>korva::TF_Erro</name>
     <message>
         <source>Mensagem</source>
         <translation>Mensaje</translation>
@@ -1210,7 +1379,7 @@
     </message>
 </context>
 <context>
-    <name>TF_FiltroGlobal</name>
+    <name>korva::TF_FiltroGlobal</name>
     <message>
         <source>Campos disponíveis</source>
         <translation>Campos disponibles</translation>
@@ -1357,7 +1526,7 @@
     </message>
 </context>
 <context>
-    <name>TF_FiltroGlobal2</name>
+    <name>korva::TF_FiltroGlobal2</name>
     <message>
         <source>Filtro</source>
         <translation>Filtro</translation>
@@ -1388,14 +1557,14 @@
     </message>
 </context>
 <context>
-    <name>TF_FormBase</name>
+    <name>korva::TF_FormBase</name>
     <message>
         <source>&lt;Inserir um Título&gt;</source>
         <translation>&lt;Insertar un título&gt;</translation>
     </message>
 </context>
 <context>
-    <name>TF_Loading</name>
+    <name>korva::TF_Loading</name>
     <message>
         <source>Por favor aguarde. Processanando as informações...</source>
         <translation>Por favor, espere. Procesando la información...</translation>
@@ -1406,7 +1575,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaBase</name>
+    <name>korva::TF_PesquisaBase</name>
     <message>
         <source>Pesquisa </source>
         <translation>Búsqueda </translation>
@@ -1425,7 +1594,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaGlobal</name>
+    <name>korva::TF_PesquisaGlobal</name>
     <message>
         <source>Modo de Pesquisa:</source>
         <translation>Modo de búsqueda:</translation>
@@ -1472,7 +1641,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaGlobal5Report</name>
+    <name>korva::TF_PesquisaGlobal5Report</name>
     <message>
         <source>Selecionar Todos</source>
         <translation>Seleccionar todos</translation>
@@ -1499,7 +1668,7 @@
     </message>
 </context>
 <context>
-    <name>TF_PesquisaWrapped</name>
+    <name>korva::TF_PesquisaWrapped</name>
     <message>
         <source>&amp;Maiúsculas</source>
         <translation>&amp;Mayúsculas</translation>
@@ -1537,10 +1706,6 @@
         <translation>Cancelar</translation>
     </message>
     <message>
-        <source>Selecione uma coluna da lista para pesquisar.</source>
-        <translation>Seleccione una columna de la lista para buscar.</translation>
-    </message>
-    <message>
         <source>Data inválida: &quot;%1&quot;.
 Informe a data no formato DD/MM/AAAA.</source>
         <translation>Fecha inválida: "%1".
@@ -1552,9 +1717,13 @@ Informe o número com a vírgula decimal, por exemplo 1.234,5.</source>
         <translation>Número inválido: "%1".
 Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     </message>
+    <message>
+        <source>Selecione uma coluna da lista para pesquisar.</source>
+        <translation>Seleccione una columna de la lista para buscar.</translation>
+    </message>
 </context>
 <context>
-    <name>TF_ProcessarContabilizacaoInconsistencia</name>
+    <name>korva::TF_ProcessarContabilizacaoInconsistencia</name>
     <message>
         <source>Inconsistências Contábeis</source>
         <translation>Inconsistencias contables</translation>
@@ -1593,7 +1762,7 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     </message>
 </context>
 <context>
-    <name>TF_Single_Form</name>
+    <name>korva::TF_Single_Form</name>
     <message>
         <source>&amp;Sair</source>
         <translation>&amp;Salir</translation>
@@ -1608,7 +1777,7 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     </message>
 </context>
 <context>
-    <name>TF_Single_Form5</name>
+    <name>korva::TF_Single_Form5</name>
     <message>
         <source>&amp;Sair</source>
         <translation>&amp;Salir</translation>
@@ -1619,7 +1788,7 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     </message>
 </context>
 <context>
-    <name>TFilter</name>
+    <name>korva::TFilter</name>
     <message>
         <source>Filter</source>
         <translation>Filtro</translation>
@@ -1631,73 +1800,6 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancelar</translation>
-    </message>
-</context>
-<context>
-    <name>korva::purchasing::ValorizacaoMaterial</name>
-    <message>
-        <source>Tipo imposto inválido. Os valores permitidos são &quot;%&quot; e &quot;$&quot; !</source>
-        <translation>Tipo de impuesto inválido. ¡Los valores permitidos son &quot;%&quot; y &quot;$&quot;!</translation>
-    </message>
-    <message>
-        <source>A unidade de medida informada não está cadastrada para o material </source>
-        <translation>¡La unidad de medida indicada no está registrada para el material </translation>
-    </message>
-    <message>
-        <source>Por favor informe uma unidade válida ou cadastre-a no Cadastro de Materiais, aba Compras , grupo Conversão de Unidades!</source>
-        <translation>¡Por favor, indique una unidad válida o regístrela en el Registro de Materiales, pestaña Compras, grupo Conversión de Unidades!</translation>
-    </message>
-    <message>
-        <source>ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique.</source>
-        <translation>¡ATENCIÓN! Ya existe(n) artículo(s) con trazabilidad y no se permite insertar un artículo sin trazabilidad. Por favor, verifique.</translation>
-    </message>
-    <message>
-        <source>ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique.</source>
-        <translation>¡ATENCIÓN! Ya existe(n) artículo(s) sin trazabilidad y no se permite insertar un artículo con trazabilidad. Por favor, verifique.</translation>
-    </message>
-    <message>
-        <source>Não é possível alterar o valor do item, pois o mesmo é de origem de um contrato!</source>
-        <translation>¡No es posible modificar el valor del artículo, ya que proviene de un contrato!</translation>
-    </message>
-    <message>
-        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
-        <translation>¡No es posible modificar los datos, la cotización está cerrada!</translation>
-    </message>
-    <message>
-        <source>Quantidade</source>
-        <translation>Cantidad</translation>
-    </message>
-    <message>
-        <source>Valor Unitário</source>
-        <translation>Precio unitario</translation>
-    </message>
-    <message>
-        <source>IPI</source>
-        <translation>IPI</translation>
-    </message>
-    <message>
-        <source>ICMS</source>
-        <translation>ICMS</translation>
-    </message>
-    <message>
-        <source>ICMS ST</source>
-        <translation>ICMS ST</translation>
-    </message>
-    <message>
-        <source>Desconto</source>
-        <translation>Descuento</translation>
-    </message>
-    <message>
-        <source>Acréscimo</source>
-        <translation>Recargo</translation>
-    </message>
-    <message>
-        <source>Valores negativos não são permitidos: %1 do fornecedor %2.</source>
-        <translation>No se permiten valores negativos: %1 del proveedor %2.</translation>
-    </message>
-    <message>
-        <source>O valor total do item do fornecedor %1 ficaria negativo. Verifique o desconto informado.</source>
-        <translation>El total del artículo del proveedor %1 quedaría negativo. Verifique el descuento indicado.</translation>
     </message>
 </context>
 </TS>

@@ -2,12 +2,12 @@
 // what happens when the translation itself cannot run.
 
 #include "FwTestSupport.h"
-#include "U_Erro.h"
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/U_Erro.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include <DBControls.h>
-#include <TDataSetModel.h>
-#include <TDataSource.h>
+#include "data/DBControls.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <stdexcept>
+
+using namespace korva;
 
 namespace {
 // Stand-in for the online accounting check: records the given number of inconsistencies.
@@ -99,7 +101,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         erro.Translate(nullptr, message);
-        QCOMPARE(shown, expectList ? QStringList {"TF_ProcessarContabilizacaoInconsistencia"} : QStringList {});
+        QCOMPARE(shown, expectList ? QStringList {"korva::TF_ProcessarContabilizacaoInconsistencia"} : QStringList {});
         QCOMPARE(listedRows, expectList ? rows : -1);
         QCOMPARE(title, expectList ? QString("Inconsistências Contábeis") : QString());
         QVERIFY(erro.sMensagemTecnica.isEmpty()); // the error window is not used

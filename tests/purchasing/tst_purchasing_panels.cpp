@@ -3,15 +3,15 @@
 // (proposal and contract defaults, payment forms) and removing one with renumbering.
 
 #include "PurchasingFixture.h"
-#include "SupplierPanel.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "WorkspaceGrid.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include <DBControls.h>
-#include <TDataSet.h>
-#include <TDataSource.h>
-#include <TField.h>
-#include <TUpdateSQL.h>
+#include "data/DBControls.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -23,6 +23,8 @@
 #include <QtTest>
 
 #include "PanelsWorkspace.h"
+
+using namespace korva;
 
 using namespace panelstest;
 
@@ -153,7 +155,9 @@ void TstPurchasingPanels::componentSet()
             QObject *o = ws.c(name);
             QVERIFY2(o, qPrintable(name));
             QCOMPARE(o->objectName(), name);
-            QVERIFY2(o->inherits(c.second), qPrintable(name + " " + o->metaObject()->className()));
+            // Qt's classes by their own names, the module's in namespace korva
+            const QByteArray classe = c.second[0] == 'Q' ? QByteArray(c.second) : "korva::" + QByteArray(c.second);
+            QVERIFY2(o->inherits(classe.constData()), qPrintable(name + " " + o->metaObject()->className()));
             // a sibling is reached from the control's suffix
             QCOMPARE(ws.c(QStringLiteral("Q_Fornecedor") + TF_CotacaoCompraDetalhe::SufixoNomeComponente(name)),
                 ws.c(QStringLiteral("Q_Fornecedor_%1").arg(n)));
