@@ -247,7 +247,7 @@ private slots:
             QVERIFY(editor && editor != grid);
             QTest::keyClicks(editor, typed.mid(1));
             QTest::keyClick(editor, Qt::Key_Return);              // the cell's value goes into the record
-            QTest::qWaitFor([&] { return q.State() == dsEdit; }); // (the grid commits it queued)
+            QVERIFY(QTest::qWaitFor([&] { return q.State() == dsEdit; })); // (the grid commits it queued)
             QCOMPARE(q.State(), dsEdit);
             QTest::keyClick(grid, Qt::Key_Down); // leaving the row posts it
         } else {
