@@ -3,17 +3,19 @@
 // database named by KORVA_BENCH_CONNINFO (schema, demo and scale data), company 1, and
 // message boxes and errors printed instead of shown.
 
-#include "ExceptionHandler.h"
-#include "MessageService.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
 #include <utility>
+
+using namespace korva;
 
 inline std::unique_ptr<TDatabase> BenchConnect()
 {
@@ -48,12 +50,13 @@ inline std::unique_ptr<TDatabase> BenchConnect()
 // Creates the bench suppliers 1..count that are missing, with free codes.
 inline QString BenchSuppliersSql(int count)
 {
-    return QStringLiteral(
-        "insert into korva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social)"
-        " select (select coalesce(max(codigo_fornecedor), 0) from korva_mat.fornecedor) + row_number() over (order by g),"
-        "        (select min(id_entidade) from korva_ven.entidade), 'FORNECEDOR DE BANCADA ' || g"
-        "   from generate_series(1, %1) g"
-        "  where not exists (select 1 from korva_mat.fornecedor f where f.razao_social = 'FORNECEDOR DE BANCADA ' || g)")
+    return QStringLiteral("insert into korva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social)"
+                          " select (select coalesce(max(codigo_fornecedor), 0) from korva_mat.fornecedor) + "
+                          "row_number() over (order by g),"
+                          "        (select min(id_entidade) from korva_ven.entidade), 'FORNECEDOR DE BANCADA ' || g"
+                          "   from generate_series(1, %1) g"
+                          "  where not exists (select 1 from korva_mat.fornecedor f where f.razao_social = 'FORNECEDOR "
+                          "DE BANCADA ' || g)")
         .arg(count);
 }
 
@@ -111,8 +114,9 @@ inline void BenchRemoveProcesses(TDatabase &db, const QStringList &descricoes)
                               " where cf.id_cotacao_compra = c.id_cotacao_compra"
                               "   and (c.ano_processo, c.numero_processo) in (%1)")
                    .arg(processos));
-    db.Execute(QStringLiteral("delete from korva_mat.cotacao_compra c where (c.ano_processo, c.numero_processo) in (%1)")
-                   .arg(processos));
+    db.Execute(
+        QStringLiteral("delete from korva_mat.cotacao_compra c where (c.ano_processo, c.numero_processo) in (%1)")
+            .arg(processos));
     db.Execute(
         QStringLiteral("delete from korva_mat.solicitacao_compra s where (s.ano_processo, s.numero_processo) in (%1)")
             .arg(processos));
@@ -137,11 +141,7 @@ inline void BenchCreateProcesses(TDatabase &db, const QStringList &descricoes, c
 class BenchCleanup
 {
 public:
-    BenchCleanup(TDatabase &db, QStringList descricoes)
-        : m_db(db)
-        , m_descricoes(std::move(descricoes))
-    {
-    }
+    BenchCleanup(TDatabase &db, QStringList descricoes) : m_db(db), m_descricoes(std::move(descricoes)) { }
     BenchCleanup(const BenchCleanup &) = delete;
     BenchCleanup &operator=(const BenchCleanup &) = delete;
     ~BenchCleanup()

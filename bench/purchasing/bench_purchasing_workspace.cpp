@@ -4,10 +4,10 @@
 // suppliers and materials are created on the first run and kept.
 
 #include "BenchSupport.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
+
+using namespace korva;
 
 namespace {
 

@@ -2,12 +2,12 @@
 // what happens when the translation itself cannot run.
 
 #include "FwTestSupport.h"
-#include "U_Erro.h"
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/U_Erro.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include <DBControls.h>
-#include <TDataSetModel.h>
-#include <TDataSource.h>
+#include "data/DBControls.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <stdexcept>
+
+using namespace korva;
 
 namespace {
 // Stand-in for the online accounting check: records the given number of inconsistencies.
@@ -246,7 +248,7 @@ private slots:
             QWidget *editor = QApplication::focusWidget();
             QVERIFY(editor && editor != grid);
             QTest::keyClicks(editor, typed.mid(1));
-            QTest::keyClick(editor, Qt::Key_Return);              // the cell's value goes into the record
+            QTest::keyClick(editor, Qt::Key_Return);                       // the cell's value goes into the record
             QVERIFY(QTest::qWaitFor([&] { return q.State() == dsEdit; })); // (the grid commits it queued)
             QCOMPARE(q.State(), dsEdit);
             QTest::keyClick(grid, Qt::Key_Down); // leaving the row posts it
