@@ -46,6 +46,10 @@ korva_build() {
   if [ ! -f "$KORVA_BUILD/CMakeCache.txt" ]; then
     # shellcheck disable=SC2086
     cmake -S "$KORVA_ROOT" -B "$KORVA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" ${KORVA_CMAKE_OPTIONS:-}
+  elif [ -n "${KORVA_CMAKE_OPTIONS:-}" ]; then
+    # An existing build folder takes the options of this run too (KORVA_WERROR on or off).
+    # shellcheck disable=SC2086
+    cmake -S "$KORVA_ROOT" -B "$KORVA_BUILD" ${KORVA_CMAKE_OPTIONS}
   fi
   cmake --build "$KORVA_BUILD" --parallel "$(nproc)"
 }

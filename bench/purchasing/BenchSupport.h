@@ -7,11 +7,13 @@
 #include "framework/MessageService.h"
 #include "data/TDataSet.h"
 #include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 using namespace korva;
 
@@ -39,20 +41,134 @@ inline std::unique_ptr<TDatabase> BenchConnect()
     return db;
 }
 
-// Creates the benchmark's process with setupSql (statements separated by ";") in one
-// transaction, unless process number numeroProcesso exists already.
-inline void BenchEnsureProcess(TDatabase &db, int numeroProcesso, const char *setupSql)
+// The benchmarks' own rows live side by side with the demo and scale data: every key
+// is drawn from its sequence or picked free by query, never a fixed number, and a
+// benchmark's processes are known by their descriptions (used by no other data).
+// Suppliers "FORNECEDOR DE BANCADA n" and materials "MATERIAL DE BANCADA nnn" /
+// "MATERIAL DE GRAVACAO nn" are shared catalogue rows: created once, kept and reused.
+
+// Creates the bench suppliers 1..count that are missing, with free codes.
+inline QString BenchSuppliersSql(int count)
 {
-    TQuery exists;
-    exists.SetDatabaseName(QStringLiteral("Data_Base"));
-    exists.SQL.SetText(QStringLiteral("select count(*) from korva_mat.processo_compra where numero_processo = %1")
-                           .arg(numeroProcesso));
-    exists.Open();
-    if (exists.Fields(0)->AsInteger() != 0)
-        return;
+    return QStringLiteral("insert into korva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social)"
+                          " select (select coalesce(max(codigo_fornecedor), 0) from korva_mat.fornecedor) + "
+                          "row_number() over (order by g),"
+                          "        (select min(id_entidade) from korva_ven.entidade), 'FORNECEDOR DE BANCADA ' || g"
+                          "   from generate_series(1, %1) g"
+                          "  where not exists (select 1 from korva_mat.fornecedor f where f.razao_social = 'FORNECEDOR "
+                          "DE BANCADA ' || g)")
+        .arg(count);
+}
+
+// The bench suppliers 1..count as (n, codigo_fornecedor), n being the supplier's number.
+inline QString BenchSuppliersSelect(int count)
+{
+    return QStringLiteral("select substring(f.razao_social from '[0-9]+$')::int as n, f.codigo_fornecedor"
+                          "  from korva_mat.fornecedor f"
+                          " where f.razao_social ~ '^FORNECEDOR DE BANCADA [0-9]+$'"
+                          "   and substring(f.razao_social from '[0-9]+$')::int <= %1")
+        .arg(count);
+}
+
+// Creates the materials "<prefix> 001".."<prefix> <count>" that are missing, with free codes.
+inline QString BenchMaterialsSql(const char *prefix, int count, int digits)
+{
+    return QStringLiteral(
+        "insert into korva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo, codigo_unidade_medida)"
+        " select (select coalesce(max(codigo_material), 0) from korva_mat.material) + row_number() over (order by g),"
+        "        '%1 ' || lpad(g::text, %3, '0'), 1, 1, 'KG'"
+        "   from generate_series(1, %2) g"
+        "  where not exists (select 1 from korva_mat.material m where m.nome = '%1 ' || lpad(g::text, %3, '0'))")
+        .arg(QString::fromLatin1(prefix))
+        .arg(count)
+        .arg(digits);
+}
+
+// The materials "<prefix> nnn" as (g, codigo_material), g being the material's number.
+inline QString BenchMaterialsSelect(const char *prefix, int count)
+{
+    return QStringLiteral("select substring(m.nome from '[0-9]+$')::int as g, m.codigo_material"
+                          "  from korva_mat.material m"
+                          " where m.nome ~ '^%1 [0-9]+$' and substring(m.nome from '[0-9]+$')::int <= %2")
+        .arg(QString::fromLatin1(prefix))
+        .arg(count);
+}
+
+inline QString BenchDescricoesSql(const QStringList &descricoes)
+{
+    QStringList quoted;
+    for (const QString &d : descricoes)
+        quoted << QLatin1Char('\'') + QString(d).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return quoted.join(QStringLiteral(", "));
+}
+
+// Removes the processes with these descriptions with their quotations, quoted rows,
+// payment forms, logs and requests: what a run created, or what an interrupted run left.
+inline void BenchRemoveProcesses(TDatabase &db, const QStringList &descricoes)
+{
+    const QString processos = QStringLiteral("select p.ano_processo, p.numero_processo from korva_mat.processo_compra p"
+                                             " where p.descricao in (%1)")
+                                  .arg(BenchDescricoesSql(descricoes));
     db.StartTransaction();
-    for (const QString &statement : QString::fromUtf8(setupSql).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!statement.trimmed().isEmpty())
-            db.Execute(statement);
+    db.Execute(QStringLiteral("delete from korva_mat.cotacao_compra_fornecedor cf using korva_mat.cotacao_compra c"
+                              " where cf.id_cotacao_compra = c.id_cotacao_compra"
+                              "   and (c.ano_processo, c.numero_processo) in (%1)")
+                   .arg(processos));
+    db.Execute(
+        QStringLiteral("delete from korva_mat.cotacao_compra c where (c.ano_processo, c.numero_processo) in (%1)")
+            .arg(processos));
+    db.Execute(
+        QStringLiteral("delete from korva_mat.solicitacao_compra s where (s.ano_processo, s.numero_processo) in (%1)")
+            .arg(processos));
+    db.Execute(QStringLiteral("delete from korva_mat.processo_compra p where p.descricao in (%1)")
+                   .arg(BenchDescricoesSql(descricoes)));
     db.Commit();
+}
+
+// Creates a benchmark's processes afresh: first removes those left by an earlier or
+// interrupted run (by their descriptions), then runs the statements in one transaction.
+inline void BenchCreateProcesses(TDatabase &db, const QStringList &descricoes, const QStringList &statements)
+{
+    BenchRemoveProcesses(db, descricoes);
+    db.StartTransaction();
+    for (const QString &statement : statements)
+        db.Execute(statement);
+    db.Commit();
+}
+
+// Removes the benchmark's processes when the run ends (declare it before the windows,
+// so that they are gone first).
+class BenchCleanup
+{
+public:
+    BenchCleanup(TDatabase &db, QStringList descricoes) : m_db(db), m_descricoes(std::move(descricoes)) { }
+    BenchCleanup(const BenchCleanup &) = delete;
+    BenchCleanup &operator=(const BenchCleanup &) = delete;
+    ~BenchCleanup()
+    {
+        try {
+            if (m_db.InTransaction())
+                m_db.Rollback();
+            BenchRemoveProcesses(m_db, m_descricoes);
+        } catch (...) {
+            std::fprintf(stderr, "error: the benchmark's processes were not removed: %s\n",
+                qPrintable(ExceptionMessage(std::current_exception())));
+        }
+    }
+
+private:
+    TDatabase &m_db;
+    QStringList m_descricoes;
+};
+
+// Number of the process with this description (0 when there is none).
+inline int BenchProcessNumber(const QString &descricao)
+{
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("select coalesce(max(numero_processo), 0) from korva_mat.processo_compra"
+                                 " where descricao = %1")
+                      .arg(BenchDescricoesSql({descricao})));
+    q.Open();
+    return q.Fields(0)->AsInteger();
 }

@@ -1,8 +1,9 @@
 // Posting one row of the quotation matrix: round trips and time per posted row for 5 and
 // 20 suppliers, valued one supplier at a time and in sets. Two kinds of edit: the buyer
 // changes one supplier's unit price (the usual case) or every supplier's price in the
-// row. The processes (2099/990101 with 5 suppliers, 2099/990102 with 20), each with 10
-// materials, are created on the first run.
+// row. The processes ("BANCADA GRAVACAO 5 X 10" and "BANCADA GRAVACAO 20 X 10", each
+// with 10 materials) are created at the start and removed at the end of each run; their
+// suppliers and materials are created on the first run and kept.
 
 #include "BenchSupport.h"
 #include "purchasing/workspace/valuation/MaterialValuation.h"
@@ -27,36 +28,51 @@ using korva::purchasing::ModoGravacao;
 
 namespace {
 
-const char *kSetup = R"SQL(
-insert into korva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social)
-select 990000 + g, (select min(id_entidade) from korva_ven.entidade), 'FORNECEDOR DE BANCADA ' || g
-  from generate_series(1, 20) g
-on conflict do nothing;
-insert into korva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo, codigo_unidade_medida)
-select 991000 + g, 'MATERIAL DE GRAVACAO ' || lpad(g::text, 2, '0'), 1, 1, 'KG'
-  from generate_series(1, 10) g
-on conflict do nothing;
-insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao, situacao,
-                                       codigo_usuario, codigo_empresa, sequencial_local_entrega)
-select 2099, p, date_trunc('day', korva.sysdate()), 'BANCADA GRAVACAO ' || p, 'D', korva.usuario(), 1, 1
-  from (values (990101), (990102)) v(p);
-insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)
-select p, 2099, p from (values (990101), (990102)) v(p);
-insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, codigo_material,
-                                          quantidade, aprovado, ano_processo, numero_processo)
-select 2099, 991000 + (p - 990101) * 100 + g, 1, date_trunc('day', korva.sysdate()), 991000 + g, 10, 'S', 2099, p
-  from (values (990101), (990102)) v(p), generate_series(1, 10) g;
-insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor,
-                                                 ordem, codigo_moeda)
-select p * 100 + n, p, 990000 + n, n, case when n % 5 = 0 then 2 else 1 end
-  from (values (990101, 5), (990102, 20)) v(p, total), generate_series(1, 20) n
- where n <= total;
-insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida,
-                                               quantidade, quantidade_compra, valor_unitario, valor_total)
-select cf.id_cotacao_compra_fornecedor, 991000 + g, 'KG', 10, 10, 1 + (cf.ordem + g) % 7, 10 * (1 + (cf.ordem + g) % 7)
-  from korva_mat.cotacao_compra_fornecedor cf, generate_series(1, 10) g
- where cf.id_cotacao_compra in (990101, 990102);
-)SQL";
+const QString kDescricao5 = QStringLiteral("BANCADA GRAVACAO 5 X 10");
+const QString kDescricao20 = QStringLiteral("BANCADA GRAVACAO 20 X 10");
+
+// The two processes with their quotations, one approved request per material and 5 or
+// 20 suppliers (every fifth in the second currency) with a price for every material.
+QStringList setup()
+{
+    return {BenchSuppliersSql(20), BenchMaterialsSql("MATERIAL DE GRAVACAO", 10, 2),
+        QStringLiteral("create temporary table bancada_processo on commit drop as"
+                       " select extract(year from korva.sysdate()) as ano,"
+                       "        nextval('korva_mat.sq_numero_processo_compra') as numero,"
+                       "        nextval('korva_mat.sq_cotacao_compra') as id_cotacao, v.total, v.descricao"
+                       "   from (values (5, %1), (20, %2)) v(total, descricao)")
+            .arg(BenchDescricoesSql({kDescricao5}), BenchDescricoesSql({kDescricao20})),
+        QStringLiteral("insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
+                       "                                       situacao, codigo_usuario, codigo_empresa,"
+                       "                                       sequencial_local_entrega)"
+                       " select ano, numero, date_trunc('day', korva.sysdate()), descricao, 'D', korva.usuario(), 1, 1"
+                       "   from bancada_processo"),
+        QStringLiteral("insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+                       " select id_cotacao, ano, numero from bancada_processo"),
+        QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa,"
+                       "                                          data, codigo_material, quantidade, aprovado,"
+                       "                                          ano_processo, numero_processo)"
+                       " select p.ano, nextval('korva_mat.sq_solicitacao_compra'), 1,"
+                       "        date_trunc('day', korva.sysdate()), m.codigo_material, 10, 'S', p.ano, p.numero"
+                       "   from bancada_processo p, (%1) m order by p.total, m.g")
+            .arg(BenchMaterialsSelect("MATERIAL DE GRAVACAO", 10)),
+        QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                       "                                                 id_cotacao_compra, codigo_fornecedor, ordem,"
+                       "                                                 codigo_moeda)"
+                       " select nextval('korva_mat.sq_cotacao_compra_fornecedor'), p.id_cotacao, f.codigo_fornecedor,"
+                       "        f.n, case when f.n % 5 = 0 then 2 else 1 end"
+                       "   from bancada_processo p, (%1) f"
+                       "  where f.n <= p.total order by p.total, f.n")
+            .arg(BenchSuppliersSelect(20)),
+        QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+                       "                                               codigo_unidade_medida, quantidade,"
+                       "                                               quantidade_compra, valor_unitario, valor_total)"
+                       " select cf.id_cotacao_compra_fornecedor, m.codigo_material, 'KG', 10, 10,"
+                       "        1 + (cf.ordem + m.g) % 7, 10 * (1 + (cf.ordem + m.g) % 7)"
+                       "   from korva_mat.cotacao_compra_fornecedor cf"
+                       "   join bancada_processo p on p.id_cotacao = cf.id_cotacao_compra, (%1) m")
+            .arg(BenchMaterialsSelect("MATERIAL DE GRAVACAO", 10))};
+}
 
 struct Medida
 {
@@ -72,7 +88,10 @@ int main(int argc, char **argv)
     auto db = BenchConnect();
     if (!db)
         return 2;
-    BenchEnsureProcess(*db, 990101, kSetup);
+    BenchCreateProcesses(*db, {kDescricao5, kDescricao20}, setup());
+    BenchCleanup cleanup(*db, {kDescricao5, kDescricao20});
+    const int numero5 = BenchProcessNumber(kDescricao5);
+    const int numero20 = BenchProcessNumber(kDescricao20);
 
     TF_CotacaoCompra list;
     list.show();
@@ -85,7 +104,7 @@ int main(int argc, char **argv)
 
     std::printf("%-10s %-14s %-12s %10s %10s %22s\n", "suppliers", "mode", "edit", "trips/row", "ms/row",
         "at 20 ms latency, ms");
-    for (const auto &[numero, fornecedores] : {std::pair {990101, 5}, std::pair {990102, 20}}) {
+    for (const auto &[numero, fornecedores] : {std::pair {numero5, 5}, std::pair {numero20, 20}}) {
         if (!list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(numero))) {
             std::fprintf(stderr, "the bench process %d is not listed\n", numero);
             return 1;

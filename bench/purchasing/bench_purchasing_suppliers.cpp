@@ -1,8 +1,9 @@
 // Adding the 12th supplier to a workspace of 500 materials and 11 suppliers (the supplier
 // row, its material rows, its panel, the rebuilt matrix and the reopened supplier
 // datasets), then removing it again (delete, renumbering, rebuilt matrix, reopened
-// datasets): times and round trips of each. The process (2099/990002) with its 500
-// materials and 11 suppliers is created on the first run.
+// datasets): times and round trips of each. The process ("BANCADA 11 + 1 X 500") is
+// created at the start and removed at the end of each run; its suppliers and materials
+// are created on the first run and kept.
 
 #include "BenchSupport.h"
 #include "data/TDataSet.h"
@@ -18,33 +19,59 @@ using namespace korva;
 
 namespace {
 
-const char *kSetup = R"SQL(
-insert into korva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social)
-select 990100 + g, (select min(id_entidade) from korva_ven.entidade), 'FORNECEDOR DE BANCADA ' || g
-  from generate_series(1, 12) g
-on conflict do nothing;
-insert into korva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo, codigo_unidade_medida)
-select 990000 + g, 'MATERIAL DE BANCADA ' || lpad(g::text, 3, '0'), 1, 1, 'KG'
-  from generate_series(1, 500) g
-on conflict do nothing;
-insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao, situacao,
-                                       codigo_usuario, codigo_empresa, sequencial_local_entrega)
-values (2099, 990002, date_trunc('day', korva.sysdate()), 'BANCADA 11 + 1 X 500', 'D', korva.usuario(), 1, 1);
-insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)
-values (990002, 2099, 990002);
-insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, codigo_material,
-                                          quantidade, codigo_unidade_medida, aprovado, ano_processo, numero_processo)
-select 2099, 991000 + g, 1, date_trunc('day', korva.sysdate()), 990000 + g, 10, 'KG', 'S', 2099, 990002
-  from generate_series(1, 500) g;
-insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor,
-                                                 ordem, codigo_moeda)
-select 990100 + n, 990002, 990100 + n, n, 1
-  from generate_series(1, 11) n;
-insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida,
-                                               quantidade, quantidade_compra, valor_unitario, valor_total)
-select 990100 + n, 990000 + g, 'KG', 10, 10, (n + g) % 17, 10 * ((n + g) % 17)
-  from generate_series(1, 11) n, generate_series(1, 500) g;
-)SQL";
+const QString kDescricao = QStringLiteral("BANCADA 11 + 1 X 500");
+
+// The process with its quotation, one approved request per material and the bench
+// suppliers 1..11 with a price for every material; supplier 12 is the one added.
+QStringList setup()
+{
+    return {BenchSuppliersSql(12), BenchMaterialsSql("MATERIAL DE BANCADA", 500, 3),
+        QStringLiteral("create temporary table bancada_processo on commit drop as"
+                       " select extract(year from korva.sysdate()) as ano,"
+                       "        nextval('korva_mat.sq_numero_processo_compra') as numero,"
+                       "        nextval('korva_mat.sq_cotacao_compra') as id_cotacao"),
+        QStringLiteral("insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
+                       "                                       situacao, codigo_usuario, codigo_empresa,"
+                       "                                       sequencial_local_entrega)"
+                       " select ano, numero, date_trunc('day', korva.sysdate()), %1, 'D', korva.usuario(), 1, 1"
+                       "   from bancada_processo")
+            .arg(BenchDescricoesSql({kDescricao})),
+        QStringLiteral("insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+                       " select id_cotacao, ano, numero from bancada_processo"),
+        QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa,"
+                       "                                          data, codigo_material, quantidade,"
+                       "                                          codigo_unidade_medida, aprovado, ano_processo,"
+                       "                                          numero_processo)"
+                       " select p.ano, nextval('korva_mat.sq_solicitacao_compra'), 1,"
+                       "        date_trunc('day', korva.sysdate()), m.codigo_material, 10, 'KG', 'S', p.ano, p.numero"
+                       "   from bancada_processo p, (%1) m order by m.g")
+            .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500)),
+        QStringLiteral("create temporary table bancada_fornecedor on commit drop as"
+                       " select nextval('korva_mat.sq_cotacao_compra_fornecedor') as id, f.n, f.codigo_fornecedor"
+                       "   from (%1 order by 1) f")
+            .arg(BenchSuppliersSelect(11)),
+        QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                       "                                                 id_cotacao_compra, codigo_fornecedor, ordem,"
+                       "                                                 codigo_moeda)"
+                       " select f.id, p.id_cotacao, f.codigo_fornecedor, f.n, 1"
+                       "   from bancada_fornecedor f, bancada_processo p"),
+        QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+                       "                                               codigo_unidade_medida, quantidade,"
+                       "                                               quantidade_compra, valor_unitario, valor_total)"
+                       " select f.id, m.codigo_material, 'KG', 10, 10, (f.n + m.g) % 17, 10 * ((f.n + m.g) % 17)"
+                       "   from bancada_fornecedor f, (%1) m")
+            .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500))};
+}
+
+// One number from a query of one row and column.
+double valor(const QString &sql)
+{
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL.SetText(sql);
+    q.Open();
+    return q.Fields(0)->AsFloat();
+}
 
 void relata(const char *what, std::vector<double> ms, const std::vector<quint64> &trips)
 {
@@ -61,10 +88,13 @@ int main(int argc, char **argv)
     auto db = BenchConnect();
     if (!db)
         return 2;
-    BenchEnsureProcess(*db, 990002, kSetup);
-    // a supplier left over by an interrupted run goes
-    db->Execute(QStringLiteral("delete from korva_mat.cotacao_compra_fornecedor"
-                               " where id_cotacao_compra = 990002 and ordem > 11"));
+    BenchCreateProcesses(*db, {kDescricao}, setup());
+    BenchCleanup cleanup(*db, {kDescricao});
+    const int numero = BenchProcessNumber(kDescricao);
+    const double fornecedor12 =
+        valor(QStringLiteral("select f.codigo_fornecedor from (%1) f where f.n = 12").arg(BenchSuppliersSelect(12)));
+    const double material1 = valor(QStringLiteral("select m.codigo_material from (%1) m where m.g = 1")
+                                       .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 1)));
     // the removal's question is answered Yes
     SetMessageResponder([](MsgKind, const QString &, MsgButtons) { return MsgAnswer::Yes; });
 
@@ -77,7 +107,8 @@ int main(int argc, char **argv)
         "       c.id_cotacao_compra"
         "  from korva_mat.processo_compra p"
         "  join korva_mat.cotacao_compra c on c.ano_processo = p.ano_processo and c.numero_processo = p.numero_processo"
-        " where p.numero_processo = 990002"));
+        " where p.numero_processo = %1")
+                             .arg(numero));
     processo.Open();
     TF_CotacaoCompraDetalhe w;
     w.MainTable = &processo;
@@ -96,7 +127,7 @@ int main(int argc, char **argv)
         t.start();
         db->ResetRoundTrips();
         w.FInserindoFornecedor = true;
-        const int n = w.InsereFornecedor(990112, 990001);
+        const int n = w.InsereFornecedor(fornecedor12, material1);
         inserts.push_back(t.nsecsElapsed() / 1e6);
         w.FInserindoFornecedor = false;
         w.OpenQueryFornecedor();

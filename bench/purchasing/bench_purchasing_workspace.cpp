@@ -1,6 +1,7 @@
 // Opening the quotation workspace of a process with 20 suppliers and 500 materials (one
 // request each): time and round trips from "Altera" to the shown window. The process
-// (2099/990001) and its 500 materials are created on the first run.
+// ("BANCADA 20 X 500") is created at the start and removed at the end of each run; its
+// suppliers and materials are created on the first run and kept.
 
 #include "BenchSupport.h"
 #include "framework/ModalService.h"
@@ -20,35 +21,48 @@ using namespace korva;
 
 namespace {
 
-const char *kSetup = R"SQL(
-insert into korva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social)
-select 990000 + g, (select min(id_entidade) from korva_ven.entidade), 'FORNECEDOR DE BANCADA ' || g
-  from generate_series(1, 20) g
-on conflict do nothing;
-insert into korva_mat.material (codigo_material, nome, codigo_familia, codigo_grupo, codigo_unidade_medida)
-select 990000 + g, 'MATERIAL DE BANCADA ' || lpad(g::text, 3, '0'), 1, 1, 'KG'
-  from generate_series(1, 500) g
-on conflict do nothing;
-insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao, situacao,
-                                       codigo_usuario, codigo_empresa, sequencial_local_entrega)
-values (2099, 990001, date_trunc('day', korva.sysdate()), 'BANCADA 20 X 500', 'D', korva.usuario(), 1, 1);
-insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)
-values (990001, 2099, 990001);
-insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, codigo_material,
-                                          quantidade, aprovado, ano_processo, numero_processo)
-select 2099, 990000 + g, 1, date_trunc('day', korva.sysdate()), 990000 + g, 10, 'S', 2099, 990001
-  from generate_series(1, 500) g;
-insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor,
-                                                 ordem, codigo_moeda)
-select 990000 + n, 990001, f.codigo_fornecedor, n, case when n % 5 = 0 then 2 else 1 end
-  from (select codigo_fornecedor, row_number() over (order by codigo_fornecedor) n from korva_mat.fornecedor
-         where codigo_fornecedor > 990000) f
- where n <= 20;
-insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material, codigo_unidade_medida,
-                                               quantidade, quantidade_compra, valor_unitario, valor_total)
-select 990000 + n, 990000 + g, 'KG', 10, 10, (n + g) % 17, 10 * ((n + g) % 17)
-  from generate_series(1, 20) n, generate_series(1, 500) g;
-)SQL";
+const QString kDescricao = QStringLiteral("BANCADA 20 X 500");
+
+// The process with its quotation, one approved request per material and 20 suppliers
+// (every fifth in the second currency) with a price for every material.
+QStringList setup()
+{
+    return {BenchSuppliersSql(20), BenchMaterialsSql("MATERIAL DE BANCADA", 500, 3),
+        QStringLiteral("create temporary table bancada_processo on commit drop as"
+                       " select extract(year from korva.sysdate()) as ano,"
+                       "        nextval('korva_mat.sq_numero_processo_compra') as numero,"
+                       "        nextval('korva_mat.sq_cotacao_compra') as id_cotacao"),
+        QStringLiteral("insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
+                       "                                       situacao, codigo_usuario, codigo_empresa,"
+                       "                                       sequencial_local_entrega)"
+                       " select ano, numero, date_trunc('day', korva.sysdate()), %1, 'D', korva.usuario(), 1, 1"
+                       "   from bancada_processo")
+            .arg(BenchDescricoesSql({kDescricao})),
+        QStringLiteral("insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+                       " select id_cotacao, ano, numero from bancada_processo"),
+        QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa,"
+                       "                                          data, codigo_material, quantidade, aprovado,"
+                       "                                          ano_processo, numero_processo)"
+                       " select p.ano, nextval('korva_mat.sq_solicitacao_compra'), 1,"
+                       "        date_trunc('day', korva.sysdate()), m.codigo_material, 10, 'S', p.ano, p.numero"
+                       "   from bancada_processo p, (%1) m order by m.g")
+            .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500)),
+        QStringLiteral("create temporary table bancada_fornecedor on commit drop as"
+                       " select nextval('korva_mat.sq_cotacao_compra_fornecedor') as id, f.n, f.codigo_fornecedor"
+                       "   from (%1 order by 1) f")
+            .arg(BenchSuppliersSelect(20)),
+        QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                       "                                                 id_cotacao_compra, codigo_fornecedor, ordem,"
+                       "                                                 codigo_moeda)"
+                       " select f.id, p.id_cotacao, f.codigo_fornecedor, f.n, case when f.n % 5 = 0 then 2 else 1 end"
+                       "   from bancada_fornecedor f, bancada_processo p"),
+        QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+                       "                                               codigo_unidade_medida, quantidade,"
+                       "                                               quantidade_compra, valor_unitario, valor_total)"
+                       " select f.id, m.codigo_material, 'KG', 10, 10, (f.n + m.g) % 17, 10 * ((f.n + m.g) % 17)"
+                       "   from bancada_fornecedor f, (%1) m")
+            .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500))};
+}
 
 } // namespace
 
@@ -58,8 +72,10 @@ int main(int argc, char **argv)
     auto db = BenchConnect();
     if (!db)
         return 2;
-    BenchEnsureProcess(*db, 990001, kSetup);
+    BenchCreateProcesses(*db, {kDescricao}, setup());
+    BenchCleanup cleanup(*db, {kDescricao});
     const int fornecedores = 20;
+    const double numero = BenchProcessNumber(kDescricao);
 
     TF_CotacaoCompra list;
     list.show();
@@ -67,7 +83,7 @@ int main(int argc, char **argv)
     for (QCheckBox *c : list.CaixasSituacao())
         c->setChecked(c == list.chkPendente);
     list.B_LocalizaClick();
-    if (!list.Q_Maintable->Locate(QStringLiteral("numero_processo"), 990001.0)) {
+    if (!list.Q_Maintable->Locate(QStringLiteral("numero_processo"), numero)) {
         std::fprintf(stderr, "the bench process is not listed\n");
         return 1;
     }
@@ -87,7 +103,7 @@ int main(int argc, char **argv)
         return d->result();
     });
     for (int i = 0; i < 4; ++i) {
-        list.Q_Maintable->Locate(QStringLiteral("numero_processo"), 990001.0);
+        list.Q_Maintable->Locate(QStringLiteral("numero_processo"), numero);
         list.B_AlteraClick();
     }
     SetModalHook({});

@@ -613,7 +613,9 @@ private slots:
             else {
                 // The button's mnemonic clicks it a moment later, as a mouse click would.
                 QTest::keyClick(focusedBefore, Qt::Key_G, Qt::AltModifier);
-                QTest::qWaitFor([&] { return !d->isVisible(); });
+                [&] {
+                    QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }));
+                }();
             }
             focusKept = !d->isVisible() || QApplication::focusWidget() != nullptr;
             return d->result();

@@ -248,8 +248,8 @@ private slots:
             QWidget *editor = QApplication::focusWidget();
             QVERIFY(editor && editor != grid);
             QTest::keyClicks(editor, typed.mid(1));
-            QTest::keyClick(editor, Qt::Key_Return);              // the cell's value goes into the record
-            QTest::qWaitFor([&] { return q.State() == dsEdit; }); // (the grid commits it queued)
+            QTest::keyClick(editor, Qt::Key_Return);                       // the cell's value goes into the record
+            QVERIFY(QTest::qWaitFor([&] { return q.State() == dsEdit; })); // (the grid commits it queued)
             QCOMPARE(q.State(), dsEdit);
             QTest::keyClick(grid, Qt::Key_Down); // leaving the row posts it
         } else {
