@@ -13,6 +13,12 @@
 
 namespace {
 
+// A numeric column's value as the record holds it: an exact decimal.
+QVariant numero(const char *texto)
+{
+    return QVariant::fromValue(korva::DecimalExato::DeTexto(QString::fromLatin1(texto)));
+}
+
 void setupUpdates(TQuery &q, TUpdateSQL &u)
 {
     u.ModifySQL.Add("update public.item set nome = :nome, valor = :valor where id = :old_id");
@@ -72,7 +78,7 @@ private slots:
         QVERIFY(q.FieldByName("quando")->AsDateTime().isNull());
         q.First();
         QVERIFY(!v->IsNull());
-        QCOMPARE(v->Value(), QVariant(2.5));
+        QCOMPARE(v->Value(), numero("2.5"));
     }
 
     void oldAndNewValues()
@@ -94,7 +100,7 @@ private slots:
         q.Edit();
         q.FieldByName("valor")->Clear();
         QVERIFY(q.FieldByName("valor")->IsNull());
-        QCOMPARE(q.FieldByName("valor")->OldValue(), QVariant(2.5));
+        QCOMPARE(q.FieldByName("valor")->OldValue(), numero("2.5"));
         q.Cancel();
         QCOMPARE(q.FieldByName("valor")->AsFloat(), 2.5);
         q.CommitUpdates();
@@ -340,7 +346,7 @@ private slots:
         q.Post();
         QVERIFY(!q.UpdatesPending());
         QCOMPARE(m_tdb->scalar("select valor from public.item where id = 3"), QString("4.5"));
-        QCOMPARE(q.FieldByName("valor")->OldValue(), QVariant(4.5));
+        QCOMPARE(q.FieldByName("valor")->OldValue(), numero("4.5"));
     }
 
     void cancelUpdatesBringsRowsBack()

@@ -917,7 +917,7 @@ void TstPurchasingValuation::roundingHalfAwayFromZero()
     QFETCH(double, valor);
     QFETCH(int, casas);
     QFETCH(double, arredondado);
-    QCOMPARE(exato(korva::purchasing::ArredondaValor(valor, casas)), exato(arredondado));
+    QCOMPARE(exato(korva::ArredondaValor(valor, casas)), exato(arredondado));
 }
 
 // Computed amounts are stored at the scale they are shown with (cents for totals, five

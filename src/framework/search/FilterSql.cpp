@@ -55,6 +55,7 @@ ValueClass ValueClassOf(TFieldType type)
         return ValueClass::Time;
     case ftInteger:
     case ftFloat:
+    case ftFMTBcd:
         return ValueClass::Number;
     }
     return ValueClass::Text;

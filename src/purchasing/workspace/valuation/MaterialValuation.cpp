@@ -803,8 +803,8 @@ void TF_CotacaoCompraDetalhe::AtualizaDadosMateriais()
 
 void TF_CotacaoCompraDetalhe::RecalculaTotalItem()
 {
-    using korva::purchasing::CasasValor;
-    using korva::purchasing::DecimalExato;
+    using korva::CasasValor;
+    using korva::DecimalExato;
     if (Q_Material->State() != dsEdit)
         return;
     ValorizacaoMaterial *v = ValorizacaoMaterial::De(this);
