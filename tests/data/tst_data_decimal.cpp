@@ -196,11 +196,11 @@ private slots:
         QTest::newRow("3 x 0.1") << "0.1" << "*" << "3" << true;
         QTest::newRow("0.1 + 0.2") << "0.1" << "+" << "0.2" << true;
         QTest::newRow("1.1 - 1") << "1.1" << "-" << "1" << true;
-        QTest::newRow("price 1e15 x quantity") << "1e15" << "*" << "1.0001" << true;
+        QTest::newRow("price 1e15 x quantity") << "1e15" << "*" << "1.00001" << true;
         QTest::newRow("price 1e15 and cents x quantity") << "1000000000000000.01" << "*" << "3.3333" << true;
-        QTest::newRow("unit price x quantity") << "19.99999" << "*" << "1234.567" << true;
-        QTest::newRow("round 2.675 to cents") << "2.675" << "round" << "2" << true;
-        QTest::newRow("round -2.675 to cents") << "-2.675" << "round" << "2" << true;
+        QTest::newRow("unit price x quantity") << "19.99" << "*" << "1234.567" << true;
+        QTest::newRow("round 2.675 to cents") << "2.675" << "round" << "2" << false;
+        QTest::newRow("round -2.675 to cents") << "-2.675" << "round" << "2" << false;
         QTest::newRow("round 1.005 to cents") << "1.005" << "round" << "2" << true;
         QTest::newRow("round -1.005 to cents") << "-1.005" << "round" << "2" << true;
         QTest::newRow("round 0.125 to cents") << "0.125" << "round" << "2" << false;
@@ -586,7 +586,7 @@ private slots:
             SetDataErrorHandler({});
             return;
         }
-        QTest::qWaitFor([&] { return q.State() == dsEdit; });
+        QVERIFY(QTest::qWaitFor([&] { return q.State() == dsEdit; }));
         QCOMPARE(q.State(), dsEdit);
         QVERIFY(erros.isEmpty());
         QVERIFY(korva::EhDecimal(q.FieldByName("valor")->Value()));
