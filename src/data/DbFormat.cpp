@@ -1,10 +1,12 @@
-#include "DbFormat.h"
+#include "data/DbFormat.h"
 
-#include "DbExceptions.h"
+#include "data/DbExceptions.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+
+namespace korva {
 
 TFormatSettings &FormatSettings()
 {
@@ -558,3 +560,5 @@ QDateTime StrToDateTime(const QString &text)
         throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(text));
     return v;
 }
+
+} // namespace korva

@@ -15,11 +15,13 @@
 // am/pm "/" (date separator) ":" (time separator) and quoted literals; "m" right after
 // "h"/"hh" means minutes.
 
-#include "DecimalExato.h"
+#include "data/DecimalExato.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+namespace korva {
 
 struct TFormatSettings
 {
@@ -62,3 +64,5 @@ QString DateTimeToStr(const QDateTime &value);
 // Parses the short date format (and an optional time); throws EDatabaseError when invalid.
 QDateTime StrToDateTime(const QString &text);
 bool TryStrToDateTime(const QString &text, QDateTime &value);
+
+} // namespace korva

@@ -1,6 +1,8 @@
-#include "DbTypes.h"
+#include "data/DbTypes.h"
 
 #include <cmath>
+
+namespace korva {
 
 namespace {
 const QDate kEpoch(1899, 12, 30);
@@ -61,3 +63,5 @@ QString FieldTypeName(TFieldType type)
     }
     return QStringLiteral("Unknown");
 }
+
+} // namespace korva

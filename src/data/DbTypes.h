@@ -9,9 +9,23 @@
 #include <QVariant>
 #include <QtGlobal>
 
+namespace korva {
+
 // ftFloat holds a double (float4/float8 columns); ftFMTBcd an exact korva::DecimalExato
 // (numeric columns: amounts, quantities, codes).
-enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDate, ftTime, ftDateTime, ftBoolean, ftBlob, ftMemo, ftFMTBcd };
+enum TFieldType {
+    ftUnknown,
+    ftString,
+    ftInteger,
+    ftFloat,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBoolean,
+    ftBlob,
+    ftMemo,
+    ftFMTBcd
+};
 
 // ftInteger, ftFloat or ftFMTBcd.
 inline bool IsNumericFieldType(TFieldType type)
@@ -49,3 +63,5 @@ QDateTime FromDelphiDateTime(double value);
 
 // Human name of a field type ("Float", "String", ...), for messages.
 QString FieldTypeName(TFieldType type);
+
+} // namespace korva

@@ -1,6 +1,6 @@
-#include "DecimalExato.h"
+#include "data/DecimalExato.h"
 
-#include "DbExceptions.h"
+#include "data/DbExceptions.h"
 
 #include <QVariant>
 #include <algorithm>
@@ -164,8 +164,7 @@ namespace {
 
 // Reads [sign] digits [sep digits] [e|E [sign] digits] from c(0..n-1); false when
 // malformed. Out of range values raise EDatabaseError.
-template<typename Caractere>
-bool le(Caractere c, qsizetype n, char16_t separador, i128 &mantissa, int &escala)
+template<typename Caractere> bool le(Caractere c, qsizetype n, char16_t separador, i128 &mantissa, int &escala)
 {
     qsizetype i = 0;
     while (i < n && (c(i) == u' ' || c(i) == u'\t'))

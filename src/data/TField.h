@@ -14,14 +14,16 @@
 // ftString/ftMemo QString, ftDate/ftDateTime QDateTime (local time), ftTime QTime,
 // ftBoolean bool, ftBlob QByteArray.
 
-#include "DbTypes.h"
-#include "DecimalExato.h"
+#include "data/DbTypes.h"
+#include "data/DecimalExato.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <functional>
+
+namespace korva {
 
 class TDataSet;
 
@@ -126,3 +128,5 @@ private:
     bool m_visible = true;
     bool m_required = false;
 };
+
+} // namespace korva

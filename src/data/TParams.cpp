@@ -1,9 +1,11 @@
-#include "TParams.h"
+#include "data/TParams.h"
 
-#include "DbExceptions.h"
-#include "DbFormat.h"
+#include "data/DbExceptions.h"
+#include "data/DbFormat.h"
 
 #include <cmath>
+
+namespace korva {
 
 TParam::TParam(const QString &name, TFieldType type) : m_name(name), m_type(type)
 { }
@@ -78,7 +80,8 @@ double TParam::AsFloat() const
 void TParam::SetAsFloat(double value)
 {
     if (!std::isfinite(value))
-        throw EDatabaseError(QStringLiteral("Parameter '%1': '%2' is not a valid Float value").arg(m_name, FloatToStr(value)));
+        throw EDatabaseError(
+            QStringLiteral("Parameter '%1': '%2' is not a valid Float value").arg(m_name, FloatToStr(value)));
     m_type = ftFloat;
     m_value = value;
 }
@@ -227,3 +230,5 @@ void TParams::AssignValues(const TParams &other)
         }
     }
 }
+
+} // namespace korva

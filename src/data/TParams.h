@@ -9,8 +9,8 @@
 // and no value is sent as a typed NULL; a parameter with neither is refused before the
 // statement reaches the server, with a message naming it.
 
-#include "DbTypes.h"
-#include "DecimalExato.h"
+#include "data/DbTypes.h"
+#include "data/DecimalExato.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+namespace korva {
 
 class TParam
 {
@@ -91,3 +93,5 @@ public:
 private:
     std::vector<std::unique_ptr<TParam>> m_items;
 };
+
+} // namespace korva

@@ -2,17 +2,17 @@
 // ever passing through a double; what the client computes equals what the server does.
 #include "DataTestSupport.h"
 
-#include "DBControls.h"
-#include "DbExceptions.h"
-#include "DbFormat.h"
-#include "DecimalExato.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "TParams.h"
-#include "TUpdateSQL.h"
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "data/DbFormat.h"
+#include "data/DecimalExato.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "data/TParams.h"
+#include "data/TUpdateSQL.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
+
+using namespace korva;
 
 using korva::DecimalExato;
 
@@ -66,7 +68,9 @@ class TestDataDecimal : public QObject
         q.Open();
         if (texto)
             *texto = q.FieldByName("t")->AsString();
-        [&] { QCOMPARE(q.FieldByName("v")->DataType(), ftFMTBcd); }();
+        [&] {
+            QCOMPARE(q.FieldByName("v")->DataType(), ftFMTBcd);
+        }();
         return q.FieldByName("v")->AsDecimal();
     }
 
@@ -103,24 +107,54 @@ private slots:
         QTest::addColumn<QString>("separador");
         QTest::addColumn<QString>("esperado"); // empty: refused
         QTest::addColumn<int>("escala");
-        QTest::newRow("plain") << "-12.345" << "." << "-12.345" << 3;
-        QTest::newRow("trailing zeros dropped") << "1.5000000000" << "." << "1.5" << 1;
-        QTest::newRow("comma") << "1234,56" << "," << "1234.56" << 2;
-        QTest::newRow("exponent") << "1e15" << "." << "1000000000000000" << 0;
-        QTest::newRow("negative exponent") << "-2,5E-3" << "," << "-0.0025" << 4;
-        QTest::newRow("exponent inside the decimals") << "1.2345e2" << "." << "123.45" << 2;
-        QTest::newRow("38 digits") << "12345678901234567890123456789012345678" << "."
+        QTest::newRow("plain") << "-12.345"
+                               << "."
+                               << "-12.345" << 3;
+        QTest::newRow("trailing zeros dropped") << "1.5000000000"
+                                                << "."
+                                                << "1.5" << 1;
+        QTest::newRow("comma") << "1234,56"
+                               << ","
+                               << "1234.56" << 2;
+        QTest::newRow("exponent") << "1e15"
+                                  << "."
+                                  << "1000000000000000" << 0;
+        QTest::newRow("negative exponent") << "-2,5E-3"
+                                           << ","
+                                           << "-0.0025" << 4;
+        QTest::newRow("exponent inside the decimals") << "1.2345e2"
+                                                      << "."
+                                                      << "123.45" << 2;
+        QTest::newRow("38 digits") << "12345678901234567890123456789012345678"
+                                   << "."
                                    << "12345678901234567890123456789012345678" << 0;
-        QTest::newRow("tiny rounds half away") << "-0.0000000000000000000000005" << "."
+        QTest::newRow("tiny rounds half away") << "-0.0000000000000000000000005"
+                                               << "."
                                                << "-0.000000000000000000000001" << 24;
-        QTest::newRow("plus sign, spaces") << "  +7.0 " << "." << "7" << 0;
-        QTest::newRow("empty") << "" << "." << "" << 0;
-        QTest::newRow("two separators") << "1.2.3" << "." << "" << 0;
-        QTest::newRow("other separator") << "1.5" << "," << "" << 0;
-        QTest::newRow("letters") << "12x" << "." << "" << 0;
-        QTest::newRow("bare exponent") << "1e" << "." << "" << 0;
-        QTest::newRow("NaN") << "NaN" << "." << "" << 0;
-        QTest::newRow("inf") << "inf" << "." << "" << 0;
+        QTest::newRow("plus sign, spaces") << "  +7.0 "
+                                           << "."
+                                           << "7" << 0;
+        QTest::newRow("empty") << ""
+                               << "."
+                               << "" << 0;
+        QTest::newRow("two separators") << "1.2.3"
+                                        << "."
+                                        << "" << 0;
+        QTest::newRow("other separator") << "1.5"
+                                         << ","
+                                         << "" << 0;
+        QTest::newRow("letters") << "12x"
+                                 << "."
+                                 << "" << 0;
+        QTest::newRow("bare exponent") << "1e"
+                                       << "."
+                                       << "" << 0;
+        QTest::newRow("NaN") << "NaN"
+                             << "."
+                             << "" << 0;
+        QTest::newRow("inf") << "inf"
+                             << "."
+                             << "" << 0;
     }
 
     void parsesAndPrints()
@@ -193,22 +227,54 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("doubleDesvia"); // the same computation in double is wrong
-        QTest::newRow("3 x 0.1") << "0.1" << "*" << "3" << true;
-        QTest::newRow("0.1 + 0.2") << "0.1" << "+" << "0.2" << true;
-        QTest::newRow("1.1 - 1") << "1.1" << "-" << "1" << true;
-        QTest::newRow("price 1e15 x quantity") << "1e15" << "*" << "1.00001" << true;
-        QTest::newRow("price 1e15 and cents x quantity") << "1000000000000000.01" << "*" << "3.3333" << true;
-        QTest::newRow("unit price x quantity") << "19.99" << "*" << "1234.567" << true;
-        QTest::newRow("round 2.675 to cents") << "2.675" << "round" << "2" << false;
-        QTest::newRow("round -2.675 to cents") << "-2.675" << "round" << "2" << false;
-        QTest::newRow("round 1.005 to cents") << "1.005" << "round" << "2" << true;
-        QTest::newRow("round -1.005 to cents") << "-1.005" << "round" << "2" << true;
-        QTest::newRow("round 0.125 to cents") << "0.125" << "round" << "2" << false;
-        QTest::newRow("round -0.125 to cents") << "-0.125" << "round" << "2" << false;
-        QTest::newRow("round 1.234565 to 5 decimals") << "1.234565" << "round" << "5" << true;
-        QTest::newRow("round -0.000005 to 5 decimals") << "-0.000005" << "round" << "5" << false;
-        QTest::newRow("10 / 3 to cents") << "10" << "div2" << "3" << false;
-        QTest::newRow("-2 / 3 to cents") << "-2" << "div2" << "3" << false;
+        QTest::newRow("3 x 0.1") << "0.1"
+                                 << "*"
+                                 << "3" << true;
+        QTest::newRow("0.1 + 0.2") << "0.1"
+                                   << "+"
+                                   << "0.2" << true;
+        QTest::newRow("1.1 - 1") << "1.1"
+                                 << "-"
+                                 << "1" << true;
+        QTest::newRow("price 1e15 x quantity") << "1e15"
+                                               << "*"
+                                               << "1.00001" << true;
+        QTest::newRow("price 1e15 and cents x quantity") << "1000000000000000.01"
+                                                         << "*"
+                                                         << "3.3333" << true;
+        QTest::newRow("unit price x quantity") << "19.99"
+                                               << "*"
+                                               << "1234.567" << true;
+        QTest::newRow("round 2.675 to cents") << "2.675"
+                                              << "round"
+                                              << "2" << false;
+        QTest::newRow("round -2.675 to cents") << "-2.675"
+                                               << "round"
+                                               << "2" << false;
+        QTest::newRow("round 1.005 to cents") << "1.005"
+                                              << "round"
+                                              << "2" << true;
+        QTest::newRow("round -1.005 to cents") << "-1.005"
+                                               << "round"
+                                               << "2" << true;
+        QTest::newRow("round 0.125 to cents") << "0.125"
+                                              << "round"
+                                              << "2" << false;
+        QTest::newRow("round -0.125 to cents") << "-0.125"
+                                               << "round"
+                                               << "2" << false;
+        QTest::newRow("round 1.234565 to 5 decimals") << "1.234565"
+                                                      << "round"
+                                                      << "5" << true;
+        QTest::newRow("round -0.000005 to 5 decimals") << "-0.000005"
+                                                       << "round"
+                                                       << "5" << false;
+        QTest::newRow("10 / 3 to cents") << "10"
+                                         << "div2"
+                                         << "3" << false;
+        QTest::newRow("-2 / 3 to cents") << "-2"
+                                         << "div2"
+                                         << "3" << false;
     }
 
     void clientComputesAsTheServer()
@@ -301,7 +367,7 @@ private slots:
             QVERIFY2(servidorConfirma(QString("select v = %1 from public.copia where id = %2")
                                           .arg(literal)
                                           .arg(q.FieldByName("id")->AsInteger())),
-                     literal);
+                literal);
             q.Next();
         }
 
@@ -336,8 +402,9 @@ private slots:
         c.ApplyUpdates();
         c.CommitUpdates();
         for (size_t i = 0; i < std::size(kLiterais); ++i)
-            QVERIFY2(servidorConfirma(QString("select v = %1 from public.copia where id = %2").arg(kLiterais[i]).arg(i + 1)),
-                     kLiterais[i]);
+            QVERIFY2(
+                servidorConfirma(QString("select v = %1 from public.copia where id = %2").arg(kLiterais[i]).arg(i + 1)),
+                kLiterais[i]);
 
         // A changed value goes out through the same path: the original plus a tenth.
         c.First();
@@ -363,15 +430,24 @@ private slots:
             QTest::addRow("SetAsFloat inf %s", campo) << "SetAsFloat" << campo << inf;
             QTest::addRow("SetAsFloat -inf %s", campo) << "SetAsFloat" << campo << -inf;
         }
-        QTest::newRow("SetValue NaN numeric") << "SetValue" << "valor" << nan;
-        QTest::newRow("SetValue inf float8") << "SetValue" << "medida" << inf;
-        QTest::newRow("SetText NaN numeric") << "SetText" << "valor" << nan;
-        QTest::newRow("SetText inf numeric") << "SetText" << "valor" << inf;
-        QTest::newRow("param SetAsFloat NaN") << "TParam::SetAsFloat" << "valor" << nan;
-        QTest::newRow("param SetAsFloat -inf") << "TParam::SetAsFloat" << "valor" << -inf;
-        QTest::newRow("param SetValue NaN") << "TParam::SetValue" << "valor" << nan;
-        QTest::newRow("param SetValue inf, typed numeric") << "TParam::SetValue ftFMTBcd" << "valor" << inf;
-        QTest::newRow("param text NaN, typed float") << "TParam::SetValue text" << "valor" << nan;
+        QTest::newRow("SetValue NaN numeric") << "SetValue"
+                                              << "valor" << nan;
+        QTest::newRow("SetValue inf float8") << "SetValue"
+                                             << "medida" << inf;
+        QTest::newRow("SetText NaN numeric") << "SetText"
+                                             << "valor" << nan;
+        QTest::newRow("SetText inf numeric") << "SetText"
+                                             << "valor" << inf;
+        QTest::newRow("param SetAsFloat NaN") << "TParam::SetAsFloat"
+                                              << "valor" << nan;
+        QTest::newRow("param SetAsFloat -inf") << "TParam::SetAsFloat"
+                                               << "valor" << -inf;
+        QTest::newRow("param SetValue NaN") << "TParam::SetValue"
+                                            << "valor" << nan;
+        QTest::newRow("param SetValue inf, typed numeric") << "TParam::SetValue ftFMTBcd"
+                                                           << "valor" << inf;
+        QTest::newRow("param text NaN, typed float") << "TParam::SetValue text"
+                                                     << "valor" << nan;
     }
 
     void nonFiniteNeverWritten()
@@ -447,17 +523,36 @@ private slots:
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("formato");
         QTest::addColumn<QString>("exibido");
-        QTest::newRow("cents") << "1234.565" << ",0.00" << "1.234,57";
-        QTest::newRow("negative cents") << "-1234.565" << ",0.00" << "-1.234,57";
-        QTest::newRow("2.675") << "2.675" << ",0.00" << "2,68";
-        QTest::newRow("1.005") << "1.005" << ",0.00" << "1,01";
-        QTest::newRow("unit price") << "0.000005" << ",0.00000" << "0,00001";
-        QTest::newRow("negative unit price") << "-1.234565" << ",0.00000" << "-1,23457";
-        QTest::newRow("beyond double") << "12345678901234567890.125" << ",0.00" << "12.345.678.901.234.567.890,13";
-        QTest::newRow("no format") << "1234567890123456789012345678.123456789" << ""
+        QTest::newRow("cents") << "1234.565"
+                               << ",0.00"
+                               << "1.234,57";
+        QTest::newRow("negative cents") << "-1234.565"
+                                        << ",0.00"
+                                        << "-1.234,57";
+        QTest::newRow("2.675") << "2.675"
+                               << ",0.00"
+                               << "2,68";
+        QTest::newRow("1.005") << "1.005"
+                               << ",0.00"
+                               << "1,01";
+        QTest::newRow("unit price") << "0.000005"
+                                    << ",0.00000"
+                                    << "0,00001";
+        QTest::newRow("negative unit price") << "-1.234565"
+                                             << ",0.00000"
+                                             << "-1,23457";
+        QTest::newRow("beyond double") << "12345678901234567890.125"
+                                       << ",0.00"
+                                       << "12.345.678.901.234.567.890,13";
+        QTest::newRow("no format") << "1234567890123456789012345678.123456789"
+                                   << ""
                                    << "1234567890123456789012345678,123456789";
-        QTest::newRow("rounds to zero, sections") << "-0.004" << "0.00;(0.00);zero" << "zero";
-        QTest::newRow("negative section") << "-3" << "#,##0.00;(#,##0.00)" << "(3,00)";
+        QTest::newRow("rounds to zero, sections") << "-0.004"
+                                                  << "0.00;(0.00);zero"
+                                                  << "zero";
+        QTest::newRow("negative section") << "-3"
+                                          << "#,##0.00;(#,##0.00)"
+                                          << "(3,00)";
     }
 
     void displayFormatsWithoutDouble()
@@ -540,12 +635,18 @@ private slots:
     {
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("gravado"); // empty: refused, value kept
-        QTest::newRow("grouped") << "1.234,56" << "1234.56";
-        QTest::newRow("plain") << "1234,56" << "1234.56";
-        QTest::newRow("many decimals") << "0,1234567891" << "0.1234567891";
-        QTest::newRow("big") << "12.345.678.901.234.567,89" << "12345678901234567.89";
-        QTest::newRow("bad grouping") << "12.34,5" << "";
-        QTest::newRow("letters") << "12x" << "";
+        QTest::newRow("grouped") << "1.234,56"
+                                 << "1234.56";
+        QTest::newRow("plain") << "1234,56"
+                               << "1234.56";
+        QTest::newRow("many decimals") << "0,1234567891"
+                                       << "0.1234567891";
+        QTest::newRow("big") << "12.345.678.901.234.567,89"
+                             << "12345678901234567.89";
+        QTest::newRow("bad grouping") << "12.34,5"
+                                      << "";
+        QTest::newRow("letters") << "12x"
+                                 << "";
     }
 
     void gridTypingStoresTheExactValue()
@@ -593,9 +694,9 @@ private slots:
         QCOMPARE(q.FieldByName("valor")->AsDecimal().Texto(), gravado);
         QCOMPARE(q.FieldByName("valor")->AsDecimal(), DecimalExato::DeTexto(gravado));
         QCOMPARE(model.data(model.index(0, model.ColumnOf("valor"))).toString(),
-                 FormatDecimal(",0.00", DecimalExato::DeTexto(gravado)));
+            FormatDecimal(",0.00", DecimalExato::DeTexto(gravado)));
         QCOMPARE(model.data(model.index(0, model.ColumnOf("valor")), Qt::TextAlignmentRole).toInt(),
-                 int(Qt::AlignRight | Qt::AlignVCenter));
+            int(Qt::AlignRight | Qt::AlignVCenter));
         SetDataErrorHandler({});
         q.Cancel();
     }

@@ -1,9 +1,11 @@
 // Display formats and day-based date-times.
-#include "DbExceptions.h"
-#include "DbFormat.h"
-#include "DbTypes.h"
+#include "data/DbExceptions.h"
+#include "data/DbFormat.h"
+#include "data/DbTypes.h"
 
 #include <QTest>
+
+using namespace korva;
 
 class TestDataFormat : public QObject
 {
@@ -75,20 +77,34 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value"); // empty: refused
-        QTest::newRow("comma") << "1234,56" << "1234.56";
-        QTest::newRow("point") << "2.5" << "2.5";
-        QTest::newRow("grouped") << "1.234,56" << "1234.56";
-        QTest::newRow("grouped negative") << "-12.345.678,9" << "-12345678.9";
-        QTest::newRow("exponent") << "1,5e3" << "1500";
-        QTest::newRow("point alone is the decimal point") << "1.234" << "1.234";
-        QTest::newRow("spaces") << " 0,10 " << "0.1";
-        QTest::newRow("bad groups") << "12.34,5" << "";
-        QTest::newRow("group too long") << "1.2345,6" << "";
-        QTest::newRow("two commas") << "1,2,3" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("letters") << "12a" << "";
-        QTest::newRow("NaN") << "NaN" << "";
-        QTest::newRow("too big") << "1e40" << "";
+        QTest::newRow("comma") << "1234,56"
+                               << "1234.56";
+        QTest::newRow("point") << "2.5"
+                               << "2.5";
+        QTest::newRow("grouped") << "1.234,56"
+                                 << "1234.56";
+        QTest::newRow("grouped negative") << "-12.345.678,9"
+                                          << "-12345678.9";
+        QTest::newRow("exponent") << "1,5e3"
+                                  << "1500";
+        QTest::newRow("point alone is the decimal point") << "1.234"
+                                                          << "1.234";
+        QTest::newRow("spaces") << " 0,10 "
+                                << "0.1";
+        QTest::newRow("bad groups") << "12.34,5"
+                                    << "";
+        QTest::newRow("group too long") << "1.2345,6"
+                                        << "";
+        QTest::newRow("two commas") << "1,2,3"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("letters") << "12a"
+                                 << "";
+        QTest::newRow("NaN") << "NaN"
+                             << "";
+        QTest::newRow("too big") << "1e40"
+                                 << "";
     }
 
     void strToDecimal()
