@@ -39,6 +39,10 @@ bool sameValue(const TField *f, const QVariant &value, const QVariant &choice)
 {
     if (value.isNull() || !choice.isValid() || choice.isNull())
         return false;
+    if (f->DataType() == ftFMTBcd || korva::EhDecimal(value)) {
+        korva::DecimalExato v, c;
+        return VariantToDecimal(value, v) && VariantToDecimal(choice, c) && v == c;
+    }
     if (f->DataType() == ftFloat || f->DataType() == ftInteger) {
         bool ok = false;
         double c = 0;

@@ -3,6 +3,7 @@
 #include "data/DbExceptions.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace korva {
@@ -96,7 +97,28 @@ bool isPlaceholder(QChar c)
     return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
 }
 
-QString formatSection(const QString &section, double absValue, bool negative)
+// The digits of a non-negative number: integer part and fraction part.
+struct Digits
+{
+    QString intPart;
+    QString fracPart;
+};
+
+Digits digitsOf(double absValue)
+{
+    Digits d;
+    decimalParts(absValue, d.intPart, d.fracPart);
+    return d;
+}
+
+Digits digitsOf(const korva::DecimalExato &value)
+{
+    Digits d;
+    value.Digitos(d.intPart, d.fracPart);
+    return d;
+}
+
+QString formatSection(const QString &section, const Digits &digits, bool negative)
 {
     // Literal prefix and suffix around the number picture.
     QString prefix, suffix, picture;
@@ -142,8 +164,7 @@ QString formatSection(const QString &section, double absValue, bool negative)
     }
     const int decimals = required + optional;
 
-    QString ip, fp;
-    decimalParts(absValue, ip, fp);
+    QString ip = digits.intPart, fp = digits.fracPart;
     roundParts(ip, fp, decimals);
     while (fp.size() > required && fp.endsWith(QLatin1Char('0')))
         fp.chop(1);
@@ -172,7 +193,7 @@ QString formatSection(const QString &section, double absValue, bool negative)
     return (negative && !allZero ? QStringLiteral("-") : QString()) + prefix + number + suffix;
 }
 
-bool roundsToZero(const QString &section, double absValue)
+bool roundsToZero(const QString &section, const Digits &digits)
 {
     const qsizetype point = section.indexOf(QLatin1Char('.'));
     int decimals = 0;
@@ -180,13 +201,23 @@ bool roundsToZero(const QString &section, double absValue)
         for (qsizetype i = point + 1; i < section.size() && isPlaceholder(section.at(i)); ++i)
             if (section.at(i) != QLatin1Char(','))
                 ++decimals;
-    QString ip, fp;
-    decimalParts(absValue, ip, fp);
+    QString ip = digits.intPart, fp = digits.fracPart;
     roundParts(ip, fp, decimals);
     for (QChar c : ip + fp)
         if (c != QLatin1Char('0'))
             return false;
     return true;
+}
+
+// Up to three sections "positive;negative;zero" applied to the number's digits.
+QString formatNumber(const QString &format, const Digits &digits, bool negative)
+{
+    const QStringList sections = splitSections(format);
+    if (sections.size() >= 3 && !sections.at(2).isEmpty() && roundsToZero(sections.at(0), digits))
+        return formatSection(sections.at(2), Digits(), false);
+    if (negative && sections.size() >= 2 && !sections.at(1).isEmpty())
+        return formatSection(sections.at(1), digits, false);
+    return formatSection(sections.at(0), digits, negative);
 }
 
 QLocale ptLocale()
@@ -202,13 +233,94 @@ QString FormatFloat(const QString &format, double value)
         return FloatToStr(value);
     if (!std::isfinite(value))
         return std::isnan(value) ? QStringLiteral("NAN") : (value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
-    const QStringList sections = splitSections(format);
-    const double absValue = std::fabs(value);
-    if (sections.size() >= 3 && !sections.at(2).isEmpty() && roundsToZero(sections.at(0), absValue))
-        return formatSection(sections.at(2), 0.0, false);
-    if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty())
-        return formatSection(sections.at(1), absValue, false);
-    return formatSection(sections.at(0), absValue, value < 0);
+    return formatNumber(format, digitsOf(std::fabs(value)), value < 0);
+}
+
+QString FormatDecimal(const QString &format, const korva::DecimalExato &value)
+{
+    if (format.isEmpty())
+        return DecimalToStr(value);
+    return formatNumber(format, digitsOf(value), value.Sinal() < 0);
+}
+
+QString DecimalToStr(const korva::DecimalExato &value)
+{
+    QString s = value.Texto();
+    s.replace(QLatin1Char('.'), FormatSettings().DecimalSeparator);
+    return s;
+}
+
+bool TryStrToDecimal(const QString &text, korva::DecimalExato &value)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    const auto &fs = FormatSettings();
+    const QChar dec = fs.DecimalSeparator;
+    if (dec != QLatin1Char('.')) {
+        const qsizetype point = t.indexOf(dec);
+        if (point >= 0 && t.contains(QLatin1Char('.'))) {
+            // "1.234,56": the points must group the integer digits by three
+            if (fs.ThousandSeparator != QLatin1Char('.'))
+                return false;
+            static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(\\.[0-9]{3})+$"));
+            if (!grouped.match(t.left(point)).hasMatch())
+                return false;
+            t.remove(QLatin1Char('.'));
+        }
+        t.replace(dec, QLatin1Char('.'));
+    }
+    try {
+        return korva::DecimalExato::TentaTexto(t, value);
+    } catch (const EDatabaseError &) {
+        return false; // out of range
+    }
+}
+
+bool VariantToDecimal(const QVariant &value, korva::DecimalExato &result)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (korva::EhDecimal(value)) {
+        result = value.value<korva::DecimalExato>();
+        return true;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        result = korva::DecimalExato::DeDouble(d);
+        return true;
+    }
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+        result = korva::DecimalExato::DeInteiro(value.toLongLong());
+        return true;
+    case QMetaType::ULongLong:
+        return korva::DecimalExato::TentaTexto(value.toString(), result);
+    case QMetaType::Bool:
+        result = korva::DecimalExato(value.toBool() ? 1 : 0);
+        return true;
+    case QMetaType::QString:
+        return TryStrToDecimal(value.toString(), result);
+    default:
+        return false;
+    }
+}
+
+korva::DecimalExato StrToDecimal(const QString &text)
+{
+    korva::DecimalExato v;
+    if (!TryStrToDecimal(text, v))
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid number").arg(text));
+    return v;
 }
 
 QString FloatToStr(double value)

@@ -15,8 +15,13 @@
 // am/pm "/" (date separator) ":" (time separator) and quoted literals; "m" right after
 // "h"/"hh" means minutes.
 
+#include "data/DecimalExato.h"
+
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+
+namespace korva {
 
 namespace korva {
 
@@ -41,6 +46,20 @@ QString FloatToStr(double value);
 // are not allowed. Throws EDatabaseError "'<text>' is not a valid floating point value".
 double StrToFloat(const QString &text);
 bool TryStrToFloat(const QString &text, double &value);
+// Exact numbers: the same pictures as FormatFloat, applied to the decimal digits
+// themselves (no double on the way), rounding half away from zero.
+QString FormatDecimal(const QString &format, const korva::DecimalExato &value);
+// Plain text of the value with the decimal separator, never with an exponent.
+QString DecimalToStr(const korva::DecimalExato &value);
+// Accepts what TryStrToFloat accepts, and also the thousands separator when the text has
+// the decimal separator too and the groups are well formed ("1.234,56", "-12.345.678,9").
+// Throws EDatabaseError "'<text>' is not a valid number" when invalid.
+korva::DecimalExato StrToDecimal(const QString &text);
+bool TryStrToDecimal(const QString &text, korva::DecimalExato &value);
+// The exact value of a number held in a variant: a DecimalExato, an integer, a finite
+// double (its shortest decimal form), a bool, or a text TryStrToDecimal accepts. False
+// for anything else (null, NaN, infinity, dates).
+bool VariantToDecimal(const QVariant &value, korva::DecimalExato &result);
 // Short date; DateTimeToStr adds the long time when the time of day is not midnight.
 QString DateToStr(const QDateTime &value);
 QString DateTimeToStr(const QDateTime &value);

@@ -58,6 +58,8 @@ QString FieldTypeName(TFieldType type)
         return QStringLiteral("Blob");
     case ftMemo:
         return QStringLiteral("Memo");
+    case ftFMTBcd:
+        return QStringLiteral("FMTBcd");
     }
     return QStringLiteral("Unknown");
 }

@@ -11,7 +11,27 @@
 
 namespace korva {
 
-enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDate, ftTime, ftDateTime, ftBoolean, ftBlob, ftMemo };
+// ftFloat holds a double (float4/float8 columns); ftFMTBcd an exact korva::DecimalExato
+// (numeric columns: amounts, quantities, codes).
+enum TFieldType {
+    ftUnknown,
+    ftString,
+    ftInteger,
+    ftFloat,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBoolean,
+    ftBlob,
+    ftMemo,
+    ftFMTBcd
+};
+
+// ftInteger, ftFloat or ftFMTBcd.
+inline bool IsNumericFieldType(TFieldType type)
+{
+    return type == ftInteger || type == ftFloat || type == ftFMTBcd;
+}
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 

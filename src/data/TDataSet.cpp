@@ -31,8 +31,9 @@ TFieldType fieldTypeOf(Oid oid)
         return ftInteger;
     case 700:
     case 701:
-    case 1700:
         return ftFloat;
+    case 1700:
+        return ftFMTBcd;
     case 1082:
         return ftDate;
     case 1114:
@@ -101,8 +102,14 @@ QVariant parseTimestamp(const char *p, int len, bool withZone)
     return QDateTime(date, time);
 }
 
+// Equal as numbers; exact when either side is a decimal (1.50 equals 1.5, 0.1 + 0.2 does
+// not equal 0.3000000000000001).
 bool numericEqual(const QVariant &a, const QVariant &b)
 {
+    if (korva::EhDecimal(a) || korva::EhDecimal(b)) {
+        korva::DecimalExato x, y;
+        return VariantToDecimal(a, x) && VariantToDecimal(b, y) && x == y;
+    }
     bool okA = false, okB = false;
     const double x = a.toDouble(&okA);
     const double y = b.toDouble(&okB);
@@ -111,7 +118,7 @@ bool numericEqual(const QVariant &a, const QVariant &b)
 
 bool isNumberType(TFieldType t)
 {
-    return t == ftFloat || t == ftInteger;
+    return IsNumericFieldType(t);
 }
 
 } // namespace
@@ -368,6 +375,24 @@ QVariant TDataSet::resultValue(int row, int fieldIndex) const
     const int len = PQgetlength(res, row, fieldIndex);
     const TField *f = m_fields[size_t(fieldIndex)].get();
     switch (f->m_type) {
+    case ftFMTBcd: {
+        korva::DecimalExato d;
+        try {
+            if (korva::DecimalExato::DeAscii(p, len, d))
+                return QVariant::fromValue(d);
+        } catch (const EDatabaseError &) {
+            // more than 38 digits: shown approximately, refused if written back
+            double aprox = 0;
+            std::from_chars(p, p + len, aprox);
+            return aprox;
+        }
+        // numeric's NaN and infinities have no exact form: shown, never written back
+        if (len >= 3 && p[0] == 'N')
+            return QVariant(std::nan(""));
+        if (len >= 8 && (p[0] == 'I' || (p[0] == '-' && p[1] == 'I')))
+            return QVariant(p[0] == '-' ? -HUGE_VAL : HUGE_VAL);
+        return QVariant();
+    }
     case ftFloat: {
         double d = 0;
         const auto r = std::from_chars(p, p + len, d);
@@ -1120,7 +1145,7 @@ int TDataSet::bookmarkRow(const TBookmark &bookmark) const
             if (v.isNull() || key.isNull())
                 same = v.isNull() && key.isNull();
             else
-                same = v == key || v.toString() == key.toString();
+                same = v == key || numericEqual(v, key) || v.toString() == key.toString();
         }
         if (same)
             return row;
@@ -1171,7 +1196,10 @@ int TDataSet::findRow(const QString &keyFields, const QVariant &keyValues, TLoca
                 all = keyNull && v.isNull();
                 continue;
             }
-            if (isNumberType(f->m_type)) {
+            if (f->m_type == ftFMTBcd || korva::EhDecimal(key)) {
+                korva::DecimalExato kd, vd;
+                all = VariantToDecimal(key, kd) && VariantToDecimal(v, vd) && kd == vd;
+            } else if (isNumberType(f->m_type)) {
                 double kd = 0;
                 bool ok = false;
                 if (key.metaType().id() == QMetaType::QString)

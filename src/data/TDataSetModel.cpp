@@ -135,7 +135,7 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return ds->RowValue(index.row(), f->Index());
     case Qt::TextAlignmentRole:
-        if (f->DataType() == ftFloat || f->DataType() == ftInteger)
+        if (IsNumericFieldType(f->DataType()))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -244,6 +244,7 @@ bool typedAsText(const TField *f)
     case ftString:
     case ftMemo:
     case ftFloat:
+    case ftFMTBcd:
     case ftInteger:
     case ftDate:
     case ftDateTime:
@@ -264,7 +265,7 @@ QWidget *TFieldItemDelegate::createEditor(
     auto *edit = new QLineEdit(parent);
     edit->setProperty(kCelula, QVariant::fromValue(QPersistentModelIndex(index)));
     edit->setFrame(false);
-    if (f->DataType() == ftFloat || f->DataType() == ftInteger)
+    if (IsNumericFieldType(f->DataType()))
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return edit;
 }

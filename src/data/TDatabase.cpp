@@ -495,6 +495,7 @@ TBoundValue BindValue(TFieldType type, const QVariant &value, const QString &nam
     };
     switch (type) {
     case ftFloat:
+    case ftFMTBcd:
         b.oid = kNumericOid;
         break;
     case ftInteger:
@@ -526,7 +527,23 @@ TBoundValue BindValue(TFieldType type, const QVariant &value, const QString &nam
     b.isNull = false;
     const int mt = value.metaType().id();
     switch (type) {
+    case ftFMTBcd:
     case ftFloat: {
+        // Decimals, integers, doubles (their shortest form) and number texts go as their own
+        // digits.
+        korva::DecimalExato exato;
+        bool exact = false;
+        try {
+            exact = mt == QMetaType::QString
+                ? korva::DecimalExato::TentaTexto(value.toString(), exato) || TryStrToDecimal(value.toString(), exato)
+                : VariantToDecimal(value, exato);
+        } catch (const EDatabaseError &) {
+            exact = false; // beyond 38 digits: read below as before
+        }
+        if (exact) {
+            b.data = exato.Texto().toLatin1();
+            break;
+        }
         bool ok = true;
         double d = 0;
         if (mt == QMetaType::QString) {
@@ -539,7 +556,7 @@ TBoundValue BindValue(TFieldType type, const QVariant &value, const QString &nam
         } else {
             d = value.toDouble(&ok);
         }
-        if (!ok)
+        if (!ok || !std::isfinite(d)) // NaN and infinities are never written
             throw bad();
         b.data = doubleText(d);
         break;
@@ -552,6 +569,8 @@ TBoundValue BindValue(TFieldType type, const QVariant &value, const QString &nam
             if (!std::isfinite(d))
                 throw bad();
             v = qlonglong(std::llround(d));
+        } else if (korva::EhDecimal(value)) {
+            v = value.value<korva::DecimalExato>().ParaInteiro();
         } else {
             v = value.toLongLong(&ok);
             if (!ok)

@@ -86,6 +86,8 @@ namespace {
 
 bool isNumeric(const QVariant &v)
 {
+    if (korva::EhDecimal(v))
+        return true;
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -172,7 +174,25 @@ QVariant TField::Coerce(const QVariant &value) const
             throw bad();
         return d;
     }
+    case ftFMTBcd: {
+        if (korva::EhDecimal(value))
+            return value;
+        if (mt == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return QVariant();
+        korva::DecimalExato d;
+        if (mt == QMetaType::QDateTime || mt == QMetaType::QDate) {
+            const double dias = ToDelphiDateTime(value.toDateTime());
+            d = korva::DecimalExato::DeDouble(dias);
+        } else if (!VariantToDecimal(value, d)) { // no infinity or NaN ever reaches a record
+            throw bad();
+        }
+        return QVariant::fromValue(d);
+    }
     case ftInteger: {
+        if (korva::EhDecimal(value)) {
+            const qint64 v = value.value<korva::DecimalExato>().ParaInteiro();
+            return m_serverType == 20 ? QVariant(qlonglong(v)) : QVariant(int(v));
+        }
         if (mt == QMetaType::QString) {
             const QString s = value.toString().trimmed();
             if (s.isEmpty())
@@ -202,6 +222,8 @@ QVariant TField::Coerce(const QVariant &value) const
     case ftMemo:
         if (mt == QMetaType::Double || mt == QMetaType::Float)
             return FloatToStr(value.toDouble());
+        if (korva::EhDecimal(value))
+            return DecimalToStr(value.value<korva::DecimalExato>());
         if (mt == QMetaType::QDateTime)
             return DateTimeToStr(value.toDateTime());
         if (mt == QMetaType::QByteArray)
@@ -269,6 +291,8 @@ QString TField::AsString() const
     switch (m_type) {
     case ftFloat:
         return FloatToStr(v.toDouble());
+    case ftFMTBcd:
+        return korva::EhDecimal(v) ? DecimalToStr(v.value<korva::DecimalExato>()) : FloatToStr(v.toDouble());
     case ftDate:
         return DateToStr(v.toDateTime());
     case ftDateTime:
@@ -312,7 +336,27 @@ double TField::AsFloat() const
 
 void TField::SetAsFloat(double value)
 {
+    if (!std::isfinite(value))
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(FloatToStr(value), m_name));
     SetValue(value);
+}
+
+korva::DecimalExato TField::AsDecimal() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return {};
+    korva::DecimalExato d;
+    if (VariantToDecimal(v, d))
+        return d;
+    if (m_type == ftDate || m_type == ftDateTime || m_type == ftTime)
+        return korva::DecimalExato::DeDouble(AsFloat());
+    throw EDatabaseError(QStringLiteral("'%1' is not a valid number for field '%2'").arg(AsString(), m_name));
+}
+
+void TField::SetAsDecimal(const korva::DecimalExato &value)
+{
+    SetValue(QVariant::fromValue(value));
 }
 
 int TField::AsInteger() const
@@ -323,6 +367,8 @@ int TField::AsInteger() const
     switch (m_type) {
     case ftFloat:
         return int(std::lround(v.toDouble()));
+    case ftFMTBcd:
+        return korva::EhDecimal(v) ? int(v.value<korva::DecimalExato>().ParaInteiro()) : int(std::lround(v.toDouble()));
     case ftString:
     case ftMemo: {
         bool ok = false;
@@ -358,6 +404,7 @@ QDateTime TField::AsDateTime() const
     case ftTime:
         return QDateTime(QDate(1899, 12, 30), v.toTime());
     case ftFloat:
+    case ftFMTBcd:
     case ftInteger:
         return FromDelphiDateTime(v.toDouble());
     case ftString:
@@ -386,6 +433,8 @@ bool TField::AsBoolean() const
                 QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(v.toString(), m_name));
         return b;
     }
+    if (korva::EhDecimal(v))
+        return !v.value<korva::DecimalExato>().Zero();
     if (isNumeric(v))
         return v.toDouble() != 0.0;
     return v.toBool();
@@ -419,6 +468,12 @@ QString TField::FormatValue(const QVariant &v, bool forEdit) const
         return {};
     const QString format = forEdit ? m_editFormat : m_displayFormat;
     switch (m_type) {
+    case ftFMTBcd:
+        if (korva::EhDecimal(v)) {
+            const auto d = v.value<korva::DecimalExato>();
+            return format.isEmpty() ? DecimalToStr(d) : FormatDecimal(format, d);
+        }
+        return format.isEmpty() ? FloatToStr(v.toDouble()) : FormatFloat(format, v.toDouble());
     case ftFloat:
     case ftInteger:
         if (!format.isEmpty())

@@ -9,11 +9,13 @@
 // Nulls: IsNull() is true and Value() is a null QVariant; AsFloat/AsInteger give 0,
 // AsString "", AsDateTime a null QDateTime, AsBoolean false.
 //
-// Values by type: ftFloat double, ftInteger int (qlonglong for 8-byte columns),
+// Values by type: ftFMTBcd korva::DecimalExato (exact; a numeric NaN read from the server
+// stays a double NaN, which can be shown but never written), ftFloat double, ftInteger int (qlonglong for 8-byte columns),
 // ftString/ftMemo QString, ftDate/ftDateTime QDateTime (local time), ftTime QTime,
 // ftBoolean bool, ftBlob QByteArray.
 
 #include "data/DbTypes.h"
+#include "data/DecimalExato.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -44,7 +46,11 @@ public:
     QString AsString() const;
     void SetAsString(const QString &value);
     double AsFloat() const;
+    // A non-finite value (NaN, infinity) is refused with EDatabaseError on every field type.
     void SetAsFloat(double value);
+    // The exact value (0 when null); EDatabaseError when the value is no finite number.
+    korva::DecimalExato AsDecimal() const;
+    void SetAsDecimal(const korva::DecimalExato &value);
     int AsInteger() const;
     void SetAsInteger(int value);
     QDateTime AsDateTime() const;

@@ -3,6 +3,8 @@
 #include "data/DbExceptions.h"
 #include "data/DbFormat.h"
 
+#include <cmath>
+
 namespace korva {
 
 TParam::TParam(const QString &name, TFieldType type) : m_name(name), m_type(type)
@@ -17,6 +19,8 @@ TFieldType TParam::TypeOfVariant(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return ftUnknown;
+    if (korva::EhDecimal(value))
+        return ftFMTBcd;
     switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -75,8 +79,27 @@ double TParam::AsFloat() const
 
 void TParam::SetAsFloat(double value)
 {
+    if (!std::isfinite(value))
+        throw EDatabaseError(
+            QStringLiteral("Parameter '%1': '%2' is not a valid Float value").arg(m_name, FloatToStr(value)));
     m_type = ftFloat;
     m_value = value;
+}
+
+korva::DecimalExato TParam::AsDecimal() const
+{
+    if (m_value.isNull())
+        return {};
+    korva::DecimalExato d;
+    if (!VariantToDecimal(m_value, d))
+        throw EDatabaseError(QStringLiteral("Parameter '%1': '%2' is not a valid number").arg(m_name, AsString()));
+    return d;
+}
+
+void TParam::SetAsDecimal(const korva::DecimalExato &value)
+{
+    m_type = ftFMTBcd;
+    m_value = QVariant::fromValue(value);
 }
 
 int TParam::AsInteger() const
@@ -94,6 +117,8 @@ QString TParam::AsString() const
 {
     if (m_value.isNull())
         return {};
+    if (korva::EhDecimal(m_value))
+        return DecimalToStr(m_value.value<korva::DecimalExato>());
     switch (m_value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:

@@ -1,7 +1,8 @@
 #pragma once
 // Statement parameters with declared types.
 //
-// Types travel to the server typed: ftFloat as numeric, ftInteger as int4, ftString and
+// Types travel to the server typed: ftFMTBcd and ftFloat as numeric (a DecimalExato value
+// as its exact digits; NaN and infinities are refused), ftInteger as int4, ftString and
 // ftMemo as text, ftDate/ftDateTime as timestamp, ftTime as time, ftBoolean as bool,
 // ftBlob as bytea (binary). The As... setters set the value and the type; Value setters
 // take the type from the variant when the parameter has none yet. A parameter with a type
@@ -9,6 +10,7 @@
 // statement reaches the server, with a message naming it.
 
 #include "data/DbTypes.h"
+#include "data/DecimalExato.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -39,7 +41,11 @@ public:
     void Assign(const TParam &other);
 
     double AsFloat() const;
+    // NaN and infinities are refused with EDatabaseError.
     void SetAsFloat(double value);
+    // The exact value (0 when null); EDatabaseError when it is no finite number.
+    korva::DecimalExato AsDecimal() const;
+    void SetAsDecimal(const korva::DecimalExato &value);
     int AsInteger() const;
     void SetAsInteger(int value);
     QString AsString() const;
@@ -53,7 +59,7 @@ public:
     void SetAsBlob(const QByteArray &value);
     void SetAsMemo(const QString &value);
 
-    // Type that a variant of this kind takes (double/float -> ftFloat, int -> ftInteger,
+    // Type that a variant of this kind takes (DecimalExato -> ftFMTBcd, double/float -> ftFloat, int -> ftInteger,
     // QString -> ftString, QDateTime/QDate -> ftDateTime, bool -> ftBoolean,
     // QByteArray -> ftBlob); ftUnknown for a null or other variant.
     static TFieldType TypeOfVariant(const QVariant &value);

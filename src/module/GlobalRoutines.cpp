@@ -167,7 +167,8 @@ void InsereClausulaIn(int chave, const QVariant &dados)
 {
     QString column;
     TFieldType type = ftUnknown;
-    switch (dados.typeId()) {
+    // an exact decimal is a number like the others
+    switch (korva::EhDecimal(dados) ? int(QMetaType::Double) : dados.typeId()) {
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
@@ -203,7 +204,9 @@ void InsereClausulaIn(int chave, const QVariant &dados)
     // that no text conversion can change it.
     TParam *p = q->ParamByName(QStringLiteral("DADOS"));
     p->SetDataType(type);
-    if (type == ftFloat)
+    if (type == ftFloat && korva::EhDecimal(dados))
+        p->SetAsDecimal(dados.value<korva::DecimalExato>());
+    else if (type == ftFloat)
         p->SetAsFloat(dados.toDouble());
     else if (type == ftDateTime)
         p->SetAsDateTime(dados.typeId() == QMetaType::QDate ? dados.toDate().startOfDay() : dados.toDateTime());

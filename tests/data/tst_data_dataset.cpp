@@ -15,6 +15,12 @@ using namespace korva;
 
 namespace {
 
+// A numeric column's value as the record holds it: an exact decimal.
+QVariant numero(const char *texto)
+{
+    return QVariant::fromValue(korva::DecimalExato::DeTexto(QString::fromLatin1(texto)));
+}
+
 void setupUpdates(TQuery &q, TUpdateSQL &u)
 {
     u.ModifySQL.Add("update public.item set nome = :nome, valor = :valor where id = :old_id");
@@ -74,7 +80,7 @@ private slots:
         QVERIFY(q.FieldByName("quando")->AsDateTime().isNull());
         q.First();
         QVERIFY(!v->IsNull());
-        QCOMPARE(v->Value(), QVariant(2.5));
+        QCOMPARE(v->Value(), numero("2.5"));
     }
 
     void oldAndNewValues()
@@ -96,7 +102,7 @@ private slots:
         q.Edit();
         q.FieldByName("valor")->Clear();
         QVERIFY(q.FieldByName("valor")->IsNull());
-        QCOMPARE(q.FieldByName("valor")->OldValue(), QVariant(2.5));
+        QCOMPARE(q.FieldByName("valor")->OldValue(), numero("2.5"));
         q.Cancel();
         QCOMPARE(q.FieldByName("valor")->AsFloat(), 2.5);
         q.CommitUpdates();
@@ -342,7 +348,7 @@ private slots:
         q.Post();
         QVERIFY(!q.UpdatesPending());
         QCOMPARE(m_tdb->scalar("select valor from public.item where id = 3"), QString("4.5"));
-        QCOMPARE(q.FieldByName("valor")->OldValue(), QVariant(4.5));
+        QCOMPARE(q.FieldByName("valor")->OldValue(), numero("4.5"));
     }
 
     void cancelUpdatesBringsRowsBack()

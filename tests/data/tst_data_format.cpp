@@ -42,6 +42,8 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(FormatFloat(format, value), expected);
+        // the same picture on the exact value gives the same text
+        QCOMPARE(FormatDecimal(format, korva::DecimalExato::DeDouble(value)), expected);
     }
 
     void floatText_data()
@@ -67,6 +69,56 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, StrToFloat("12a"));
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, StrToFloat(""));
         QCOMPARE(StrToFloat("2.5"), 2.5);
+    }
+
+    // Typed numbers for exact fields: the decimal separator or '.', an exponent, and
+    // thousands separators only in well-formed groups before the decimal separator.
+    void strToDecimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value"); // empty: refused
+        QTest::newRow("comma") << "1234,56"
+                               << "1234.56";
+        QTest::newRow("point") << "2.5"
+                               << "2.5";
+        QTest::newRow("grouped") << "1.234,56"
+                                 << "1234.56";
+        QTest::newRow("grouped negative") << "-12.345.678,9"
+                                          << "-12345678.9";
+        QTest::newRow("exponent") << "1,5e3"
+                                  << "1500";
+        QTest::newRow("point alone is the decimal point") << "1.234"
+                                                          << "1.234";
+        QTest::newRow("spaces") << " 0,10 "
+                                << "0.1";
+        QTest::newRow("bad groups") << "12.34,5"
+                                    << "";
+        QTest::newRow("group too long") << "1.2345,6"
+                                        << "";
+        QTest::newRow("two commas") << "1,2,3"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("letters") << "12a"
+                                 << "";
+        QTest::newRow("NaN") << "NaN"
+                             << "";
+        QTest::newRow("too big") << "1e40"
+                                 << "";
+    }
+
+    void strToDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        korva::DecimalExato d;
+        QCOMPARE(TryStrToDecimal(text, d), !value.isEmpty());
+        if (value.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, StrToDecimal(text));
+            return;
+        }
+        QCOMPARE(d.Texto(), value);
+        QCOMPARE(StrToDecimal(DecimalToStr(d)), d);
     }
 
     void formatDateTime_data()

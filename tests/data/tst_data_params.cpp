@@ -183,7 +183,7 @@ private slots:
         q.SetDatabaseName("Data_Base");
         q.SQL.Add("select * from public.tipos");
         q.Open();
-        QCOMPARE(q.FieldByName("n")->DataType(), ftFloat);
+        QCOMPARE(q.FieldByName("n")->DataType(), ftFMTBcd); // numeric: exact
         QCOMPARE(q.FieldByName("n")->AsFloat(), 12345.678);
         QCOMPARE(q.FieldByName("i")->DataType(), ftInteger);
         QCOMPARE(q.FieldByName("i")->AsInteger(), -7);

@@ -74,7 +74,8 @@ private slots:
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("Nome"));
         const int cValor = model.ColumnOf("valor");
         QCOMPARE(model.data(model.index(0, cValor)).toString(), QString("1.234,50"));
-        QCOMPARE(model.data(model.index(0, cValor), Qt::EditRole), QVariant(1234.5));
+        QCOMPARE(model.data(model.index(0, cValor), Qt::EditRole),
+            QVariant::fromValue(korva::DecimalExato::DeTexto("1234.5")));
         QVERIFY(model.data(model.index(1, cValor)).toString().isEmpty());
 
         // Dataset -> view.

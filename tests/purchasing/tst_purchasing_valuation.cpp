@@ -4,7 +4,7 @@
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
 #include "purchasing/workspace/valuation/MaterialValuation.h"
-#include "purchasing/workspace/valuation/DecimalExato.h"
+#include "data/DecimalExato.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
@@ -919,7 +919,7 @@ void TstPurchasingValuation::roundingHalfAwayFromZero()
     QFETCH(double, valor);
     QFETCH(int, casas);
     QFETCH(double, arredondado);
-    QCOMPARE(exato(korva::purchasing::ArredondaValor(valor, casas)), exato(arredondado));
+    QCOMPARE(exato(korva::ArredondaValor(valor, casas)), exato(arredondado));
 }
 
 // Computed amounts are stored at the scale they are shown with (cents for totals, five

@@ -57,6 +57,7 @@ ValueClass ValueClassOf(TFieldType type)
         return ValueClass::Time;
     case ftInteger:
     case ftFloat:
+    case ftFMTBcd:
         return ValueClass::Number;
     }
     return ValueClass::Text;

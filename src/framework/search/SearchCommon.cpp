@@ -404,6 +404,7 @@ ColumnKind KindOf(const TField *f)
         return ColumnKind::Date;
     case ftInteger:
     case ftFloat:
+    case ftFMTBcd:
         return ColumnKind::Number;
     default:
         return ColumnKind::Other;

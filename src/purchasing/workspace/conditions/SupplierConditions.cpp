@@ -4,7 +4,7 @@
 #include "framework/search/C_PesquisaGlobal2.h"
 #include "data/DBControls.h"
 #include "data/DbExceptions.h"
-#include "purchasing/workspace/valuation/DecimalExato.h"
+#include "data/DecimalExato.h"
 #include "framework/ExceptionHandler.h"
 #include "framework/FocusEvents.h"
 #include "module/GlobalRoutines.h"

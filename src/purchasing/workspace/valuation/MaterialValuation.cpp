@@ -1,7 +1,7 @@
 #include "purchasing/workspace/valuation/MaterialValuation.h"
 
 #include "data/DbExceptions.h"
-#include "purchasing/workspace/valuation/DecimalExato.h"
+#include "data/DecimalExato.h"
 #include "purchasing/workspace/MaterialQuery.h"
 #include "framework/MessageService.h"
 #include "framework/ModalService.h"
@@ -805,8 +805,8 @@ void TF_CotacaoCompraDetalhe::AtualizaDadosMateriais()
 
 void TF_CotacaoCompraDetalhe::RecalculaTotalItem()
 {
-    using korva::purchasing::CasasValor;
-    using korva::purchasing::DecimalExato;
+    using korva::CasasValor;
+    using korva::DecimalExato;
     if (Q_Material->State() != dsEdit)
         return;
     ValorizacaoMaterial *v = ValorizacaoMaterial::De(this);

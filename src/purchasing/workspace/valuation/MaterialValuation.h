@@ -19,7 +19,7 @@
 //                  factors in one statement, the ideal value computed here from the same
 //                  numbers, the item updates and the items sums in one server routine.
 
-#include "purchasing/workspace/valuation/DecimalExato.h"
+#include "data/DecimalExato.h"
 
 #include <QHash>
 #include <QObject>
