@@ -41,6 +41,7 @@ class TUpdateSQL;
 class QAbstractButton;
 class QKeyEvent;
 namespace korva::purchasing {
+struct Processo;
 class TcxGridDBTableView;
 class TcxGridColumn;
 class TcxHintStyleController;
@@ -75,11 +76,8 @@ public:
     TQuery *Q_Fornecedor = nullptr; // template of the supplier datasets; never opened
     TDataSource *DS_Fornecedor = nullptr;
     TUpdateSQL *Upd_Fornecedor = nullptr;
-    TQuery *Q_TotalFornecedores = nullptr;
-    TQuery *Q_VerificaConversao = nullptr;
     TQuery *Q_Parametros = nullptr;
     TDataSource *DS_Parametros = nullptr;
-    TQuery *Q_ExisteVencedor = nullptr;
     TQuery *Q_ExisteOrdemCompra = nullptr;
     TQuery *Q_Dados_Empresa = nullptr;
     // The process row (MainTable) for the header controls.
@@ -143,12 +141,10 @@ public:
     void AtualizaDadosFornecedor(int AIndiceFornecedor);
     // Adds a supplier (and its material rows) to the quotation of the list's current process;
     // returns the position it took.
-    int InsereFornecedor(double codigo_fornecedor, double codigo_material);
+    int InsereFornecedor(qint64 codigo_fornecedor, qint64 codigo_material);
     // The supplier's BRC homologation in force: its id, 0 when none, -1 for a code <= 0.
-    int VerificaHologBRCFornecedor(double codigoFornecedor);
-    TQuery *Q_FornecedorHomologBRC = nullptr;
+    int VerificaHologBRCFornecedor(qint64 codigoFornecedor);
     TQuery *Q_TipoMaterialHomologBRC = nullptr;
-    TQuery *Q_InsereFornecedor = nullptr;
     TQuery *Q_GeraCotacao = nullptr;
     TQuery *Q_PrazoPagamento = nullptr; // template of the payment condition lists
     TDataSource *DS_PrazoPagamento = nullptr;
@@ -193,6 +189,11 @@ public:
     // Writes the current row's supplier values and recomputes the header totals.
     void Q_MaterialAfterPost(TDataSet *DataSet);
 
+    // The footer of the ideal-value column.
+    void MostraTotalMenorValor(const QString &texto);
+    // Puts the focus on supplier n's grid.
+    void FocaGradeFornecedor(int n);
+
     // Winner-button rule: b_vencedor enabled when every participating supplier is closed.
     void HabilitaDesabilitaBotaoVencedor();
     // Sets the tool bar after reading orders and winners; returns the state it chose.
@@ -231,7 +232,8 @@ private:
     void Q_MaterialBeforeOpen();
     void Q_MaterialAfterOpen();
     void gravaPendentes();
-    double valorMainTable(const char *field) const;
+    qint64 chaveMainTable(const char *field) const;
+    korva::purchasing::Processo processo() const;
     SituacaoBarra m_situacao = SituacaoBarra::SemVencedor;
     QLabel *m_lblProcesso = nullptr;
     QLabel *m_lblAbertura = nullptr;

@@ -5,6 +5,8 @@
 #include "DBControls.h"
 #include "DbExceptions.h"
 #include "DecimalExato.h"
+#include "FieldValues.h"
+#include "QuotationStatements.h"
 #include "ExceptionHandler.h"
 #include "FocusEvents.h"
 #include "GlobalRoutines.h"
@@ -307,9 +309,9 @@ void cmbPrazoPagamentoExit(TF_CotacaoCompraDetalhe *w, QObject *control)
         ->SetValue(look->FieldByName(QStringLiteral("descricao"))->Value());
     const QVariant antiga = w->oldCondicaoPagamento;
     const bool mudou = antiga.isNull() || antiga.toDouble() != condicao->AsFloat();
-    const double desconto = look->FieldByName(QStringLiteral("desconto"))->AsFloat();
-    if (mudou && editando(q) && desconto > 0) {
-        q->FieldByName(QStringLiteral("DESCONTO"))->SetAsFloat(desconto);
+    const DecimalExato desconto = Valor(look->FieldByName(QStringLiteral("desconto")));
+    if (mudou && editando(q) && desconto.Sinal() > 0) {
+        Grava(q->FieldByName(QStringLiteral("DESCONTO")), desconto);
         q->FieldByName(QStringLiteral("descricao_tipo_desconto"))->SetAsString(QStringLiteral("%"));
     }
     w->ValorTotalFornecedor(q);
@@ -319,13 +321,7 @@ void cmbPrazoPagamentoExit(TF_CotacaoCompraDetalhe *w, QObject *control)
 
 void refusaComVencedor(TF_CotacaoCompraDetalhe *w)
 {
-    TQuery *v = w->Q_ExisteVencedor;
-    v->Close();
-    v->ParamByName(QStringLiteral("id_cotacao_compra"))
-        ->SetAsFloat(w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
-    v->Open();
-    const bool vencedor = !v->IsEmpty();
-    v->Close();
+    const bool vencedor = ExisteVencedor(Codigo(w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))));
     if (vencedor) {
         ShowMessageBox(MsgKind::Information, tr(kEncerrada), MsgButtons::Ok, w);
         Abort();
@@ -346,7 +342,7 @@ void validaValoresFornecedor(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
     };
     for (const auto &c : campos) {
         TField *f = ds->FieldByName(QString::fromLatin1(c.campo));
-        if (f->AsFloat() < 0) {
+        if (Valor(f).Sinal() < 0) {
             ShowMessageBox(MsgKind::Error,
                 tr(kNegativo).arg(tr(c.rotulo), ds->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString()),
                 MsgButtons::Ok, w);
@@ -357,9 +353,10 @@ void validaValoresFornecedor(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
         TField *f = ds->FieldByName(QString::fromLatin1(c.campo));
         if (f->IsNull())
             continue;
-        const double arredondado = ArredondaValor(f->AsFloat(), CasasValor);
-        if (arredondado != f->AsFloat())
-            f->SetAsFloat(arredondado);
+        const DecimalExato digitado = Valor(f);
+        const DecimalExato arredondado = digitado.Arredondado(CasasValor);
+        if (arredondado != digitado)
+            Grava(f, arredondado);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "U_CotacaoCompraDetalhe.h"
 
 #include "DbFormat.h"
+#include "DecimalExato.h"
+#include "QuotationStatements.h"
 #include "ExceptionHandler.h"
 #include "FocusEvents.h"
 #include "TDataSet.h"
@@ -224,13 +226,15 @@ void TF_CotacaoCompraDetalhe::cxGridForMouseMove(TcxGridDBTableView *view, const
         const QVariant p = valor(QStringLiteral("PERCENTUAL_MENOR_VALOR_") + sufixo);
         if (p.isNull())
             return;
-        const double percentual = p.toDouble();
-        if (percentual == 0)
+        const korva::purchasing::DecimalExato percentual = korva::purchasing::DecimalExato::DeDouble(p.toDouble());
+        if (percentual.Zero())
             hint = tr("Valor Ideal");
-        else if (percentual < 0)
-            hint = FormatFloat(QStringLiteral(",0.00"), -percentual) + QStringLiteral("%") + tr(" menor que o ideal");
+        else if (percentual.Sinal() < 0)
+            hint = FormatFloat(QStringLiteral(",0.00"), (korva::purchasing::DecimalExato() - percentual).ParaDouble())
+                + QStringLiteral("%") + tr(" menor que o ideal");
         else
-            hint = FormatFloat(QStringLiteral(",0.00"), percentual) + QStringLiteral("%") + tr(" maior que o ideal");
+            hint = FormatFloat(QStringLiteral(",0.00"), percentual.ParaDouble()) + QStringLiteral("%")
+                + tr(" maior que o ideal");
     }
     FHintDisplayed = true;
     cxHintStyleController->ShowHint(hint, view->viewport()->mapToGlobal(pos));
@@ -249,12 +253,7 @@ void TF_CotacaoCompraDetalhe::cxGridExit()
 {
     if (FConsultandoMaterial || !MainTable || !MainTable->Active() || !Q_Material->Active())
         return;
-    Q_ExisteVencedor->Close();
-    Q_ExisteVencedor->ParamByName(QStringLiteral("id_cotacao_compra"))
-        ->SetAsFloat(MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
-    Q_ExisteVencedor->Open();
-    const bool semVencedor = Q_ExisteVencedor->IsEmpty();
-    Q_ExisteVencedor->Close();
+    const bool semVencedor = !korva::purchasing::ExisteVencedor(chaveMainTable("id_cotacao_compra"));
     if (semVencedor && Q_Material->State() == dsEdit)
         Q_Material->Post();
 }

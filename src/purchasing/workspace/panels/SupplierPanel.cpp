@@ -12,12 +12,13 @@
 #include "GlobalRoutines.h"
 #include "MessageService.h"
 #include "SupplierConditions.h"
+#include "SupplierStatements.h"
+#include "FieldValues.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
 #include "TDatabase.h"
 #include "TField.h"
 #include "TUpdateSQL.h"
-#include "U_CotacaoCompra.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_Loading.h"
 #include "WorkspaceGrid.h"
@@ -739,53 +740,38 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
     } homologacoes {this};
     {
         TQuery h;
-        PreparaConsulta(h,
-            QStringLiteral("select distinct on (v.codigo_fornecedor) v.codigo_fornecedor, v.id_homolog_fornecedor, "
-                           "v.descricao_situacao\n"
-                           "  from korva_mat.v_brc_homolog_forncedor v\n"
-                           " where v.codigo_fornecedor in (select cf.codigo_fornecedor\n"
-                           "                                 from korva_mat.cotacao_compra_fornecedor cf\n"
-                           "                                 join korva_mat.cotacao_compra c on c.id_cotacao_compra = "
-                           "cf.id_cotacao_compra\n"
-                           "                                where c.ano_processo = :ano_processo\n"
-                           "                                  and c.numero_processo = :numero_processo)\n"
-                           " order by v.codigo_fornecedor, v.data_final desc"));
-        h.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
-        h.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+        PreparaConsulta(h, korva::purchasing::SqlHomologacoesDoProcesso());
+        LigaCodigo(h.ParamByName(QStringLiteral("ano_processo")), chaveMainTable("ano_processo"));
+        LigaCodigo(h.ParamByName(QStringLiteral("numero_processo")), chaveMainTable("numero_processo"));
         // The homologations, the supplier codes by position and every supplier dataset go to
         // the server in one request; then every payment-condition list in another. The
         // datasets below open from these answers (same statements, same parameters).
         TQuery codigos;
-        PreparaConsulta(codigos,
-            QStringLiteral("select cf.ordem, cf.codigo_fornecedor\n"
-                           "  from korva_mat.cotacao_compra_fornecedor cf\n"
-                           "  join korva_mat.cotacao_compra c on c.id_cotacao_compra = cf.id_cotacao_compra\n"
-                           " where c.ano_processo = :ano_processo\n"
-                           "   and c.numero_processo = :numero_processo"));
-        codigos.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
-        codigos.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+        PreparaConsulta(codigos, korva::purchasing::SqlCodigosPorPosicao());
+        LigaCodigo(codigos.ParamByName(QStringLiteral("ano_processo")), chaveMainTable("ano_processo"));
+        LigaCodigo(codigos.ParamByName(QStringLiteral("numero_processo")), chaveMainTable("numero_processo"));
         QList<TQuery *> lote {&h, &codigos};
         for (int n = 1; n <= total; ++n)
             if (TQuery *q = QueryFornecedor(n)) {
                 q->Close();
-                q->ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
-                q->ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+                LigaCodigo(q->ParamByName(QStringLiteral("ano_processo")), chaveMainTable("ano_processo"));
+                LigaCodigo(q->ParamByName(QStringLiteral("numero_processo")), chaveMainTable("numero_processo"));
                 q->ParamByName(QStringLiteral("ordem"))->SetAsInteger(n);
                 lote << q;
             }
         TQuery::Prefetch(lote);
         codigos.Open();
-        QHash<int, double> codigoLido;
+        QHash<int, qint64> codigoLido;
         for (codigos.First(); !codigos.Eof(); codigos.Next())
             if (!codigos.Fields(1)->IsNull())
-                codigoLido.insert(codigos.Fields(0)->AsInteger(), codigos.Fields(1)->AsFloat());
+                codigoLido.insert(codigos.Fields(0)->AsInteger(), Codigo(codigos.Fields(1)));
         QList<TQuery *> prazos;
         for (int n = 1; n <= total; ++n)
             if (auto *qPrazo =
                     qobject_cast<TQuery *>(BuscaComponenteFornecedor(QStringLiteral("Q_PrazoPagamento_%1").arg(n)))) {
                 qPrazo->Close();
                 if (codigoLido.contains(n))
-                    qPrazo->ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(codigoLido.value(n));
+                    LigaCodigo(qPrazo->ParamByName(QStringLiteral("codigo_fornecedor")), codigoLido.value(n));
                 else
                     qPrazo->ParamByName(QStringLiteral("codigo_fornecedor"))->Clear();
                 prazos << qPrazo;
@@ -795,7 +781,7 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
         for (h.First(); !h.Eof(); h.Next()) {
             const bool vigente =
                 h.FieldByName(QStringLiteral("descricao_situacao"))->AsString().toUpper() == QLatin1String("VIGENTE");
-            m_homologacoes.insert(qint64(h.FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat()),
+            m_homologacoes.insert(Codigo(h.FieldByName(QStringLiteral("codigo_fornecedor"))),
                 vigente ? h.FieldByName(QStringLiteral("id_homolog_fornecedor"))->AsInteger() : 0);
         }
         m_homologacoesLidas = true;
@@ -806,8 +792,8 @@ void TF_CotacaoCompraDetalhe::OpenQueryFornecedor()
         if (!q)
             continue;
         q->Close();
-        q->ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
-        q->ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+        LigaCodigo(q->ParamByName(QStringLiteral("ano_processo")), chaveMainTable("ano_processo"));
+        LigaCodigo(q->ParamByName(QStringLiteral("numero_processo")), chaveMainTable("numero_processo"));
         q->ParamByName(QStringLiteral("ordem"))->SetAsInteger(n);
         q->Open();
         auto find = [this, n](const char *base) {
@@ -861,7 +847,7 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(TDataSet *DataSet)
         qPrazo->Close();
         TField *codigo = DataSet->FindField(QStringLiteral("codigo_fornecedor"));
         if (codigo && !codigo->IsNull())
-            qPrazo->ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(codigo->AsFloat());
+            LigaCodigo(qPrazo->ParamByName(QStringLiteral("codigo_fornecedor")), Codigo(codigo));
         else
             qPrazo->ParamByName(QStringLiteral("codigo_fornecedor"))->Clear();
         qPrazo->Open();
@@ -946,12 +932,12 @@ void TF_CotacaoCompraDetalhe::Q_FornecedorAfterOpen(TDataSet *DataSet)
             imagem(QStringLiteral("ImageCotacao") + paridade, tr("Liberado para digitação de preços"));
     }
     if (QWidget *credito = find("lblCreditoFornecedor"))
-        credito->setVisible(DataSet->FieldByName(QStringLiteral("tem_credito"))->AsFloat() > 0);
+        credito->setVisible(DataSet->FieldByName(QStringLiteral("tem_credito"))->AsInteger() > 0);
     if (QWidget *pnl = find("pnlFornecedor")) {
-        const double codigo = DataSet->FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat();
+        const qint64 codigo = Codigo(DataSet->FieldByName(QStringLiteral("codigo_fornecedor")));
         // read with the other suppliers' when the datasets reopen together
-        const int homologacao = m_homologacoesLidas && codigo > 0 ? m_homologacoes.value(qint64(codigo), 0)
-                                                                  : VerificaHologBRCFornecedor(codigo);
+        const int homologacao =
+            m_homologacoesLidas && codigo > 0 ? m_homologacoes.value(codigo, 0) : VerificaHologBRCFornecedor(codigo);
         pnl->setProperty("tag", homologacao);
     }
 }
@@ -972,48 +958,13 @@ void TF_CotacaoCompraDetalhe::AtualizaDadosFornecedor(int AIndiceFornecedor)
         posta(n);
 }
 
-int TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_fornecedor, double codigo_material)
+int TF_CotacaoCompraDetalhe::InsereFornecedor(qint64 codigo_fornecedor, qint64 codigo_material)
 {
-    TDataSet *processo = MainTable;
-    if (F_CotacaoCompra && F_CotacaoCompra->Q_Maintable && F_CotacaoCompra->Q_Maintable->Active())
-        processo = F_CotacaoCompra->Q_Maintable;
-    const double idCotacao = processo->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat();
-
-    TQuery ordem;
-    PreparaConsulta(ordem,
-        QStringLiteral("select coalesce(max(ordem),0) + 1 ordem\n"
-                       "  from korva_mat.cotacao_compra_fornecedor\n"
-                       " where id_cotacao_compra = :id_cotacao_compra"));
-    ordem.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(idCotacao);
-    ordem.Open();
-    const int proxima = ordem.FieldByName(QStringLiteral("ordem"))->AsInteger();
-    const double chave = ProximoSequencial(QStringLiteral("korva_mat.sq_cotacao_compra_fornecedor"));
-
-    Q_InsereFornecedor->ParamByName(QStringLiteral("id_cotacao_compra_fornecedor"))->SetAsFloat(chave);
-    Q_InsereFornecedor->ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(idCotacao);
-    Q_InsereFornecedor->ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(codigo_fornecedor);
-    Q_InsereFornecedor->ParamByName(QStringLiteral("ordem"))->SetAsFloat(proxima);
-    Q_InsereFornecedor->ParamByName(QStringLiteral("codigo_material"))->SetAsFloat(codigo_material);
-    Q_InsereFornecedor->ParamByName(QStringLiteral("codigo_empresa"))->SetAsFloat(valorMainTable("codigo_empresa"));
-    Q_InsereFornecedor->ExecSQL();
-
-    // a supplier already in the quotation keeps its row and position
-    TQuery existe;
-    PreparaConsulta(existe,
-        QStringLiteral("select id_cotacao_compra_fornecedor, ordem\n"
-                       "  from korva_mat.cotacao_compra_fornecedor\n"
-                       " where id_cotacao_compra = :id_cotacao_compra\n"
-                       "   and codigo_fornecedor = :codigo_fornecedor"));
-    existe.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(idCotacao);
-    existe.ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(codigo_fornecedor);
-    existe.Open();
-    if (existe.IsEmpty() || existe.FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsFloat() != chave)
-        return existe.IsEmpty() ? 0 : existe.FieldByName(QStringLiteral("ordem"))->AsInteger();
-
-    Q_GeraCotacao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(idCotacao);
-    Q_GeraCotacao->ParamByName(QStringLiteral("tipo"))->SetAsString(QStringLiteral("F"));
-    Q_GeraCotacao->ParamByName(QStringLiteral("chave"))->SetAsFloat(chave);
-    Q_GeraCotacao->ExecSQL();
+    const FornecedorInserido inserido = InsereFornecedorNaCotacao(
+        chaveMainTable("id_cotacao_compra"), codigo_fornecedor, codigo_material, chaveMainTable("codigo_empresa"));
+    if (!inserido.novo)
+        return inserido.ordem;
+    const int proxima = inserido.ordem;
 
     if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) {
         Grava();
@@ -1035,25 +986,9 @@ int TF_CotacaoCompraDetalhe::InsereFornecedor(double codigo_fornecedor, double c
     return proxima;
 }
 
-int TF_CotacaoCompraDetalhe::VerificaHologBRCFornecedor(double codigoFornecedor)
+int TF_CotacaoCompraDetalhe::VerificaHologBRCFornecedor(qint64 codigoFornecedor)
 {
-    if (codigoFornecedor <= 0)
-        return -1;
-    Q_FornecedorHomologBRC->Close();
-    Q_FornecedorHomologBRC->ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(codigoFornecedor);
-    Q_FornecedorHomologBRC->Open();
-    struct Fecha
-    {
-        TQuery *q;
-        ~Fecha() { q->Close(); }
-    } fecha {Q_FornecedorHomologBRC};
-    if (Q_FornecedorHomologBRC->IsEmpty())
-        return 0;
-    Q_FornecedorHomologBRC->First();
-    if (Q_FornecedorHomologBRC->FieldByName(QStringLiteral("DESCRICAO_SITUACAO"))->AsString().toUpper()
-        != QLatin1String("VIGENTE"))
-        return 0;
-    return Q_FornecedorHomologBRC->FieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR"))->AsInteger();
+    return HomologacaoBRCVigente(codigoFornecedor);
 }
 
 void TF_CotacaoCompraDetalhe::ExcluiFornecedor(int n)
@@ -1092,11 +1027,7 @@ void TF_CotacaoCompraDetalhe::ExcluiFornecedor(int n)
     }
     q->CommitUpdates();
 
-    TQuery reorganiza;
-    PreparaConsulta(reorganiza,
-        QStringLiteral("call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(:id_cotacao_compra)"));
-    reorganiza.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(valorMainTable("id_cotacao_compra"));
-    reorganiza.ExecSQL();
+    ReorganizaOrdemFornecedores(chaveMainTable("id_cotacao_compra"));
 
     if (auto *pnl = qobject_cast<QWidget *>(BuscaComponenteFornecedor(QStringLiteral("pnlFornecedor_%1").arg(n))))
         pnl->hide();

@@ -7,8 +7,14 @@
 // suppliers quote in one currency, totals are not converted) and data_base (the date of
 // the currency factors).
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+class TQuery;
+namespace korva::purchasing {
+struct Processo;
+}
 
 namespace MaterialQuery {
 
@@ -22,5 +28,10 @@ QStringList Montar(int n);
 
 // Name of a family's column for a position: ("valor_unitario", 12) -> "valor_unitario_12".
 QString Coluna(const QString &familia, int posicao);
+
+// Gives q the statement for N supplier positions and its parameters: the process, and with
+// N > 0 the date of the currency factors and the converter flag ("N": one currency).
+void Prepara(
+    TQuery *q, int n, const korva::purchasing::Processo &processo, const QDateTime &dataBase, const QString &converter);
 
 } // namespace MaterialQuery

@@ -1,0 +1,14 @@
+#pragma once
+// A purchase process of the quotation: year and number.
+
+#include <QtGlobal>
+
+namespace korva::purchasing {
+
+struct Processo
+{
+    qint64 ano = 0;
+    qint64 numero = 0;
+};
+
+} // namespace korva::purchasing
