@@ -281,7 +281,7 @@ void TstPurchasingWorkspace::openingAndToolBar()
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Detalhes Compra de Suprimentos"));
         QCOMPARE(w->Q_Material->RecordCount(), 2);
-        QCOMPARE(w->FornecedoresQueries.size(), 2);
+        QCOMPARE(w->Paineis().size(), 2);
         QCOMPARE(w->FUltimoIndiceFornecedorCriado, 2);
         QCOMPARE(w->Q_Material->FieldByName("total_menor_valor")->AsFloat(), 60.0);
         QCOMPARE(w->lblTotalMenorValor->text(), w->Q_Material->FieldByName("total_menor_valor")->DisplayText());

@@ -50,7 +50,7 @@ void abreMatriz(TQuery &q, int k, int n)
 {
     q.SetDatabaseName(QStringLiteral("Data_Base"));
     const QString converter = n > 0 ? ConverteMoedas(Base + k) : QString();
-    MaterialQuery::Prepara(&q, n, Processo {2000, Base + k}, QDateTime(QDate::currentDate(), QTime()), converter);
+    MaterialQuery::Prepara(&q, n, ProcessoCompra {2000, Base + k}, QDateTime(QDate::currentDate(), QTime()), converter);
     q.Open();
 }
 
@@ -372,8 +372,7 @@ void TstQuotationValuation::supplierHeaderFromItsItems()
     QFETCH(QString, total);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {1003, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 60, 600)
-        + item(1, 1, 1003, 40, 400)
-        + condicoes(1, 1, desconto, tipoDesconto, acrescimo, tipoAcrescimo, frete)));
+        + item(1, 1, 1003, 40, 400) + condicoes(1, 1, desconto, tipoDesconto, acrescimo, tipoAcrescimo, frete)));
     ComandosValorizacao comandos;
     const DecimalExato itens = comandos.SomaItensFornecedor(idFornecedor(1, 1));
     QCOMPARE(itens.Texto(), QStringLiteral("1000"));
@@ -496,9 +495,9 @@ void TstQuotationValuation::suppliersOfTheQuotation()
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 102) + fornecedor(1, 2, 104)
         + item(1, 1, 1001, 1, 10) + item(1, 2, 1001, 2, 20)));
-    const Processo p {2000, Base + 1};
+    const ProcessoCompra p {2000, Base + 1};
     QCOMPARE(ContaFornecedores(p), 2);
-    QCOMPARE(ContaFornecedores(Processo {2000, Base + 99}), 0);
+    QCOMPARE(ContaFornecedores(ProcessoCompra {2000, Base + 99}), 0);
     QVERIFY(!ExisteVencedor(Base + 1));
 
     const FornecedorInserido novo = InsereFornecedorNaCotacao(Base + 1, 103, 1001, 1);

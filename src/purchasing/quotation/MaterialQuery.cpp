@@ -2,7 +2,7 @@
 
 #include "FieldValues.h"
 #include "TDataSet.h"
-#include "Processo.h"
+#include "ProcessoCompra.h"
 
 namespace MaterialQuery {
 
@@ -230,8 +230,8 @@ QStringList Montar(int n)
     return s;
 }
 
-void Prepara(
-    TQuery *q, int n, const korva::purchasing::Processo &processo, const QDateTime &dataBase, const QString &converter)
+void Prepara(TQuery *q, int n, const korva::purchasing::ProcessoCompra &processo, const QDateTime &dataBase,
+    const QString &converter)
 {
     q->Close();
     q->SQL.Clear();

@@ -13,7 +13,7 @@
 
 class TQuery;
 namespace korva::purchasing {
-struct Processo;
+struct ProcessoCompra;
 }
 
 namespace MaterialQuery {
@@ -31,7 +31,7 @@ QString Coluna(const QString &familia, int posicao);
 
 // Gives q the statement for N supplier positions and its parameters: the process, and with
 // N > 0 the date of the currency factors and the converter flag ("N": one currency).
-void Prepara(
-    TQuery *q, int n, const korva::purchasing::Processo &processo, const QDateTime &dataBase, const QString &converter);
+void Prepara(TQuery *q, int n, const korva::purchasing::ProcessoCompra &processo, const QDateTime &dataBase,
+    const QString &converter);
 
 } // namespace MaterialQuery

@@ -2,6 +2,7 @@
 
 #include "FieldValues.h"
 #include "ModuleQuery.h"
+#include "ProcessoCompra.h"
 #include "TDataSet.h"
 #include "TField.h"
 
@@ -92,6 +93,26 @@ QString ConverteMoedas(qint64 idCotacao)
     LigaCodigo(q.ParamByName(QStringLiteral("id_cotacao_compra")), idCotacao);
     q.Open();
     return q.FieldByName(QStringLiteral("converter"))->AsString();
+}
+
+bool TemOrdensDeCompra(const ProcessoCompra &processo)
+{
+    TQuery q;
+    PreparaConsulta(q, SqlOrdensDoProcesso());
+    LigaCodigo(q.ParamByName(QStringLiteral("ano_processo")), processo.ano);
+    LigaCodigo(q.ParamByName(QStringLiteral("numero_processo")), processo.numero);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+void AlteraOrdensDeCompra(const ProcessoCompra &processo)
+{
+    TQuery q;
+    PreparaConsulta(
+        q, QStringLiteral("call korva_mat_pkg_cotacao_compra.alterar_ordem_compra( :ano_processo, :numero_processo )"));
+    LigaCodigo(q.ParamByName(QStringLiteral("ano_processo")), processo.ano);
+    LigaCodigo(q.ParamByName(QStringLiteral("numero_processo")), processo.numero);
+    q.ExecSQL();
 }
 
 bool ExisteVencedor(qint64 idCotacao)

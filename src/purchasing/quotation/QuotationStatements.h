@@ -7,6 +7,8 @@
 
 namespace korva::purchasing {
 
+struct ProcessoCompra;
+
 // The company's purchasing parameters (:CODIGO_EMPRESA).
 QString SqlParametros();
 // The company's data, its mail settings and the buyer's name.
@@ -21,6 +23,10 @@ QString SqlOrdensDoProcesso();
 
 // "S" when the quotation's totals are converted to one currency, else "N".
 QString ConverteMoedas(qint64 idCotacao);
+// The process has purchase orders.
+bool TemOrdensDeCompra(const ProcessoCompra &processo);
+// Brings the process's purchase orders up to date with its suppliers' terms and conditions.
+void AlteraOrdensDeCompra(const ProcessoCompra &processo);
 // A winner is recorded for some item of the quotation.
 bool ExisteVencedor(qint64 idCotacao);
 

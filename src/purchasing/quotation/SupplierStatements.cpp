@@ -5,7 +5,7 @@
 #include "ModuleQuery.h"
 #include "TDataSet.h"
 #include "TField.h"
-#include "Processo.h"
+#include "ProcessoCompra.h"
 
 #include <cmath>
 
@@ -185,6 +185,63 @@ QString SqlReorganizaOrdem()
     return QStringLiteral("call korva_mat_pkg_cotacao_compra_fornecedor.reorganiza_ordem(:id_cotacao_compra)");
 }
 
+// Description and symbol of a currency (:codigo_moeda).
+QString SqlMoeda()
+{
+    return QStringLiteral(
+        "select /*PRG#7131*/ descricao, cifra from korva_fin.indice where codigo_indice = :codigo_moeda");
+}
+
+// A payment condition the supplier may take: its own or a general one.
+QString SqlCondicaoPagamento()
+{
+    return QStringLiteral("SELECT P.id_condicao_pagamento_compra, \n"
+                          "       P.descricao, \n"
+                          "       P.desconto \n"
+                          "  FROM korva_mat.condicao_pagamento_compra P \n"
+                          " WHERE P.id_condicao_pagamento_compra = :id_condicao_pagamento_compra \n"
+                          "   AND ((P.codigo_fornecedor is null) or (P.codigo_fornecedor = :codigo_fornecedor)) ");
+}
+
+// "S" when the quotation's suppliers would quote in more than one currency with this supplier
+// in :moeda_atual, else "N".
+QString SqlConverteComMoeda()
+{
+    return QStringLiteral(
+        "select /*PRG#7131*/ case count(distinct codigo_moeda) when 1 then 'N' else 'S' end converter \n"
+        "  from ( \n"
+        "         select codigo_moeda from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra "
+        "= :id_cotacao_compra and id_cotacao_compra_fornecedor <> :id_cotacao_compra_fornecedor \n"
+        "         union all \n"
+        "         select :moeda_atual codigo_moeda from dual \n"
+        "        ) x");
+}
+
+// Stores a supplier's attached document and its name.
+QString SqlGravaAnexo()
+{
+    return QStringLiteral("UPDATE KORVA_MAT.COTACAO_COMPRA_FORNECEDOR\n"
+                          " SET  ANEXO = :ANEXO\n"
+                          "     ,NOME_ANEXO = :NOME_ANEXO\n"
+                          "WHERE ID_COTACAO_COMPRA_FORNECEDOR = :ID_COTACAO_COMPRA_FORNECEDOR");
+}
+
+// Drops a supplier's attached document.
+QString SqlRemoveAnexo()
+{
+    return QStringLiteral("UPDATE KORVA_MAT.COTACAO_COMPRA_FORNECEDOR\n"
+                          " SET ANEXO = NULL\n"
+                          "    ,NOME_ANEXO = NULL\n"
+                          "WHERE ID_COTACAO_COMPRA_FORNECEDOR = :ID_COTACAO_COMPRA_FORNECEDOR");
+}
+
+// A supplier's attached document and its name.
+QString SqlLeAnexo()
+{
+    return QStringLiteral("select anexo, nome_anexo from korva_mat.cotacao_compra_fornecedor where "
+                          "id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor");
+}
+
 namespace {
 
 void ligaCodigo(TQuery &q, const char *param, qint64 codigo)
@@ -262,7 +319,7 @@ void ReorganizaOrdemFornecedores(qint64 idCotacao)
     q.ExecSQL();
 }
 
-int ContaFornecedores(const Processo &processo)
+int ContaFornecedores(const ProcessoCompra &processo)
 {
     TQuery q;
     PreparaConsulta(q, SqlTotalFornecedores());

@@ -7,7 +7,7 @@
 
 namespace korva::purchasing {
 
-struct Processo;
+struct ProcessoCompra;
 
 // A supplier of the quotation by position (:ordem) in a process, with its names, currency,
 // payment condition, delivery place and whether it has credits to identify.
@@ -40,6 +40,19 @@ QString SqlProximaOrdem();
 QString SqlFornecedorNaCotacao();
 // Numbers the positions of a quotation's suppliers again from 1.
 QString SqlReorganizaOrdem();
+// Description and symbol of a currency (:codigo_moeda).
+QString SqlMoeda();
+// A payment condition the supplier may take: its own or a general one.
+QString SqlCondicaoPagamento();
+// "S" when the quotation's suppliers would quote in more than one currency with this supplier
+// in :moeda_atual, else "N".
+QString SqlConverteComMoeda();
+// Stores a supplier's attached document and its name.
+QString SqlGravaAnexo();
+// Drops a supplier's attached document.
+QString SqlRemoveAnexo();
+// A supplier's attached document and its name.
+QString SqlLeAnexo();
 
 // Where a supplier added to a quotation stands.
 struct FornecedorInserido
@@ -56,6 +69,6 @@ int HomologacaoBRCVigente(qint64 fornecedor);
 // Numbers the positions of a quotation's suppliers again from 1.
 void ReorganizaOrdemFornecedores(qint64 idCotacao);
 // Number of suppliers of a process.
-int ContaFornecedores(const Processo &processo);
+int ContaFornecedores(const ProcessoCompra &processo);
 
 } // namespace korva::purchasing

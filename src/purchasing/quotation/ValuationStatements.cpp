@@ -286,7 +286,8 @@ bool ComandosValorizacao::UnidadeConvertivel(qint64 material, const QString &uni
     return consulta(Q_ConversaoUnidade, [](TQuery *q) { return !q->IsEmpty(); });
 }
 
-bool ComandosValorizacao::QuantidadeConfere(qint64 material, const Processo &processo, const QuantidadeOfertada &oferta)
+bool ComandosValorizacao::QuantidadeConfere(
+    qint64 material, const ProcessoCompra &processo, const QuantidadeOfertada &oferta)
 {
     Q_QuantidadeConvertida->Close();
     ligaCodigo(Q_QuantidadeConvertida, "codigo_material", material);
@@ -298,7 +299,7 @@ bool ComandosValorizacao::QuantidadeConfere(qint64 material, const Processo &pro
 }
 
 QHash<int, bool> ComandosValorizacao::QuantidadesConferem(
-    qint64 material, const Processo &processo, const QList<QuantidadeOfertada> &ofertas)
+    qint64 material, const ProcessoCompra &processo, const QList<QuantidadeOfertada> &ofertas)
 {
     QHash<int, bool> confere;
     if (ofertas.isEmpty())

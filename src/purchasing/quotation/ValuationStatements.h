@@ -8,7 +8,7 @@
 // (PorFornecedor), or one request per step for all suppliers (EmConjunto, the default).
 
 #include "DecimalExato.h"
-#include "Processo.h"
+#include "ProcessoCompra.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -68,10 +68,10 @@ public:
     bool UnidadeConvertivel(qint64 material, const QString &unidade);
     // The offered quantity in the material's unit matches the requested one (both to 2
     // decimals, compared by the server).
-    bool QuantidadeConfere(qint64 material, const Processo &processo, const QuantidadeOfertada &oferta);
+    bool QuantidadeConfere(qint64 material, const ProcessoCompra &processo, const QuantidadeOfertada &oferta);
     // The same for several positions in one request: position -> matches.
     QHash<int, bool> QuantidadesConferem(
-        qint64 material, const Processo &processo, const QList<QuantidadeOfertada> &ofertas);
+        qint64 material, const ProcessoCompra &processo, const QList<QuantidadeOfertada> &ofertas);
     // Drops the quantity justification of a supplier's item.
     void LimpaJustificativa(qint64 idFornecedor, qint64 material);
     // The supplier holds a contract in force for the material at the company.

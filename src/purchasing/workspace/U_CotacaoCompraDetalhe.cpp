@@ -22,6 +22,7 @@
 #include "U_CotacaoCompra.h"
 #include "U_Loading.h"
 #include "FocusEvents.h"
+#include "PanelGeometry.h"
 #include "SupplierPanel.h"
 #include "WorkspaceGrid.h"
 
@@ -86,18 +87,6 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     DS_Material->SetName(QStringLiteral("DS_Material"));
     DS_Material->SetDataSet(Q_Material);
 
-    Q_Fornecedor = NovaConsulta(this, QStringLiteral("Q_Fornecedor"), SqlFornecedor());
-    Q_Fornecedor->SetCachedUpdates(true);
-    Upd_Fornecedor = new TUpdateSQL(this);
-    Upd_Fornecedor->setObjectName(QStringLiteral("Upd_Fornecedor"));
-    Upd_Fornecedor->ModifySQL.SetText(SqlAtualizaFornecedor());
-    Upd_Fornecedor->InsertSQL.SetText(SqlInsereLinhaFornecedor());
-    Upd_Fornecedor->DeleteSQL.SetText(SqlExcluiLinhaFornecedor());
-    Q_Fornecedor->SetUpdateObject(Upd_Fornecedor);
-    DS_Fornecedor = new TDataSource(this);
-    DS_Fornecedor->SetName(QStringLiteral("DS_Fornecedor"));
-    DS_Fornecedor->SetDataSet(Q_Fornecedor);
-
     Q_Parametros = NovaConsulta(this, QStringLiteral("Q_Parametros"), SqlParametros());
     Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
     DS_Parametros = new TDataSource(this);
@@ -110,11 +99,6 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     DS_Maintable = new TDataSource(this);
     DS_Maintable->SetName(QStringLiteral("DS_Maintable"));
 
-    Q_PrazoPagamento = NovaConsulta(this, QStringLiteral("Q_PrazoPagamento"), SqlPrazoPagamento());
-    Q_PrazoPagamento->ParamByName(QStringLiteral("codigo_fornecedor"))->SetDataType(ftFloat);
-    DS_PrazoPagamento = new TDataSource(this);
-    DS_PrazoPagamento->SetName(QStringLiteral("DS_PrazoPagamento"));
-    DS_PrazoPagamento->SetDataSet(Q_PrazoPagamento);
     Q_GeraCotacao = NovaConsulta(this, QStringLiteral("Q_GeraCotacao"), SqlGeraCotacao());
     Q_GeraCotacao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
     Q_GeraCotacao->ParamByName(QStringLiteral("tipo"))->SetDataType(ftString);
@@ -437,7 +421,7 @@ void TF_CotacaoCompraDetalhe::retranslateUi()
         b_vencedor->setText(tr("&Obter Vencedor"));
         break;
     }
-    m_lblProcesso->setText(tr("Processo Compra"));
+    m_lblProcesso->setText(tr("ProcessoCompra Compra"));
     m_lblAbertura->setText(tr("Data Abertura"));
     m_lblDescricao->setText(tr("Descrição"));
     m_lblLocal->setText(tr("Local Entrega"));
@@ -526,7 +510,7 @@ qint64 TF_CotacaoCompraDetalhe::chaveMainTable(const char *field) const
     return Codigo(MainTable->FieldByName(QString::fromLatin1(field)));
 }
 
-Processo TF_CotacaoCompraDetalhe::processo() const
+ProcessoCompra TF_CotacaoCompraDetalhe::processo() const
 {
     return {chaveMainTable("ano_processo"), chaveMainTable("numero_processo")};
 }
@@ -539,13 +523,8 @@ void TF_CotacaoCompraDetalhe::MostraTotalMenorValor(const QString &texto)
 
 void TF_CotacaoCompraDetalhe::FocaGradeFornecedor(int n)
 {
-    if (auto *grid = qobject_cast<QWidget *>(BuscaComponenteFornecedor(QStringLiteral("cxGrid_%1").arg(n))))
-        grid->setFocus();
-}
-
-TQuery *TF_CotacaoCompraDetalhe::QueryFornecedor(int n) const
-{
-    return n >= 1 && n <= FornecedoresQueries.size() ? FornecedoresQueries[n - 1] : nullptr;
+    if (SupplierPanel *p = Painel(n))
+        p->cxGrid->setFocus();
 }
 
 int TF_CotacaoCompraDetalhe::TotalFornecedores(bool)
@@ -670,21 +649,8 @@ TF_CotacaoCompraDetalhe::SituacaoBarra TF_CotacaoCompraDetalhe::AjustaBarraFerra
         chkRedespacho->setEnabled(true);
     }
     // the buttons of every supplier position follow the situation
-    for (int n = 1; n <= FUltimoIndiceFornecedorCriado; ++n) {
-        auto find = [this, n](const char *base) {
-            return qobject_cast<QWidget *>(
-                BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n)));
-        };
-        const bool ordens = m_situacao == SituacaoBarra::ComOrdens;
-        const bool vencedor = m_situacao == SituacaoBarra::ComVencedor;
-        if (QWidget *b = find("PanelFornecedorBotoes"); b && !ordens)
-            b->setEnabled(true);
-        for (const char *nome : {"btnVencedor", "btnAlteraVencedor"})
-            if (QWidget *b = find(nome))
-                b->setEnabled(vencedor);
-        if (QWidget *b = find("btnEncerrarCotacao"))
-            b->setEnabled(m_situacao == SituacaoBarra::SemVencedor);
-    }
+    for (SupplierPanel *p : std::as_const(m_paineis))
+        p->AjustaSituacao(m_situacao == SituacaoBarra::ComOrdens, m_situacao == SituacaoBarra::ComVencedor);
     retranslateUi();
     return m_situacao;
 }
@@ -817,7 +783,8 @@ void TF_CotacaoCompraDetalhe::gravaPendentes()
             Q_Material->Edit();
         Q_Material->Post();
     }
-    for (TQuery *q : std::as_const(FornecedoresQueries)) {
+    for (SupplierPanel *p : std::as_const(m_paineis)) {
+        TQuery *q = p->Q_Fornecedor;
         if (!q->Active() || !(q->UpdatesPending() || RegistroAlterado(q)))
             continue;
         if (q->State() == dsEdit || q->State() == dsInsert)

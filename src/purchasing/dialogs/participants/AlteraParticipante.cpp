@@ -3,6 +3,7 @@
 #include "ExceptionHandler.h"
 #include "TDataSet.h"
 #include "TField.h"
+#include "SupplierPanel.h"
 #include "U_CotacaoCompraDetalhe.h"
 #include "U_CotacaoCompraDetalheFornecedor.h"
 
@@ -39,13 +40,8 @@ void altera(TF_CotacaoCompraDetalhe *w, int n)
     // The panel shows the names and salesperson as they are now.
     fornecedor->Close();
     fornecedor->Open();
-    const QString sufixo = QStringLiteral("_%1").arg(n);
-    if (auto *razao =
-            qobject_cast<QLabel *>(w->BuscaComponenteFornecedor(QStringLiteral("txtRazaoFornecedor") + sufixo)))
-        razao->setText(fornecedor->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString());
-    if (auto *vendedor =
-            qobject_cast<QLabel *>(w->BuscaComponenteFornecedor(QStringLiteral("txtVendedorFornecedor") + sufixo)))
-        vendedor->setText(fornecedor->FieldByName(QStringLiteral("Vendedor"))->AsString());
+    if (korva::purchasing::SupplierPanel *painel = w->Painel(n))
+        painel->MostraNomes();
 }
 
 } // namespace

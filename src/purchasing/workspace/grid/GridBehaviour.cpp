@@ -7,6 +7,7 @@
 #include "DbFormat.h"
 #include "DecimalExato.h"
 #include "QuotationStatements.h"
+#include "SupplierPanel.h"
 #include "ExceptionHandler.h"
 #include "FocusEvents.h"
 #include "TDataSet.h"
@@ -18,6 +19,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
+
+using korva::purchasing::SupplierPanel;
 
 using korva::purchasing::EstiloGrade;
 using korva::purchasing::TcxGridColumn;
@@ -97,8 +101,8 @@ void TF_CotacaoCompraDetalhe::HabilitaDesabilitaGrid()
         return;
     const int total = TotalFornecedores(true);
     for (int n = 1; n <= total; ++n) {
-        auto *view =
-            qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
+        SupplierPanel *painel = Painel(n);
+        TcxGridDBTableView *view = painel ? painel->cxGridFor : nullptr;
         TcxGridColumn *col = view ? view->FocusedColumn() : nullptr;
         if (!col)
             continue;
@@ -147,8 +151,8 @@ const TcxStyle *TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(TcxGridD
         const QVariant v = valor(QStringLiteral("cxGridFor_") + sufixo + QStringLiteral("VENCEDOR"));
         vencedor = !v.isNull() && n > 0 && v.toDouble() == n;
     }
-    if (auto *botao = qobject_cast<QWidget *>(BuscaComponenteFornecedor(QStringLiteral("btnAlteraVencedor_") + sufixo)))
-        if (botao->isVisibleTo(botao->parentWidget()) != varios)
+    if (SupplierPanel *painel = Painel(n))
+        if (QWidget *botao = painel->btnAlteraVencedor; botao->isVisibleTo(botao->parentWidget()) != varios)
             botao->setVisible(varios);
     if (n % 2 == 1)
         return &EstiloGrade(vencedor ? QStringLiteral("AzulVencedor") : QStringLiteral("AzulClaro"));

@@ -66,7 +66,7 @@ ValorizacaoMaterial *ValorizacaoMaterial::De(const TF_CotacaoCompraDetalhe *w)
     return v;
 }
 
-Processo ValorizacaoMaterial::processo() const
+ProcessoCompra ValorizacaoMaterial::processo() const
 {
     return {Codigo(m_w->MainTable->FieldByName(QStringLiteral("ano_processo"))),
         Codigo(m_w->MainTable->FieldByName(QStringLiteral("numero_processo")))};
@@ -386,6 +386,7 @@ void ValorizacaoMaterial::GravaItens(TDataSet *material, int n)
         if (f->State() != dsEdit && f->State() != dsInsert)
             f->Edit();
         AplicaTotalFornecedor(f, somas.value(Codigo(f->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor")))));
+        m_w->avisaTotalFornecedor(f);
     }
 }
 
@@ -467,4 +468,5 @@ void TF_CotacaoCompraDetalhe::ValorTotalFornecedor(TDataSet *DataSet)
         DataSet->Edit();
     ValorizacaoMaterial *v = ValorizacaoMaterial::De(this);
     ValorizacaoMaterial::AplicaTotalFornecedor(DataSet, v->SomaItensFornecedor(DataSet));
+    avisaTotalFornecedor(DataSet);
 }

@@ -77,7 +77,7 @@ private:
     // EmConjunto: the converted quantities and the suppliers holding a valid contract
     // for the positions changed in this edit, read in one request each.
     void LeVerificacoesEmConjunto(int n);
-    Processo processo() const;
+    ProcessoCompra processo() const;
     qint64 material() const;
     qint64 empresa() const;
     QHash<int, bool> m_confere; // position -> offered quantity matches the request

@@ -5,7 +5,7 @@
 
 namespace korva::purchasing {
 
-struct Processo
+struct ProcessoCompra
 {
     qint64 ano = 0;
     qint64 numero = 0;
