@@ -2,19 +2,19 @@
 // the checks and the write of a supplier row, and the attached document.
 
 #include "PurchasingFixture.h"
-#include "C_PesquisaGlobal2.h"
-#include "FieldValues.h"
-#include "ItemValuation.h"
-#include "SupplierConditions.h"
-#include "SupplierPanel.h"
-#include "WorkspaceGrid.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "framework/search/C_PesquisaGlobal2.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/quotation/ItemValuation.h"
+#include "purchasing/workspace/conditions/SupplierConditions.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
-#include <DBControls.h>
-#include <DbExceptions.h>
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace korva;
 
 using namespace korva::purchasing;
 

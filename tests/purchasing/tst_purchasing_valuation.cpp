@@ -4,17 +4,17 @@
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
 #include "ValuationData.h"
-#include "MaterialValuation.h"
-#include "DecimalExato.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheJustificativa.h"
-#include "WorkspaceGrid.h"
+#include "purchasing/workspace/valuation/MaterialValuation.h"
+#include "purchasing/quotation/DecimalExato.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
-#include <DbExceptions.h>
+#include "data/DbExceptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
+
+using namespace korva;
 
 using korva::purchasing::DefineModoGravacao;
 using korva::purchasing::ModoGravacao;
@@ -333,8 +335,7 @@ void TstPurchasingValuation::headerTotal()
     QFETCH(double, total);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {1003, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 60, 600)
-        + item(1, 1, 1003, 40, 400)
-        + condicoes(1, 1, desconto, tipoDesconto, acrescimo, tipoAcrescimo, frete)));
+        + item(1, 1, 1003, 40, 400) + condicoes(1, 1, desconto, tipoDesconto, acrescimo, tipoAcrescimo, frete)));
     Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         TQuery *forn = w->QueryFornecedor(1);

@@ -5,20 +5,22 @@
 #include "PurchasingFixture.h"
 #include "ValuationData.h"
 
-#include "DecimalExato.h"
-#include "FieldValues.h"
-#include "ItemValuation.h"
-#include "MaterialQuery.h"
-#include "ModuleQuery.h"
-#include "QuotationStatements.h"
-#include "SupplierStatements.h"
-#include "ValuationStatements.h"
+#include "purchasing/quotation/DecimalExato.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/quotation/ItemValuation.h"
+#include "purchasing/quotation/MaterialQuery.h"
+#include "purchasing/ModuleQuery.h"
+#include "purchasing/quotation/QuotationStatements.h"
+#include "purchasing/quotation/SupplierStatements.h"
+#include "purchasing/quotation/ValuationStatements.h"
 
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QtTest>
 #include <optional>
+
+using namespace korva;
 
 using namespace korva::purchasing;
 using namespace valuationdata;

@@ -1,12 +1,14 @@
-#include "FieldValues.h"
+#include "purchasing/quotation/FieldValues.h"
 
-#include "TDataSet.h"
-#include "TField.h"
-#include "TParams.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "data/TParams.h"
 
 #include <cmath>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 DecimalExato Valor(const TField *campo)
 {
@@ -51,4 +53,6 @@ void LigaCodigo(TParam *parametro, qint64 codigo)
     parametro->SetValue(QVariant(codigo));
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -3,16 +3,18 @@
 // arithmetic: a field's or a parameter's number read as a DecimalExato and a DecimalExato
 // written back. Everything else of the quotation computes with DecimalExato only.
 
-#include "DecimalExato.h"
+#include "purchasing/quotation/DecimalExato.h"
 
 #include <QVariant>
 #include <optional>
+
+namespace korva {
 
 class TDataSet;
 class TField;
 class TParam;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 // A field's number (null counts as 0).
 DecimalExato Valor(const TField *campo);
@@ -29,4 +31,6 @@ qint64 Codigo(const TField *campo);
 // Binds a key or a code to a numeric parameter.
 void LigaCodigo(TParam *parametro, qint64 codigo);
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -1,11 +1,13 @@
-#include "ItemValuation.h"
+#include "purchasing/quotation/ItemValuation.h"
 
-#include "FieldValues.h"
-#include "MaterialQuery.h"
-#include "TDataSet.h"
-#include "TField.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/quotation/MaterialQuery.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 namespace {
 
@@ -125,4 +127,6 @@ CondicoesFornecedor LeCondicoes(const TDataSet *fornecedor)
     return c;
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -7,15 +7,17 @@
 // The matrix row's values of a position are read through FieldValues (LeItem), so that the
 // same rules serve the workspace's save path and whoever computes a quotation elsewhere.
 
-#include "DecimalExato.h"
+#include "purchasing/quotation/DecimalExato.h"
 
 #include <QString>
 #include <QVector>
 #include <optional>
 
+namespace korva {
+
 class TDataSet;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 // The typed values of one supplier position on one matrix row, at their display scale.
 struct ValoresItem
@@ -66,4 +68,6 @@ ValoresItem LeItem(const TDataSet *material, int n);
 // The header values of a supplier dataset's current row.
 CondicoesFornecedor LeCondicoes(const TDataSet *fornecedor);
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -1,8 +1,10 @@
-#include "MaterialQuery.h"
+#include "purchasing/quotation/MaterialQuery.h"
 
-#include "FieldValues.h"
-#include "TDataSet.h"
-#include "ProcessoCompra.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "data/TDataSet.h"
+#include "purchasing/quotation/ProcessoCompra.h"
+
+namespace korva {
 
 namespace MaterialQuery {
 
@@ -245,3 +247,5 @@ void Prepara(TQuery *q, int n, const korva::purchasing::ProcessoCompra &processo
 }
 
 } // namespace MaterialQuery
+
+} // namespace korva

@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace korva {
+
 class TQuery;
-namespace korva::purchasing {
+namespace purchasing {
 struct ProcessoCompra;
 }
 
@@ -35,3 +37,5 @@ void Prepara(TQuery *q, int n, const korva::purchasing::ProcessoCompra &processo
     const QString &converter);
 
 } // namespace MaterialQuery
+
+} // namespace korva

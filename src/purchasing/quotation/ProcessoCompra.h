@@ -3,7 +3,9 @@
 
 #include <QtGlobal>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 struct ProcessoCompra
 {
@@ -11,4 +13,6 @@ struct ProcessoCompra
     qint64 numero = 0;
 };
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

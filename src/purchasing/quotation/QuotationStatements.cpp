@@ -1,12 +1,14 @@
-#include "QuotationStatements.h"
+#include "purchasing/quotation/QuotationStatements.h"
 
-#include "FieldValues.h"
-#include "ModuleQuery.h"
-#include "ProcessoCompra.h"
-#include "TDataSet.h"
-#include "TField.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/ModuleQuery.h"
+#include "purchasing/quotation/ProcessoCompra.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 // The company's purchasing parameters (:CODIGO_EMPRESA).
 QString SqlParametros()
@@ -124,4 +126,6 @@ bool ExisteVencedor(qint64 idCotacao)
     return !q.IsEmpty();
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -5,7 +5,9 @@
 
 #include <QString>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 struct ProcessoCompra;
 
@@ -30,4 +32,6 @@ void AlteraOrdensDeCompra(const ProcessoCompra &processo);
 // A winner is recorded for some item of the quotation.
 bool ExisteVencedor(qint64 idCotacao);
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

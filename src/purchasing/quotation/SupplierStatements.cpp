@@ -1,15 +1,17 @@
-#include "SupplierStatements.h"
+#include "purchasing/quotation/SupplierStatements.h"
 
-#include "FieldValues.h"
-#include "GlobalRoutines.h"
-#include "ModuleQuery.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "ProcessoCompra.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "module/GlobalRoutines.h"
+#include "purchasing/ModuleQuery.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/quotation/ProcessoCompra.h"
 
 #include <cmath>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 // A supplier of the quotation by position (:ordem) in a process, with its names, currency,
 // payment condition, delivery place and whether it has credits to identify.
@@ -330,4 +332,6 @@ int ContaFornecedores(const ProcessoCompra &processo)
     return total >= 1 ? total : 0;
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

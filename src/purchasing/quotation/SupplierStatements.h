@@ -5,7 +5,9 @@
 
 #include <QString>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 struct ProcessoCompra;
 
@@ -71,4 +73,6 @@ void ReorganizaOrdemFornecedores(qint64 idCotacao);
 // Number of suppliers of a process.
 int ContaFornecedores(const ProcessoCompra &processo);
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -1,19 +1,21 @@
-#include "ValuationStatements.h"
+#include "purchasing/quotation/ValuationStatements.h"
 
-#include "DbExceptions.h"
-#include "FieldValues.h"
-#include "ItemValuation.h"
-#include "MaterialQuery.h"
-#include "ModuleQuery.h"
-#include "TDataSet.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/quotation/ItemValuation.h"
+#include "purchasing/quotation/MaterialQuery.h"
+#include "purchasing/ModuleQuery.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 namespace {
 
@@ -408,4 +410,6 @@ DecimalExato ComandosValorizacao::SomaItensFornecedor(qint64 idFornecedor)
     return consulta(Q_TotalItens, [](TQuery *q) { return Valor(q->FieldByName(QStringLiteral("total_itens"))); });
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

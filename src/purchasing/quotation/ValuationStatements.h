@@ -7,8 +7,8 @@
 // Two ways of talking to the server give the same rows: one statement per supplier and step
 // (PorFornecedor), or one request per step for all suppliers (EmConjunto, the default).
 
-#include "DecimalExato.h"
-#include "ProcessoCompra.h"
+#include "purchasing/quotation/DecimalExato.h"
+#include "purchasing/quotation/ProcessoCompra.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -19,10 +19,12 @@
 #include <QVector>
 #include <optional>
 
+namespace korva {
+
 class TDataSet;
 class TQuery;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 enum class ModoGravacao { PorFornecedor, EmConjunto };
 
@@ -101,4 +103,6 @@ private:
     TQuery *Q_GravaItens;
 };
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -17,9 +17,9 @@
 // when a supplier was saved. The quotation's rules and statements are the quotation layer's
 // (src/purchasing/quotation); the window reads and writes the fields and shows the results.
 
-#include "C_DetailGrid.h"
-#include "TDataSource.h"
-#include "DbTypes.h"
+#include "framework/C_DetailGrid.h"
+#include "data/TDataSource.h"
+#include "data/DbTypes.h"
 
 #include <QHash>
 #include <QList>
@@ -33,6 +33,11 @@ class QScrollArea;
 class QTableView;
 class QTimer;
 class QWidget;
+class QAbstractButton;
+class QKeyEvent;
+
+namespace korva {
+
 class TDataSet;
 class TDataSetModel;
 class TDataSource;
@@ -42,9 +47,7 @@ class TDBText;
 class TF_Loading;
 class TQuery;
 class TUpdateSQL;
-class QAbstractButton;
-class QKeyEvent;
-namespace korva::purchasing {
+namespace purchasing {
 struct ProcessoCompra;
 class SupplierPanel;
 class ValorizacaoMaterial;
@@ -52,7 +55,7 @@ class TcxGridDBTableView;
 class TcxGridColumn;
 class TcxHintStyleController;
 struct TcxStyle;
-} // namespace korva::purchasing
+} // namespace purchasing
 
 class TF_CotacaoCompraDetalhe : public TF_DetailGrid2
 {
@@ -266,3 +269,5 @@ private:
 
 // The workspace of the open list; cleared when it is deleted.
 extern TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe;
+
+} // namespace korva

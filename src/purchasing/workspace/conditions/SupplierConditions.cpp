@@ -1,25 +1,25 @@
-#include "SupplierConditions.h"
+#include "purchasing/workspace/conditions/SupplierConditions.h"
 
-#include "AlteraParticipante.h"
-#include "C_PesquisaGlobal2.h"
-#include "DBControls.h"
-#include "DbExceptions.h"
-#include "DecimalExato.h"
-#include "FieldValues.h"
-#include "QuotationStatements.h"
-#include "ProcessoCompra.h"
-#include "SupplierPanel.h"
-#include "SupplierStatements.h"
-#include "ExceptionHandler.h"
-#include "FocusEvents.h"
-#include "GlobalRoutines.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/participants/AlteraParticipante.h"
+#include "framework/search/C_PesquisaGlobal2.h"
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "purchasing/quotation/DecimalExato.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/quotation/QuotationStatements.h"
+#include "purchasing/quotation/ProcessoCompra.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/quotation/SupplierStatements.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/FocusEvents.h"
+#include "module/GlobalRoutines.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include <QToolButton>
 #include <QAbstractButton>
@@ -43,7 +43,9 @@
 #include <memory>
 #include <vector>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 namespace {
 
 // Texts belong to the workspace's translation context.
@@ -753,4 +755,6 @@ void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
     desabilita(p->btnObservacao, kHintObservacao);
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

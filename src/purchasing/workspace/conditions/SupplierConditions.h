@@ -21,9 +21,11 @@
 #include <QString>
 #include <functional>
 
+namespace korva {
+
 class TF_CotacaoCompraDetalhe;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 class SupplierPanel;
 
@@ -50,4 +52,6 @@ QString NomeArquivoAnexo(const QString &nome);
 using AbridorDocumento = std::function<bool(const QString &caminho)>;
 void SetAbridorDocumento(AbridorDocumento abridor);
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -2,17 +2,17 @@
 // row being typed, Enter, winner highlighting, cell hints, leaving a grid and no new rows.
 // Every handler does nothing while the matrix is being reopened (FConsultandoMaterial).
 
-#include "U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
-#include "DbFormat.h"
-#include "DecimalExato.h"
-#include "QuotationStatements.h"
-#include "SupplierPanel.h"
-#include "ExceptionHandler.h"
-#include "FocusEvents.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "WorkspaceGrid.h"
+#include "data/DbFormat.h"
+#include "purchasing/quotation/DecimalExato.h"
+#include "purchasing/quotation/QuotationStatements.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/FocusEvents.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+
+namespace korva {
 
 using korva::purchasing::SupplierPanel;
 
@@ -267,3 +269,5 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterInsert(TDataSet *DataSet)
     // an insertion through a grid is discarded at once
     DataSet->Delete();
 }
+
+} // namespace korva

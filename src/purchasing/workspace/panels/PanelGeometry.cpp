@@ -1,9 +1,9 @@
 // Geometry, colours and pictures shared by the supplier panels and the side columns.
 
-#include "PanelGeometry.h"
+#include "purchasing/workspace/panels/PanelGeometry.h"
 
-#include "TDataSource.h"
-#include "WorkspaceGrid.h"
+#include "data/TDataSource.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -15,10 +15,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace korva {
+
 using korva::purchasing::TcxGridColumn;
 using korva::purchasing::TcxGridDBTableView;
 
-namespace korva::purchasing::paineis {
+namespace purchasing::paineis {
 
 const QList<LinhaCondicao> &LinhasCondicoes()
 {
@@ -171,4 +173,6 @@ QWidget *CriaLegendaCondicoes(QWidget *parent)
     return painel;
 }
 
-} // namespace korva::purchasing::paineis
+} // namespace purchasing::paineis
+
+} // namespace korva

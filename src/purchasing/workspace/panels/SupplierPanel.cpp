@@ -1,22 +1,22 @@
 // A supplier position of the quotation workspace: its datasets, its panel and its state
 // rules.
 
-#include "SupplierPanel.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
 
-#include "DBControls.h"
-#include "ExceptionHandler.h"
-#include "FieldValues.h"
-#include "FocusEvents.h"
-#include "ModuleQuery.h"
-#include "PanelGeometry.h"
-#include "ProcessoCompra.h"
-#include "SupplierStatements.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TField.h"
-#include "TUpdateSQL.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "WorkspaceGrid.h"
+#include "data/DBControls.h"
+#include "framework/ExceptionHandler.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "framework/FocusEvents.h"
+#include "purchasing/ModuleQuery.h"
+#include "purchasing/workspace/panels/PanelGeometry.h"
+#include "purchasing/quotation/ProcessoCompra.h"
+#include "purchasing/quotation/SupplierStatements.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,7 +31,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 using namespace paineis;
 
@@ -642,4 +644,6 @@ void SupplierPanel::Retraduz()
     cxGridFor->horizontalHeader()->viewport()->update();
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

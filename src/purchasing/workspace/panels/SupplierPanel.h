@@ -10,7 +10,7 @@
 // language) and tells the window what happened through signals. The window arranges the
 // panels and forwards to them.
 
-#include "DBControls.h"
+#include "data/DBControls.h"
 
 #include <QHash>
 #include <QObject>
@@ -21,13 +21,16 @@ class QFrame;
 class QLabel;
 class QToolButton;
 class QWidget;
+
+namespace korva {
+
 class TDataSet;
 class TDataSource;
 class TF_CotacaoCompraDetalhe;
 class TQuery;
 class TUpdateSQL;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 struct ProcessoCompra;
 class TcxGridDBTableView;
@@ -158,4 +161,6 @@ private:
     QHash<QString, QObject *> m_componentes; // by lower-case name
 };
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

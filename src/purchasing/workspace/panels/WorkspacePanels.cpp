@@ -2,28 +2,30 @@
 // and kept for the window's life; the window arranges them in ScrollBox1, opens their
 // datasets together and forwards to them.
 
-#include "U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
-#include "ExceptionHandler.h"
-#include "FieldValues.h"
-#include "GlobalRoutines.h"
-#include "MessageService.h"
-#include "ModuleQuery.h"
-#include "PanelGeometry.h"
-#include "ProcessoCompra.h"
-#include "SupplierConditions.h"
-#include "SupplierPanel.h"
-#include "SupplierStatements.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "U_Loading.h"
-#include "WorkspaceGrid.h"
+#include "framework/ExceptionHandler.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "module/GlobalRoutines.h"
+#include "framework/MessageService.h"
+#include "purchasing/ModuleQuery.h"
+#include "purchasing/workspace/panels/PanelGeometry.h"
+#include "purchasing/quotation/ProcessoCompra.h"
+#include "purchasing/workspace/conditions/SupplierConditions.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/quotation/SupplierStatements.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "framework/U_Loading.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
 #include <QHash>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScrollArea>
+
+namespace korva {
 
 using namespace korva::purchasing;
 using namespace korva::purchasing::paineis;
@@ -437,3 +439,5 @@ void TF_CotacaoCompraDetalhe::ajustaLargurasPaineis()
     if (ScrollBox1 && x > 0)
         ScrollBox1->widget()->setMinimumWidth(x);
 }
+
+} // namespace korva

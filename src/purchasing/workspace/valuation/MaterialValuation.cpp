@@ -1,22 +1,24 @@
-#include "MaterialValuation.h"
+#include "purchasing/workspace/valuation/MaterialValuation.h"
 
-#include "DbExceptions.h"
-#include "FieldValues.h"
-#include "ItemValuation.h"
-#include "MaterialQuery.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "QuotationStatements.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheJustificativa.h"
+#include "data/DbExceptions.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/quotation/ItemValuation.h"
+#include "purchasing/quotation/MaterialQuery.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "purchasing/quotation/QuotationStatements.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
 
 #include <QLabel>
 #include <QWidget>
 #include <memory>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 namespace {
 
@@ -410,7 +412,7 @@ void DefineModoGravacao(TF_CotacaoCompraDetalhe *w, ModoGravacao modo)
     ValorizacaoMaterial::De(w)->Comandos()->Modo = modo;
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
 
 // ---- Operations of the workspace ------------------------------------------------------
 
@@ -470,3 +472,5 @@ void TF_CotacaoCompraDetalhe::ValorTotalFornecedor(TDataSet *DataSet)
     ValorizacaoMaterial::AplicaTotalFornecedor(DataSet, v->SomaItensFornecedor(DataSet));
     avisaTotalFornecedor(DataSet);
 }
+
+} // namespace korva

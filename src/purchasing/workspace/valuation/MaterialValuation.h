@@ -14,19 +14,21 @@
 // (RecalculaTotalItem), refusal once winners exist. After the post every supplier's
 // item is written and its header total recomputed (left in edit state).
 
-#include "DecimalExato.h"
-#include "ValuationStatements.h"
+#include "purchasing/quotation/DecimalExato.h"
+#include "purchasing/quotation/ValuationStatements.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QVector>
 
+namespace korva {
+
 class TDataSet;
 class TF_CotacaoCompraDetalhe;
 class TQuery;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 class ValorizacaoMaterial : public QObject
 {
@@ -93,4 +95,6 @@ void ConectaValorizacaoMaterial(TF_CotacaoCompraDetalhe *w);
 // Chooses how a workspace talks to the server when valuing rows.
 void DefineModoGravacao(TF_CotacaoCompraDetalhe *w, ModoGravacao modo);
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva
