@@ -25,6 +25,8 @@ namespace korva {
 
 namespace korva {
 
+namespace korva {
+
 struct TFormatSettings
 {
     QChar DecimalSeparator = QLatin1Char(',');

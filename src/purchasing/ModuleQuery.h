@@ -3,6 +3,7 @@
 // "Data_Base".
 
 #include "data/TDataSet.h"
+#include "data/TDataSource.h"
 
 #include <QString>
 
@@ -19,6 +20,15 @@ inline TQuery *NovaConsulta(QObject *owner, const QString &name, const QString &
     if (!sql.isEmpty())
         q->SQL.SetText(sql);
     return q;
+}
+
+// A data source owned by a window over one of its datasets, named so the window finds it.
+inline TDataSource *NovaFonte(QObject *owner, const QString &name, TDataSet *dataset)
+{
+    auto *ds = new TDataSource(owner);
+    ds->SetName(name);
+    ds->SetDataSet(dataset);
+    return ds;
 }
 
 // A local query of a routine, on the logical database.

@@ -3,7 +3,11 @@
 
 #include "PurchasingFixture.h"
 #include "framework/search/C_PesquisaGlobal2.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/quotation/ItemValuation.h"
 #include "purchasing/workspace/conditions/SupplierConditions.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -123,9 +128,9 @@ struct Workspace
                 cenario(w);
                 executou = true;
                 // what the scenario left pending is not saved on the way out
-                for (TQuery *q : std::as_const(w->FornecedoresQueries))
-                    if (q->Active())
-                        q->CancelUpdates();
+                for (SupplierPanel *p : w->Paineis())
+                    if (p->Q_Fornecedor->Active())
+                        p->Q_Fornecedor->CancelUpdates();
                 if (w->Q_Material->Active())
                     w->Q_Material->CancelUpdates();
                 w->hide();
@@ -174,6 +179,7 @@ class TstPurchasingConditions : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void panelTellsTheWindow();
     void moeda_data();
     void moeda();
     void localEntrega_data();
@@ -1164,6 +1170,79 @@ void TstPurchasingConditions::valoresNegativosDoFornecedor()
     QCOMPARE(f.messages,
         QStringList {QStringLiteral("Valores negativos não são permitidos: %1 do fornecedor %2.").arg(rotulo, nome)});
     QCOMPARE(valor(f, "concat_ws('/', valor_frete, desconto, acrescimo, valor_total)"), antes);
+}
+
+// Every position is a panel object: the components the names reach are its members, and it
+// tells the window when the supplier's total changed, when its row was saved and when its
+// quotation was closed or reopened while shown (the winner button follows).
+void TstPurchasingConditions::panelTellsTheWindow()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100) + fornecedor(2, 102, 80)));
+    Workspace ws;
+    ws.run([&](TF_CotacaoCompraDetalhe *w) {
+        QCOMPARE(w->Paineis().size(), 2);
+        SupplierPanel *p = w->Painel(1);
+        QVERIFY(p);
+        QVERIFY(!w->Painel(0));
+        QVERIFY(!w->Painel(3));
+        QCOMPARE(p->Posicao(), 1);
+        QCOMPARE(p->Q_Fornecedor, w->QueryFornecedor(1));
+        const QList<QPair<const char *, QObject *>> membros {{"edtDesconto_1", p->edtDesconto},
+            {"cxGridFor_1", p->cxGridFor}, {"Q_PrazoPagamento_1", p->Q_PrazoPagamento},
+            {"pnlFornecedor_1", p->pnlFornecedor}, {"btnEncerrarCotacao_1", p->btnEncerrarCotacao},
+            {"cxGridFor_1VENCEDOR", p->cxGridFor->ColumnByName(QStringLiteral("cxGridFor_1VENCEDOR"))}};
+        for (const auto &[nome, objeto] : membros) {
+            QVERIFY2(objeto, nome);
+            QCOMPARE(w->BuscaComponenteFornecedor(QString::fromLatin1(nome)), objeto);
+        }
+        QVERIFY(p->Q_PrazoPagamento->Active());
+
+        // a discount typed and left: the total is computed again and told, the row not saved
+        QSignalSpy totais(p, &SupplierPanel::TotaisAlterados);
+        QSignalSpy outroTotal(w->Painel(2), &SupplierPanel::TotaisAlterados);
+        QSignalSpy gravado(p, &SupplierPanel::Gravado);
+        foca(p->edtDesconto);
+        p->edtDesconto->Editor()->selectAll();
+        QTest::keyClicks(p->edtDesconto->Editor(), "10");
+        foca(p->edtPrazoEntrega);
+        QCOMPARE(totais.count(), 1);
+        QCOMPARE(totais.first().at(0).toInt(), 1);
+        QCOMPARE(outroTotal.count(), 0);
+        QCOMPARE(Valor(p->Q_Fornecedor->FieldByName("desconto")).Texto(), QStringLiteral("10"));
+        QCOMPARE(Valor(p->Q_Fornecedor->FieldByName("valor_total")).Texto(),
+            TotalFornecedor(LeCondicoes(p->Q_Fornecedor), DecimalExato(100)).Texto());
+        QCOMPARE(gravado.count(), 0);
+        w->AtualizaDadosFornecedor(1);
+        QCOMPARE(gravado.count(), 1);
+        QCOMPARE(gravado.first().at(0).toInt(), 1);
+        QCOMPARE(valor(f, "desconto"), QStringLiteral("10"));
+
+        // both suppliers closed meanwhile and read again
+        QSignalSpy encerrado(p, &SupplierPanel::EncerramentoAlterado);
+        QVERIFY(!w->b_vencedor->isEnabled());
+        QVERIFY(f.tdb.exec(QStringLiteral("update korva_mat.cotacao_compra_fornecedor set encerrada = 1"
+                                          " where id_cotacao_compra = %1")
+                               .arg(Processo)));
+        for (int n : {1, 2}) {
+            w->QueryFornecedor(n)->Close();
+            w->QueryFornecedor(n)->Open();
+        }
+        QCOMPARE(encerrado.count(), 1);
+        QCOMPARE(encerrado.first().at(0).toInt(), 1);
+        QCOMPARE(encerrado.first().at(1).toBool(), true);
+        QVERIFY(!p->edtMoeda->isEnabled());
+        QVERIFY(w->b_vencedor->isEnabled());
+        // the second one reopened: not every supplier is closed any more
+        QVERIFY(f.tdb.exec(QStringLiteral("update korva_mat.cotacao_compra_fornecedor set encerrada = 0"
+                                          " where id_cotacao_compra_fornecedor = 90002")));
+        w->QueryFornecedor(2)->Close();
+        w->QueryFornecedor(2)->Open();
+        QCOMPARE(encerrado.count(), 1);
+        QVERIFY(!w->b_vencedor->isEnabled());
+    });
+    QVERIFY(ws.executou);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
 }
 
 QTEST_MAIN(TstPurchasingConditions)

@@ -3,6 +3,7 @@
 // (proposal and contract defaults, payment forms) and removing one with renumbering.
 
 #include "PurchasingFixture.h"
+#include "purchasing/workspace/panels/PanelGeometry.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/workspace/grid/WorkspaceGrid.h"
@@ -148,7 +149,7 @@ void TstPurchasingPanels::componentSet()
     QVERIFY(f.tdb.exec(sql));
     Workspace ws(1);
     QCOMPARE(ws.w.FUltimoIndiceFornecedorCriado, suppliers);
-    QCOMPARE(ws.w.FornecedoresQueries.size(), suppliers);
+    QCOMPARE(ws.w.Paineis().size(), suppliers);
     for (int n = 1; n <= suppliers; ++n) {
         for (const auto &c : componentes()) {
             const QString name = QString::fromLatin1(c.first) + QStringLiteral("_%1").arg(n);

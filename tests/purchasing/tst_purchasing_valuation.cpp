@@ -3,6 +3,7 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
+#include "ValuationData.h"
 #include "purchasing/workspace/valuation/MaterialValuation.h"
 #include "data/DecimalExato.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
@@ -28,66 +29,9 @@ using namespace korva;
 
 using korva::purchasing::DefineModoGravacao;
 using korva::purchasing::ModoGravacao;
+using namespace valuationdata;
 
 namespace {
-
-constexpr int Base = PurchasingFixture::Base;
-
-// Process 2000/(Base + k), opened today, its quotation (id Base + k) and one request per
-// material.
-QString processo(int k, const QList<QPair<int, double>> &pedidos)
-{
-    QString sql = QStringLiteral(
-        "insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao, situacao,"
-        " codigo_usuario, codigo_empresa, sequencial_local_entrega)"
-        " values (2000, %1, date_trunc('day', korva.sysdate()), 'VALORIZACAO', 'D', 'POSTGRES', 1, 1);"
-        "insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo) values (%1, 2000, "
-        "%1);")
-                      .arg(Base + k);
-    int i = 0;
-    for (const auto &p : pedidos)
-        sql += QStringLiteral(
-            "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
-            " codigo_material, quantidade, aprovado, ano_processo, numero_processo)"
-            " values (2000, %1, 1, date_trunc('day', korva.sysdate()), %2, %3, 'S', 2000, %4);")
-                   .arg(900000 + k * 100 + ++i)
-                   .arg(p.first)
-                   .arg(p.second)
-                   .arg(Base + k);
-    return sql;
-}
-
-int idFornecedor(int k, int posicao)
-{
-    return Base + k * 100 + posicao;
-}
-
-QString fornecedor(int k, int posicao, int codigo, int moeda = 1)
-{
-    return QStringLiteral(
-        "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor, id_cotacao_compra,"
-        " codigo_fornecedor, ordem, codigo_moeda, encerrada) values (%1, %2, %3, %4, %5, 0);")
-        .arg(idFornecedor(k, posicao))
-        .arg(Base + k)
-        .arg(codigo)
-        .arg(posicao)
-        .arg(moeda);
-}
-
-QString item(int k, int posicao, int material, double unitario, double total, const QString &unidade = "KG",
-    double quantidade = 10)
-{
-    return QStringLiteral(
-        "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
-        " codigo_unidade_medida, quantidade, quantidade_compra, valor_unitario, valor_total)"
-        " values (%1, %2, '%3', %4, %4, %5, %6);")
-        .arg(idFornecedor(k, posicao))
-        .arg(material)
-        .arg(unidade)
-        .arg(quantidade)
-        .arg(unitario)
-        .arg(total);
-}
 
 // Opens the workspace of process Base + k from the list and runs body in it; a
 // justification dialog opened meanwhile is handed to justifica (closed unanswered when
@@ -203,8 +147,6 @@ private slots:
     void idealValue_data();
     void idealValue();
     void allZerosKeepIdeal();
-    void percentageFormula_data();
-    void percentageFormula();
     void headerTotal_data();
     void headerTotal();
     void quantityCheck_data();
@@ -370,29 +312,6 @@ void TstPurchasingValuation::allZerosKeepIdeal()
     });
 }
 
-void TstPurchasingValuation::percentageFormula_data()
-{
-    QTest::addColumn<double>("ideal");
-    QTest::addColumn<double>("total");
-    QTest::addColumn<QVariant>("percentual");
-    QTest::newRow("10 above") << 100.0 << 110.0 << QVariant(10.0);
-    QTest::newRow("20 below") << 100.0 << 80.0 << QVariant(-20.0);
-    QTest::newRow("equal") << 100.0 << 100.0 << QVariant(0.0);
-    QTest::newRow("no total: null") << 100.0 << 0.0 << QVariant();
-    QTest::newRow("half above") << 40.0 << 60.0 << QVariant(50.0);
-}
-
-void TstPurchasingValuation::percentageFormula()
-{
-    QFETCH(double, ideal);
-    QFETCH(double, total);
-    QFETCH(QVariant, percentual);
-    const QVariant p = korva::purchasing::PercentualMenorValor(total, ideal);
-    QCOMPARE(p.isNull(), percentual.isNull());
-    if (!percentual.isNull())
-        QCOMPARE(p.toDouble(), percentual.toDouble());
-}
-
 void TstPurchasingValuation::headerTotal_data()
 {
     QTest::addColumn<double>("desconto");
@@ -416,16 +335,7 @@ void TstPurchasingValuation::headerTotal()
     QFETCH(double, total);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}, {1003, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 60, 600)
-        + item(1, 1, 1003, 40, 400)
-        + QStringLiteral("update korva_mat.cotacao_compra_fornecedor set desconto = %1, tipo_desconto = '%2',"
-                         " acrescimo = %3, tipo_acrescimo = '%4', valor_frete = %5, valor_total = 0"
-                         " where id_cotacao_compra_fornecedor = %6")
-              .arg(desconto)
-              .arg(tipoDesconto)
-              .arg(acrescimo)
-              .arg(tipoAcrescimo)
-              .arg(frete)
-              .arg(idFornecedor(1, 1))));
+        + item(1, 1, 1003, 40, 400) + condicoes(1, 1, desconto, tipoDesconto, acrescimo, tipoAcrescimo, frete)));
     Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         TQuery *forn = w->QueryFornecedor(1);

@@ -2,7 +2,7 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
-#include "purchasing/workspace/MaterialQuery.h"
+#include "purchasing/quotation/MaterialQuery.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
@@ -283,7 +283,7 @@ void TstPurchasingWorkspace::openingAndToolBar()
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Detalhes Compra de Suprimentos"));
         QCOMPARE(w->Q_Material->RecordCount(), 2);
-        QCOMPARE(w->FornecedoresQueries.size(), 2);
+        QCOMPARE(w->Paineis().size(), 2);
         QCOMPARE(w->FUltimoIndiceFornecedorCriado, 2);
         QCOMPARE(w->Q_Material->FieldByName("total_menor_valor")->AsFloat(), 60.0);
         QCOMPARE(w->lblTotalMenorValor->text(), w->Q_Material->FieldByName("total_menor_valor")->DisplayText());

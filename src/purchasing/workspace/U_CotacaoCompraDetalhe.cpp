@@ -6,7 +6,10 @@
 #include "data/DbExceptions.h"
 #include "framework/ExceptionHandler.h"
 #include "module/GlobalRoutines.h"
-#include "purchasing/workspace/MaterialQuery.h"
+#include "purchasing/quotation/MaterialQuery.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/quotation/QuotationStatements.h"
+#include "purchasing/quotation/SupplierStatements.h"
 #include "purchasing/dialogs/participants/AdicionaParticipantes.h"
 #include "purchasing/dialogs/requests/AdicionaSolicitacoes.h"
 #include "purchasing/workspace/valuation/MaterialValuation.h"
@@ -19,6 +22,7 @@
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "framework/U_Loading.h"
 #include "framework/FocusEvents.h"
+#include "purchasing/workspace/panels/PanelGeometry.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
 #include "purchasing/workspace/grid/WorkspaceGrid.h"
 
@@ -45,37 +49,9 @@ namespace korva {
 
 TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe = nullptr;
 
+using namespace korva::purchasing;
+
 namespace {
-
-using korva::purchasing::NovaConsulta;
-
-const char *kSqlFornecedor =
-    "select /*PRG# 7131*/ CF.*,\n"
-    "       I.descricao descricao_moeda, I.cifra cifra_moeda,\n"
-    "       CP.descricao descricao_condicao_pagamento,\n"
-    "       coalesce(F.nome_fantasia, F.razao_social) razao_social_fornecedor,\n"
-    "       F.e_mail e_mail_fornecedor,\n"
-    "       case when CF.tipo_desconto = 'P' then '%' else '$' end descricao_tipo_desconto,\n"
-    "       case when CF.tipo_acrescimo = 'P' then '%' else '$' end descricao_tipo_acrescimo,\n"
-    "       (select count(*) from korva_fin.credito_pagar CR\n"
-    "         where CR.codigo_fornecedor = CF.codigo_fornecedor and CR.data_identificacao is null) tem_credito,\n"
-    "       coalesce(CF.nome_vendedor, F.nome_vendedor)\n"
-    "         || case when coalesce(CF.nome_vendedor, F.nome_vendedor) is not null\n"
-    "                 then ' - ' || coalesce(CF.fone_vendedor, F.fone_vendedor, '') else '' end \"Vendedor\",\n"
-    "       coalesce(CF.formato_envio, 'W') tipo_envio_proposta,\n"
-    "       L.descricao_local,\n"
-    "       0 ordem_compra,\n"
-    "       F.id_entidade\n"
-    "  from korva_mat.cotacao_compra_fornecedor CF\n"
-    "  join korva_mat.cotacao_compra C on C.id_cotacao_compra = CF.id_cotacao_compra\n"
-    "  join korva_fin.indice I on I.codigo_indice = CF.codigo_moeda\n"
-    "  join korva_mat.fornecedor F on F.codigo_fornecedor = CF.codigo_fornecedor\n"
-    "  left join korva_mat.condicao_pagamento_compra CP\n"
-    "    on CP.id_condicao_pagamento_compra = CF.id_condicao_pagamento_compra\n"
-    "  left join korva_mat.local_entrega L on L.sequencial_local_entrega = CF.sequencial_local_entrega\n"
-    " where CF.ordem = :ordem\n"
-    "   and C.ano_processo = :ano_processo\n"
-    "   and C.numero_processo = :numero_processo";
 
 // Turns what is typed into upper case.
 class TUpperCaseValidator : public QValidator
@@ -113,149 +89,24 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     DS_Material->SetName(QStringLiteral("DS_Material"));
     DS_Material->SetDataSet(Q_Material);
 
-    Q_Fornecedor = NovaConsulta(this, QStringLiteral("Q_Fornecedor"), QString::fromUtf8(kSqlFornecedor));
-    Q_Fornecedor->SetCachedUpdates(true);
-    Upd_Fornecedor = new TUpdateSQL(this);
-    Upd_Fornecedor->setObjectName(QStringLiteral("Upd_Fornecedor"));
-    Upd_Fornecedor->ModifySQL.SetText(
-        QStringLiteral("update korva_mat.cotacao_compra_fornecedor set\n"
-                       "  CODIGO_MOEDA = :CODIGO_MOEDA, TIPO_FRETE = :TIPO_FRETE, VALOR_FRETE = :VALOR_FRETE,\n"
-                       "  DESCONTO = :DESCONTO, ACRESCIMO = :ACRESCIMO, TIPO_ACRESCIMO = :TIPO_ACRESCIMO,\n"
-                       "  PRAZO_ENTREGA = :PRAZO_ENTREGA, VALOR_TOTAL = :VALOR_TOTAL, ENCERRADA = :ENCERRADA,\n"
-                       "  TIPO_DESCONTO = :TIPO_DESCONTO, DATA_VALIDADE = :DATA_VALIDADE, OBSERVACAO = :OBSERVACAO,\n"
-                       "  ENVIOU_PROPOSTA = :ENVIOU_PROPOSTA, SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA,\n"
-                       "  ID_CONDICAO_PAGAMENTO_COMPRA = :ID_CONDICAO_PAGAMENTO_COMPRA, NOME_ANEXO = :NOME_ANEXO,\n"
-                       "  FORMATO_ENVIO = :FORMATO_ENVIO, OBSERVACAO_FORNECEDOR = :OBSERVACAO_FORNECEDOR\n"
-                       " where ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR"));
-    Upd_Fornecedor->InsertSQL.SetText(QStringLiteral(
-        "insert into korva_mat.cotacao_compra_fornecedor\n"
-        "  (ID_COTACAO_COMPRA_FORNECEDOR, ID_COTACAO_COMPRA, CODIGO_MOEDA, TIPO_FRETE, VALOR_FRETE, DESCONTO,\n"
-        "   PRAZO_ENTREGA, VALOR_TOTAL, TIPO_DESCONTO, DATA_VALIDADE, ENVIOU_PROPOSTA, SEQUENCIAL_LOCAL_ENTREGA,\n"
-        "   ID_CONDICAO_PAGAMENTO_COMPRA, ACRESCIMO, TIPO_ACRESCIMO, NOME_ANEXO, OBSERVACAO_FORNECEDOR)\n"
-        "values\n"
-        "  (:ID_COTACAO_COMPRA_FORNECEDOR, :ID_COTACAO_COMPRA, :CODIGO_MOEDA, :TIPO_FRETE, :VALOR_FRETE, :DESCONTO,\n"
-        "   :PRAZO_ENTREGA, :VALOR_TOTAL, :TIPO_DESCONTO, :DATA_VALIDADE, :ENVIOU_PROPOSTA, "
-        ":SEQUENCIAL_LOCAL_ENTREGA,\n"
-        "   :ID_CONDICAO_PAGAMENTO_COMPRA, :ACRESCIMO, :TIPO_ACRESCIMO, :NOME_ANEXO, :OBSERVACAO_FORNECEDOR)"));
-    Upd_Fornecedor->DeleteSQL.SetText(
-        QStringLiteral("delete from korva_mat.cotacao_compra_fornecedor\n"
-                       " where ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR"));
-    Q_Fornecedor->SetUpdateObject(Upd_Fornecedor);
-    DS_Fornecedor = new TDataSource(this);
-    DS_Fornecedor->SetName(QStringLiteral("DS_Fornecedor"));
-    DS_Fornecedor->SetDataSet(Q_Fornecedor);
-
-    Q_TotalFornecedores = NovaConsulta(this, QStringLiteral("Q_TotalFornecedores"),
-        QStringLiteral("SELECT count(1) total_fornecedor\n"
-                       "  FROM korva_mat.cotacao_compra_fornecedor cf\n"
-                       "  JOIN korva_mat.cotacao_compra cc ON cc.id_cotacao_compra = cf.id_cotacao_compra\n"
-                       " WHERE cc.ano_processo = :ano_processo\n"
-                       "   AND cc.numero_processo = :numero_processo"));
-    Q_VerificaConversao = NovaConsulta(this, QStringLiteral("Q_VerificaConversao"),
-        QStringLiteral(
-            "select /*PRG# 7131*/ case count(distinct CF.codigo_moeda) when 1 then 'N' else 'S' end converter\n"
-            "  from korva_mat.cotacao_compra_fornecedor CF\n"
-            " where CF.id_cotacao_compra = :id_cotacao_compra"));
-    Q_VerificaConversao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
-    Q_Parametros = NovaConsulta(this, QStringLiteral("Q_Parametros"),
-        QStringLiteral(
-            "select /*PRG# 7131*/ P.PERMITE_VARIOS_VENCEDORES, P.ID_PARAMETRO_MATERIAIS, P.UTILIZA_PROCESSO_WEB,\n"
-            "       P.URL_PROCESSO_WEB, P.TIPO_TOLERANCIA_PRAZO_PAGTO, P.VALOR_TOLERANCIA_PRAZO_PAGTO,\n"
-            "       P.UTILIZA_NORMATIVA_BRC,\n"
-            "       coalesce(P.ATIVA_VALIDACAO_PAGAMENTO_OC, 0) ATIVA_VALIDACAO_PAGAMENTO_OC,\n"
-            "       case coalesce(P.METODO_CALC_PRAZO_ENTREGA_OC, 'E')\n"
-            "         when 'E' then 'dias a contar da Data Emissão da O.C.'\n"
-            "         when 'A' then 'dias a contar da Data Aprovação da O.C.'\n"
-            "         when 'V' then 'dias a contar da Data Envio da O.C.'\n"
-            "         else 'dias' end descricao_prazo_entrega\n"
-            "  from KORVA_MAT.PARAMETRO_MATERIAIS P\n"
-            " where P.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+    Q_Parametros = NovaConsulta(this, QStringLiteral("Q_Parametros"), SqlParametros());
     Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
     DS_Parametros = new TDataSource(this);
     DS_Parametros->SetName(QStringLiteral("DS_Parametros"));
     DS_Parametros->SetDataSet(Q_Parametros);
-    Q_ExisteVencedor = NovaConsulta(this, QStringLiteral("Q_ExisteVencedor"),
-        QStringLiteral("select /*PRG# 7131*/ 1\n"
-                       "  from korva_mat.cotacao_compra_material CM\n"
-                       "  join korva_mat.cotacao_compra_fornecedor CF\n"
-                       "    on CF.id_cotacao_compra_fornecedor = CM.id_cotacao_compra_fornecedor\n"
-                       " where CM.vencedor = 1\n"
-                       "   and CF.id_cotacao_compra = :id_cotacao_compra\n"
-                       " limit 1"));
-    Q_ExisteVencedor->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
-    Q_ExisteOrdemCompra = NovaConsulta(this, QStringLiteral("Q_ExisteOrdemCompra"),
-        QStringLiteral("select /*PRG# 7131*/ ano_ordem_compra || '/' || numero_ordem_compra ordem_compra\n"
-                       "  from korva_mat.ordem_compra\n"
-                       " where ano_processo    = :ano_processo\n"
-                       "   and numero_processo = :numero_processo\n"
-                       "order by numero_ordem_compra"));
-    Q_Dados_Empresa = NovaConsulta(this, QStringLiteral("Q_Dados_Empresa"),
-        QStringLiteral("select /*PRG# 7131*/ EMP.CODIGO_EMPRESA,\n"
-                       "       PR.HOST_SMTP, PR.PORTA_SMTP, PR.E_MAIL, PR.HOST_POP3, PR.PORTA_POP3,\n"
-                       "       PR.POSSUI_CONEXAO_SEGURA_SSL, PR.UTILIZA_AUTENTICACAO_SERVIDOR,\n"
-                       "       PR.SENHA_AUTENTICACAO, PR.GRAVAR_SENHA_AUTENTICACAO,\n"
-                       "       EMP.FONE FONE_EMPRESA, EMP.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,\n"
-                       "       EMP.ENDERECO || ' ' || coalesce(EMP.NUMERO, '') ENDERECO_EMPRESA,\n"
-                       "       EN.ID_ENTIDADE, EN.NOME NOME_COMPRADOR, EMP.E_MAIL_COMPRADOR,\n"
-                       "       PR.FORMATO_ASSUNTO_MAIL, PR.FORMATO_MENSAGEM_MAIL, PR.FORMATO_ASSUNTO_WEB,\n"
-                       "       PR.FORMATO_MENSAGEM_WEB, PR.LINK_COTACAO_WEB, PR.ASSUNTO_MAIL_ORDEM_COMPRA,\n"
-                       "       PR.MENSAGEM_MAIL_ORDEM_COMPRA,\n"
-                       "       PR.ID_AUTO_TEXTO_COTACAO, ATC.NOME NOME_AT_COTACAO, ATC.ASSUNTO ASSUNTO_AT_COTACAO,\n"
-                       "       ATC.MENSAGEM MENSAGEM_AT_COTACAO,\n"
-                       "       PR.ID_AUTO_TEXTO_ORDEM_COMPRA, ATO.NOME NOME_AT_ORDEM_COMPRA,\n"
-                       "       ATO.ASSUNTO ASSUNTO_AT_ORDEM_COMPRA, ATO.MENSAGEM MENSAGEM_AT_ORDEM_COMPRA,\n"
-                       "       ATW.NOME NOME_AT_PROCESSO_WEB, ATW.ASSUNTO ASSUNTO_AT_PROCESSO_WEB,\n"
-                       "       ATW.MENSAGEM MENSAGEM_AT_PROCESSO_WEB\n"
-                       "  from KORVA_FIS.EMPRESA EMP\n"
-                       "  left join KORVA_MAT.PARAMETRO_MATERIAIS PR on PR.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA\n"
-                       "  left join KORVA_RH.FUNCIONARIO FU on upper(FU.USERNAME) = korva.usuario()\n"
-                       "  left join KORVA_VEN.ENTIDADE EN on EN.ID_ENTIDADE = FU.ID_ENTIDADE\n"
-                       "  left join KORVA.AUTO_TEXTO ATC on ATC.ID_AUTO_TEXTO = PR.ID_AUTO_TEXTO_COTACAO\n"
-                       "  left join KORVA.AUTO_TEXTO ATO on ATO.ID_AUTO_TEXTO = PR.ID_AUTO_TEXTO_ORDEM_COMPRA\n"
-                       "  left join KORVA.AUTO_TEXTO ATW on ATW.ID_AUTO_TEXTO = PR.ID_AUTO_TEXTO_PROCESSO_WEB\n"
-                       " where EMP.CODIGO_EMPRESA = :CODIGO_EMPRESA"));
+    Q_ExisteOrdemCompra = NovaConsulta(this, QStringLiteral("Q_ExisteOrdemCompra"), SqlOrdensDoProcesso());
+    Q_Dados_Empresa = NovaConsulta(this, QStringLiteral("Q_Dados_Empresa"), SqlDadosEmpresa());
     Q_Dados_Empresa->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
 
     DS_Maintable = new TDataSource(this);
     DS_Maintable->SetName(QStringLiteral("DS_Maintable"));
 
-    Q_PrazoPagamento = NovaConsulta(this, QStringLiteral("Q_PrazoPagamento"),
-        QStringLiteral("SELECT P.id_condicao_pagamento_compra, P.descricao, P.desconto\n"
-                       "  FROM korva_mat.condicao_pagamento_compra P\n"
-                       " WHERE ((P.codigo_fornecedor is null) or\n"
-                       "       (P.codigo_fornecedor = :codigo_fornecedor))\n"
-                       " ORDER BY p.descricao"));
-    Q_PrazoPagamento->ParamByName(QStringLiteral("codigo_fornecedor"))->SetDataType(ftFloat);
-    DS_PrazoPagamento = new TDataSource(this);
-    DS_PrazoPagamento->SetName(QStringLiteral("DS_PrazoPagamento"));
-    DS_PrazoPagamento->SetDataSet(Q_PrazoPagamento);
-    Q_InsereFornecedor = NovaConsulta(this, QStringLiteral("Q_InsereFornecedor"),
-        QStringLiteral("call /*PRG #7128*/ korva_mat_pkg_cotacao_compra_fornecedor.insere_fornecedor(\n"
-                       "  :id_cotacao_compra_fornecedor, :id_cotacao_compra, :codigo_fornecedor, :ordem,\n"
-                       "  :codigo_material, :codigo_empresa)"));
-    for (const char *p : {"id_cotacao_compra_fornecedor", "id_cotacao_compra", "codigo_fornecedor", "ordem",
-             "codigo_material", "codigo_empresa"})
-        Q_InsereFornecedor->ParamByName(QString::fromLatin1(p))->SetDataType(ftFloat);
-    Q_GeraCotacao = NovaConsulta(this, QStringLiteral("Q_GeraCotacao"),
-        QStringLiteral(
-            "call korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(:id_cotacao_compra, :tipo, :chave)"));
+    Q_GeraCotacao = NovaConsulta(this, QStringLiteral("Q_GeraCotacao"), SqlGeraCotacao());
     Q_GeraCotacao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
     Q_GeraCotacao->ParamByName(QStringLiteral("tipo"))->SetDataType(ftString);
     Q_GeraCotacao->ParamByName(QStringLiteral("chave"))->SetDataType(ftFloat);
-    Q_FornecedorHomologBRC = NovaConsulta(this, QStringLiteral("Q_FornecedorHomologBRC"),
-        QStringLiteral("SELECT v.*\n"
-                       "  FROM korva_mat.v_brc_homolog_forncedor v\n"
-                       " WHERE v.codigo_fornecedor = :codigo_fornecedor\n"
-                       " ORDER BY v.data_final desc"));
-    Q_FornecedorHomologBRC->ParamByName(QStringLiteral("codigo_fornecedor"))->SetDataType(ftFloat);
-    Q_TipoMaterialHomologBRC = NovaConsulta(this, QStringLiteral("Q_TipoMaterialHomologBRC"),
-        QStringLiteral("SELECT h.id_homolog_fornecedor, h.codigo_fornecedor, h.data_inicial, h.data_final,\n"
-                       "       hm.id_homolog_fornec_material\n"
-                       "  FROM korva_mat.brc_homolog_fornecedor h\n"
-                       "  LEFT JOIN korva_mat.brc_homolog_fornec_material hm\n"
-                       "    ON hm.id_homolog_fornecedor = h.id_homolog_fornecedor\n"
-                       "   AND hm.id_tipo_material_brc = :id_tipo_material_brc\n"
-                       " WHERE h.id_homolog_fornecedor = :id_homolog_fornecedor"));
+    Q_TipoMaterialHomologBRC =
+        NovaConsulta(this, QStringLiteral("Q_TipoMaterialHomologBRC"), SqlHomologacaoTipoMaterial());
     Q_TipoMaterialHomologBRC->ParamByName(QStringLiteral("id_tipo_material_brc"))->SetDataType(ftFloat);
     Q_TipoMaterialHomologBRC->ParamByName(QStringLiteral("id_homolog_fornecedor"))->SetDataType(ftFloat);
     // Rows of the matrix come only from the process's requests.
@@ -572,7 +423,7 @@ void TF_CotacaoCompraDetalhe::retranslateUi()
         b_vencedor->setText(tr("&Obter Vencedor"));
         break;
     }
-    m_lblProcesso->setText(tr("Processo Compra"));
+    m_lblProcesso->setText(tr("ProcessoCompra Compra"));
     m_lblAbertura->setText(tr("Data Abertura"));
     m_lblDescricao->setText(tr("Descrição"));
     m_lblLocal->setText(tr("Local Entrega"));
@@ -656,48 +507,40 @@ void TF_CotacaoCompraDetalhe::ajustaLargurasColunasLaterais()
         pnlColunaValorIdeal->setFixedWidth(qMax(110, larguraIdeal + 2 * ideal->frameWidth() + 2));
 }
 
-double TF_CotacaoCompraDetalhe::valorMainTable(const char *field) const
+qint64 TF_CotacaoCompraDetalhe::chaveMainTable(const char *field) const
 {
-    return MainTable->FieldByName(QString::fromLatin1(field))->AsFloat();
+    return Codigo(MainTable->FieldByName(QString::fromLatin1(field)));
 }
 
-TQuery *TF_CotacaoCompraDetalhe::QueryFornecedor(int n) const
+ProcessoCompra TF_CotacaoCompraDetalhe::processo() const
 {
-    return n >= 1 && n <= FornecedoresQueries.size() ? FornecedoresQueries[n - 1] : nullptr;
+    return {chaveMainTable("ano_processo"), chaveMainTable("numero_processo")};
 }
 
-int TF_CotacaoCompraDetalhe::TotalFornecedores(bool AForcaAtualizacao)
+void TF_CotacaoCompraDetalhe::MostraTotalMenorValor(const QString &texto)
 {
-    if (AForcaAtualizacao || !Q_TotalFornecedores->Active()) {
-        Q_TotalFornecedores->Close();
-        Q_TotalFornecedores->ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
-        Q_TotalFornecedores->ParamByName(QStringLiteral("numero_processo"))
-            ->SetAsFloat(valorMainTable("numero_processo"));
-        Q_TotalFornecedores->Open();
-    }
-    const int total = Q_TotalFornecedores->FieldByName(QStringLiteral("total_fornecedor"))->AsInteger();
-    Q_TotalFornecedores->Close();
-    return total >= 1 ? total : 0;
+    if (lblTotalMenorValor)
+        lblTotalMenorValor->setText(texto);
+}
+
+void TF_CotacaoCompraDetalhe::FocaGradeFornecedor(int n)
+{
+    if (SupplierPanel *p = Painel(n))
+        p->cxGrid->setFocus();
+}
+
+int TF_CotacaoCompraDetalhe::TotalFornecedores(bool)
+{
+    // always read again: suppliers come and go from the dialogs and other windows
+    return ContaFornecedores(processo());
 }
 
 void TF_CotacaoCompraDetalhe::MontarAbrirQueryMaterial()
 {
     const int n = TotalFornecedores(true);
-    Q_Material->Close();
-    Q_Material->SQL.Clear();
-    Q_Material->SQL.Assign(MaterialQuery::Montar(n));
-    Q_Material->ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
-    Q_Material->ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
-    if (n > 0) {
-        Q_Material->ParamByName(QStringLiteral("data_base"))
-            ->SetAsDateTime(MainTable->FieldByName(QStringLiteral("data_abertura"))->AsDateTime());
-        Q_VerificaConversao->Close();
-        Q_VerificaConversao->ParamByName(QStringLiteral("id_cotacao_compra"))
-            ->SetAsFloat(valorMainTable("id_cotacao_compra"));
-        Q_VerificaConversao->Open();
-        Q_Material->ParamByName(QStringLiteral("converter"))
-            ->SetAsString(Q_VerificaConversao->FieldByName(QStringLiteral("converter"))->AsString());
-    }
+    const QString converter = n > 0 ? ConverteMoedas(chaveMainTable("id_cotacao_compra")) : QString();
+    MaterialQuery::Prepara(
+        Q_Material, n, processo(), MainTable->FieldByName(QStringLiteral("data_abertura"))->AsDateTime(), converter);
     Q_Material->Open();
 }
 
@@ -782,8 +625,8 @@ void TF_CotacaoCompraDetalhe::HabilitaDesabilitaBotaoVencedor()
 TF_CotacaoCompraDetalhe::SituacaoBarra TF_CotacaoCompraDetalhe::AjustaBarraFerramentas()
 {
     Q_ExisteOrdemCompra->Close();
-    Q_ExisteOrdemCompra->ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(valorMainTable("ano_processo"));
-    Q_ExisteOrdemCompra->ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(valorMainTable("numero_processo"));
+    LigaCodigo(Q_ExisteOrdemCompra->ParamByName(QStringLiteral("ano_processo")), chaveMainTable("ano_processo"));
+    LigaCodigo(Q_ExisteOrdemCompra->ParamByName(QStringLiteral("numero_processo")), chaveMainTable("numero_processo"));
     Q_ExisteOrdemCompra->Open();
     if (!Q_ExisteOrdemCompra->IsEmpty()) {
         m_situacao = SituacaoBarra::ComOrdens;
@@ -798,11 +641,7 @@ TF_CotacaoCompraDetalhe::SituacaoBarra TF_CotacaoCompraDetalhe::AjustaBarraFerra
         chkRedespacho->setEnabled(false);
     } else {
         HabilitaDesabilitaBotaoVencedor();
-        Q_ExisteVencedor->Close();
-        Q_ExisteVencedor->ParamByName(QStringLiteral("id_cotacao_compra"))
-            ->SetAsFloat(valorMainTable("id_cotacao_compra"));
-        Q_ExisteVencedor->Open();
-        const bool vencedor = !Q_ExisteVencedor->IsEmpty();
+        const bool vencedor = ExisteVencedor(chaveMainTable("id_cotacao_compra"));
         m_situacao = vencedor ? SituacaoBarra::ComVencedor : SituacaoBarra::SemVencedor;
         b_FecharCotacao->setEnabled(vencedor);
         b_EnviarConvite->setEnabled(!vencedor);
@@ -812,21 +651,8 @@ TF_CotacaoCompraDetalhe::SituacaoBarra TF_CotacaoCompraDetalhe::AjustaBarraFerra
         chkRedespacho->setEnabled(true);
     }
     // the buttons of every supplier position follow the situation
-    for (int n = 1; n <= FUltimoIndiceFornecedorCriado; ++n) {
-        auto find = [this, n](const char *base) {
-            return qobject_cast<QWidget *>(
-                BuscaComponenteFornecedor(QString::fromLatin1(base) + QLatin1Char('_') + QString::number(n)));
-        };
-        const bool ordens = m_situacao == SituacaoBarra::ComOrdens;
-        const bool vencedor = m_situacao == SituacaoBarra::ComVencedor;
-        if (QWidget *b = find("PanelFornecedorBotoes"); b && !ordens)
-            b->setEnabled(true);
-        for (const char *nome : {"btnVencedor", "btnAlteraVencedor"})
-            if (QWidget *b = find(nome))
-                b->setEnabled(vencedor);
-        if (QWidget *b = find("btnEncerrarCotacao"))
-            b->setEnabled(m_situacao == SituacaoBarra::SemVencedor);
-    }
+    for (SupplierPanel *p : std::as_const(m_paineis))
+        p->AjustaSituacao(m_situacao == SituacaoBarra::ComOrdens, m_situacao == SituacaoBarra::ComVencedor);
     retranslateUi();
     return m_situacao;
 }
@@ -857,7 +683,7 @@ void TF_CotacaoCompraDetalhe::FormShow()
     }
 
     Q_Parametros->Close();
-    Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetAsFloat(valorMainTable("codigo_empresa"));
+    LigaCodigo(Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA")), chaveMainTable("codigo_empresa"));
     Q_Parametros->Open();
     // The text after every supplier's delivery term comes from the statement in Portuguese
     // and is shown in the module's language.
@@ -874,7 +700,7 @@ void TF_CotacaoCompraDetalhe::FormShow()
     AjustaBarraFerramentas();
 
     Q_Dados_Empresa->Close();
-    Q_Dados_Empresa->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetAsFloat(valorMainTable("codigo_empresa"));
+    LigaCodigo(Q_Dados_Empresa->ParamByName(QStringLiteral("CODIGO_EMPRESA")), chaveMainTable("codigo_empresa"));
     Q_Dados_Empresa->Open();
 
     chkRedespachoClick();
@@ -952,17 +778,15 @@ void TF_CotacaoCompraDetalhe::gravaPendentes()
 {
     if (!MainTable || !MainTable->Active() || MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->IsNull())
         return;
-    Q_ExisteVencedor->Close();
-    Q_ExisteVencedor->ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(valorMainTable("id_cotacao_compra"));
-    Q_ExisteVencedor->Open();
-    if (!Q_ExisteVencedor->IsEmpty())
+    if (ExisteVencedor(chaveMainTable("id_cotacao_compra")))
         return;
     if (Q_Material->Active() && (Q_Material->UpdatesPending() || RegistroAlterado(Q_Material))) {
         if (Q_Material->State() == dsBrowse)
             Q_Material->Edit();
         Q_Material->Post();
     }
-    for (TQuery *q : std::as_const(FornecedoresQueries)) {
+    for (SupplierPanel *p : std::as_const(m_paineis)) {
+        TQuery *q = p->Q_Fornecedor;
         if (!q->Active() || !(q->UpdatesPending() || RegistroAlterado(q)))
             continue;
         if (q->State() == dsEdit || q->State() == dsInsert)

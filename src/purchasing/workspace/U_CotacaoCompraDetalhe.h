@@ -10,8 +10,12 @@
 // (orders generated / winners recorded / still quoting). Closing saves pending changes
 // of the matrix and the suppliers (unless winners are recorded) and refreshes the list.
 //
-// The supplier panels are placed in ScrollBox1 by position; FUltimoIndiceFornecedorCriado
-// tells how many positions have their components.
+// Each supplier position is a SupplierPanel (panels/): its dataset Q_Fornecedor_n, its
+// payment conditions, its widgets and its state rules. The window creates the panels on
+// demand (FUltimoIndiceFornecedorCriado tells how many exist), places them in ScrollBox1,
+// opens their datasets together and forwards to them; the panels tell it through signals
+// when a supplier was saved. The quotation's rules and statements are the quotation layer's
+// (src/purchasing/quotation); the window reads and writes the fields and shows the results.
 
 #include "framework/C_DetailGrid.h"
 #include "data/TDataSource.h"
@@ -44,6 +48,9 @@ class TF_Loading;
 class TQuery;
 class TUpdateSQL;
 namespace purchasing {
+struct ProcessoCompra;
+class SupplierPanel;
+class ValorizacaoMaterial;
 class TcxGridDBTableView;
 class TcxGridColumn;
 class TcxHintStyleController;
@@ -53,6 +60,9 @@ struct TcxStyle;
 class TF_CotacaoCompraDetalhe : public TF_DetailGrid2
 {
     Q_OBJECT
+    friend class korva::purchasing::SupplierPanel;
+    friend class korva::purchasing::ValorizacaoMaterial;
+
 public:
     explicit TF_CotacaoCompraDetalhe(QWidget *parent = nullptr);
     ~TF_CotacaoCompraDetalhe() override;
@@ -68,27 +78,13 @@ public:
     int v_permiteAlterar = 0;
     int v_informouJustificativa = 0;
     QVariant oldCondicaoPagamento;
-    TBookmark BookMarkMat;
     QPointer<TF_Loading> FLoading;
 
     // Datasets.
     TQuery *Q_Material = nullptr;
-    TDataSource *DS_Material = nullptr;
-    TUpdateSQL *Upd_Material = nullptr;
-    TQuery *Q_Fornecedor = nullptr; // template of the supplier datasets; never opened
-    TDataSource *DS_Fornecedor = nullptr;
-    TUpdateSQL *Upd_Fornecedor = nullptr;
-    TQuery *Q_TotalFornecedores = nullptr;
-    TQuery *Q_VerificaConversao = nullptr;
     TQuery *Q_Parametros = nullptr;
-    TDataSource *DS_Parametros = nullptr;
-    TQuery *Q_ExisteVencedor = nullptr;
-    TQuery *Q_ExisteOrdemCompra = nullptr;
-    TQuery *Q_Dados_Empresa = nullptr;
-    // The process row (MainTable) for the header controls.
-    TDataSource *DS_Maintable = nullptr;
-    // The destination company (the list's company source), for "Destino".
-    QPointer<TDataSource> DSEmpresa;
+    TQuery *Q_TipoMaterialHomologBRC = nullptr;
+    TQuery *Q_GeraCotacao = nullptr;
 
     // Tool bar additions.
     QToolButton *B_Localiza = nullptr;
@@ -98,93 +94,53 @@ public:
 
     // Header.
     TDBText *txtProcessoCompra = nullptr;
-    TDBText *txtDataAbertura = nullptr;
     TDBEdit *edDescricao = nullptr;
-    TDBEdit *edLocalEntrega = nullptr;
-    QToolButton *b_Local = nullptr;
-    TDBText *txtDescricaoLocal = nullptr;
-    QLabel *lblOrdemCompra = nullptr;
     TDBText *txtOrdemCompra = nullptr;
     TDBCheckBox *chkRedespacho = nullptr;
-    QLabel *lblDestino = nullptr;
-    TDBText *txtDestino = nullptr;
-    QToolButton *btnInicioFornecedores = nullptr;
-    QToolButton *btnFinalFornecedores = nullptr;
 
     // Matrix area.
     QPushButton *btnIncluirSolicitacao = nullptr;
-    QPushButton *btnExcluirSolicitacao = nullptr;
     QPushButton *btnIncluirParticipante = nullptr;
     QTableView *cxGridDBTableView5 = nullptr; // materials
     QTableView *cxGridDBTableView4 = nullptr; // "Valor Ideal"
     QLabel *lblTotalMenorValor = nullptr;     // footer sum of the ideal value
-    QLabel *imgBRCFOOD = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
-    QWidget *pnlFornecedor = nullptr;       // template supplier panel, hidden
-    QWidget *pnlColunaMaterial = nullptr;   // the material column (grid and condition captions)
-    QWidget *pnlColunaValorIdeal = nullptr; // the ideal-value column
     QWidget *pnlLegendaCondicoes = nullptr; // captions of the supplier condition rows
     // Hides the cell hint after the hint controller's pause.
     QTimer *Timer1 = nullptr;
     korva::purchasing::TcxHintStyleController *cxHintStyleController = nullptr;
 
-    // Supplier datasets by position (index n - 1), created on demand and kept.
-    QList<TQuery *> FornecedoresQueries;
+    // The supplier positions 1..FUltimoIndiceFornecedorCriado (null outside).
+    korva::purchasing::SupplierPanel *Painel(int n) const;
+    QList<korva::purchasing::SupplierPanel *> Paineis() const { return m_paineis; }
+    // The supplier dataset of position n (Q_Fornecedor_n), null outside the positions.
     TQuery *QueryFornecedor(int n) const;
 
     // Operations used by the other parts of the workspace and its dialogs.
     void MontarAbrirQueryMaterial();
     void OpenQueryFornecedor();
     int TotalFornecedores(bool AForcaAtualizacao);
+    // A supplier component by its object name ("pnlFornecedor_2", "cxGridFor_1", ...),
+    // answered by the panels; for callers that name a component.
     QObject *BuscaComponenteFornecedor(const QString &ANome) const;
-    // Supplier panels (panels/): positions are created on demand and kept for the window's
-    // life; handlers shared by the clones find their position from the control's name.
+    // The suffix of a component's name ("_2") and the position it names (0 when none).
     static QString SufixoNomeComponente(const QString &ANome);
-    void CriaComponentesFornecedor(int n);
-    void OrganizaPaineisFornecedores(bool hideAll);
+    static int PosicaoComponente(const QString &ANome);
     // Posts Q_Fornecedor_n when it is being edited; position 0 does so for every supplier.
     void AtualizaDadosFornecedor(int AIndiceFornecedor);
-    // Adds a supplier (and its material rows) to the quotation of the list's current process;
+    // Adds a supplier (and its material rows) to the quotation of the window's process;
     // returns the position it took.
-    int InsereFornecedor(double codigo_fornecedor, double codigo_material);
+    int InsereFornecedor(qint64 codigo_fornecedor, qint64 codigo_material);
     // The supplier's BRC homologation in force: its id, 0 when none, -1 for a code <= 0.
-    int VerificaHologBRCFornecedor(double codigoFornecedor);
-    TQuery *Q_FornecedorHomologBRC = nullptr;
-    TQuery *Q_TipoMaterialHomologBRC = nullptr;
-    TQuery *Q_InsereFornecedor = nullptr;
-    TQuery *Q_GeraCotacao = nullptr;
-    TQuery *Q_PrazoPagamento = nullptr; // template of the payment condition lists
-    TDataSource *DS_PrazoPagamento = nullptr;
-    // The position of a component from its name (the suffix as a number, 0 when none).
-    static int PosicaoComponente(const QString &ANome);
-    // State rules of a supplier after its dataset opened (Q_Fornecedor_n after open).
-    void Q_FornecedorAfterOpen(TDataSet *DataSet);
+    int VerificaHologBRCFornecedor(qint64 codigoFornecedor);
     // "Excluir Participante" of position n: removes the supplier and renumbers the others.
     void ExcluiFornecedor(int n);
-    // Keeps the material and ideal-value columns level with a resized supplier panel.
-    void AlinhaColunasLaterais(QWidget *painel);
-    // Registers a supplier component for the lookup by name.
-    void RegistraComponente(QObject *componente);
 
     // Grid behaviour (grid/).
     bool FHintDisplayed = false;
-    int FGridRecord = -1;    // record of the last hint
-    QPointer<QObject> FItem; // column of the last hint
-    // Write rules of the ten typed columns of every supplier for the current row.
-    void HabilitaDesabilitaGrid();
-    void cxGridForEditKeyPress(korva::purchasing::TcxGridDBTableView *view, QKeyEvent *key);
-    void cxGridForEditKeyDown(korva::purchasing::TcxGridDBTableView *view, QKeyEvent *key);
-    const korva::purchasing::TcxStyle *cxGridForStylesGetContentStyle(
-        korva::purchasing::TcxGridDBTableView *view, int row);
     void cxGridForMouseMove(korva::purchasing::TcxGridDBTableView *view, const QPoint &pos);
     void cxGridForMouseUp(korva::purchasing::TcxGridDBTableView *view, const QPoint &pos);
     void Timer1Timer();
-    void cxGridExit();
-    void Q_MaterialAfterInsert(TDataSet *DataSet);
-    // Gives a grid of the workspace its handlers (supplier grids: no mouse-move handler).
-    void ConectaGrade(korva::purchasing::TcxGridDBTableView *view, bool fornecedor);
-    // Every grid over the matrix scrolls its rows together.
-    void SincronizaRolagem(korva::purchasing::TcxGridDBTableView *view);
 
     // Valuation of the matrix (valuation/).
     // Posts the matrix row when it is being edited (the whole save path).
@@ -217,24 +173,91 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
+private slots:
+    // A supplier's row was saved: the matrix shows the totals converted with the flag of the
+    // suppliers as they are now.
+    void fornecedorGravado(int n);
+    // A supplier's quotation was closed or reopened while shown: the winner button follows.
+    void encerramentoAlterado(int n, bool encerrado);
+
 private:
+    // Datasets and controls only the window uses.
+    TDataSource *DS_Material = nullptr;
+    TUpdateSQL *Upd_Material = nullptr;
+    TDataSource *DS_Parametros = nullptr;
+    TQuery *Q_ExisteOrdemCompra = nullptr;
+    TQuery *Q_Dados_Empresa = nullptr;
+    // The process row (MainTable) for the header controls.
+    TDataSource *DS_Maintable = nullptr;
+    // The destination company (the list's company source), for "Destino".
+    QPointer<TDataSource> DSEmpresa;
+    TBookmark BookMarkMat;
+    TDBText *txtDataAbertura = nullptr;
+    TDBEdit *edLocalEntrega = nullptr;
+    QToolButton *b_Local = nullptr;
+    TDBText *txtDescricaoLocal = nullptr;
+    QLabel *lblOrdemCompra = nullptr;
+    QLabel *lblDestino = nullptr;
+    TDBText *txtDestino = nullptr;
+    QToolButton *btnInicioFornecedores = nullptr;
+    QToolButton *btnFinalFornecedores = nullptr;
+    QPushButton *btnExcluirSolicitacao = nullptr;
+    QLabel *imgBRCFOOD = nullptr;
+    QWidget *pnlFornecedor = nullptr;       // template supplier panel, hidden
+    QWidget *pnlColunaMaterial = nullptr;   // the material column (grid and condition captions)
+    QWidget *pnlColunaValorIdeal = nullptr; // the ideal-value column
+
+    // Supplier panels (panels/).
+    void CriaComponentesFornecedor(int n);
+    void OrganizaPaineisFornecedores(bool hideAll);
+    // State rules of a supplier after its dataset opened (Q_Fornecedor_n after open).
+    void Q_FornecedorAfterOpen(TDataSet *DataSet);
+    // Keeps the material and ideal-value columns level with a resized supplier panel.
+    void AlinhaColunasLaterais(QWidget *painel);
     void criaComponentesPosicao(int n);
     void ajustaAlturaPaineis();
     void ajustaLargurasPaineis();
     void ajustaLargurasColunasLaterais();
     void retraduzPaineis();
+    korva::purchasing::SupplierPanel *painelDe(const TDataSet *fornecedor) const;
+    QList<korva::purchasing::SupplierPanel *> m_paineis;
     // Homologations of the process's suppliers read in one go while the supplier datasets
     // reopen (supplier code -> result of VerificaHologBRCFornecedor).
     QHash<qint64, int> m_homologacoes;
     bool m_homologacoesLidas = false;
-    QHash<QString, QObject *> m_componentes; // supplier components by lower-case name
+
+    // Grid behaviour (grid/).
+    int FGridRecord = -1;    // record of the last hint
+    QPointer<QObject> FItem; // column of the last hint
+    // Write rules of the ten typed columns of every supplier for the current row.
+    void HabilitaDesabilitaGrid();
+    void cxGridForEditKeyPress(korva::purchasing::TcxGridDBTableView *view, QKeyEvent *key);
+    void cxGridForEditKeyDown(korva::purchasing::TcxGridDBTableView *view, QKeyEvent *key);
+    const korva::purchasing::TcxStyle *cxGridForStylesGetContentStyle(
+        korva::purchasing::TcxGridDBTableView *view, int row);
+    void cxGridExit();
+    void Q_MaterialAfterInsert(TDataSet *DataSet);
+    // Gives a grid of the workspace its handlers (supplier grids: no mouse-move handler).
+    void ConectaGrade(korva::purchasing::TcxGridDBTableView *view, bool fornecedor);
+    // Every grid over the matrix scrolls its rows together.
+    void SincronizaRolagem(korva::purchasing::TcxGridDBTableView *view);
     QList<QPointer<korva::purchasing::TcxGridDBTableView>> m_grades;
     bool m_rolando = false;
+
+    // Valuation (valuation/).
+    // The footer of the ideal-value column.
+    void MostraTotalMenorValor(const QString &texto);
+    // Puts the focus on supplier n's grid.
+    void FocaGradeFornecedor(int n);
+    // A supplier's header total was computed again.
+    void avisaTotalFornecedor(const TDataSet *fornecedor);
+
     void buildUi();
     void Q_MaterialBeforeOpen();
     void Q_MaterialAfterOpen();
     void gravaPendentes();
-    double valorMainTable(const char *field) const;
+    qint64 chaveMainTable(const char *field) const;
+    korva::purchasing::ProcessoCompra processo() const;
     SituacaoBarra m_situacao = SituacaoBarra::SemVencedor;
     QLabel *m_lblProcesso = nullptr;
     QLabel *m_lblAbertura = nullptr;

@@ -156,9 +156,7 @@ bool TF_CotacaoCompraDetalheJustificativa::MudaVencedor()
         // The previous winner: the supplier at the position the matrix row names.
         const int posicao = material->FieldByName(QStringLiteral("vencedor"))->AsInteger();
         QVariant anterior;
-        if (auto *q = qobject_cast<TDataSet *>(
-                F_CotacaoCompraDetalhe->BuscaComponenteFornecedor(QStringLiteral("Q_Fornecedor_%1").arg(posicao)));
-            q && q->Active() && !q->IsEmpty())
+        if (TQuery *q = F_CotacaoCompraDetalhe->QueryFornecedor(posicao); q && q->Active() && !q->IsEmpty())
             anterior = q->FieldByName(QStringLiteral("codigo_fornecedor"))->Value();
         const double codigoMaterial = material->FieldByName(QStringLiteral("codigo_material"))->AsFloat();
         TQuery p;

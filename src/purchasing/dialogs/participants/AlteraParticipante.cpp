@@ -3,6 +3,7 @@
 #include "framework/ExceptionHandler.h"
 #include "data/TDataSet.h"
 #include "data/TField.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/dialogs/participants/U_CotacaoCompraDetalheFornecedor.h"
 
@@ -41,13 +42,8 @@ void altera(TF_CotacaoCompraDetalhe *w, int n)
     // The panel shows the names and salesperson as they are now.
     fornecedor->Close();
     fornecedor->Open();
-    const QString sufixo = QStringLiteral("_%1").arg(n);
-    if (auto *razao =
-            qobject_cast<QLabel *>(w->BuscaComponenteFornecedor(QStringLiteral("txtRazaoFornecedor") + sufixo)))
-        razao->setText(fornecedor->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString());
-    if (auto *vendedor =
-            qobject_cast<QLabel *>(w->BuscaComponenteFornecedor(QStringLiteral("txtVendedorFornecedor") + sufixo)))
-        vendedor->setText(fornecedor->FieldByName(QStringLiteral("Vendedor"))->AsString());
+    if (korva::purchasing::SupplierPanel *painel = w->Painel(n))
+        painel->MostraNomes();
 }
 
 } // namespace

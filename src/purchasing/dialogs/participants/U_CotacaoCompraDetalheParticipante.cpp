@@ -1,5 +1,6 @@
 #include "purchasing/dialogs/participants/U_CotacaoCompraDetalheParticipante.h"
 
+#include "purchasing/quotation/FieldValues.h"
 #include "data/DbExceptions.h"
 #include "framework/ExceptionHandler.h"
 #include "module/GlobalRoutines.h"
@@ -495,7 +496,7 @@ bool TF_CotacaoCompraDetalheParticipante::adiciona(TQuery *lista)
     TF_CotacaoCompraDetalhe *w = Workspace;
     if (!w)
         DatabaseError(tr("Janela da cotação não encontrada."));
-    const double codigo = lista->FieldByName(kColFornecedor)->AsFloat();
+    const qint64 codigo = korva::purchasing::Codigo(lista->FieldByName(kColFornecedor));
     const QVariant entidade = BuscaCampo(QStringLiteral("korva_mat.fornecedor"), QStringLiteral("id_entidade"),
         QStringLiteral("codigo_fornecedor"), codigo);
     if (EntidadeAtiva(entidade.toDouble()) == 0) {
@@ -542,7 +543,7 @@ bool TF_CotacaoCompraDetalheParticipante::adiciona(TQuery *lista)
         }
     }
     TField *material = w->Q_Material->FindField(QStringLiteral("codigo_material"));
-    w->InsereFornecedor(codigo, material ? material->AsFloat() : 0);
+    w->InsereFornecedor(codigo, material ? korva::purchasing::Codigo(material) : 0);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "purchasing/dialogs/requests/U_CotacaoCompraDetalheSolicitacao.h"
+#include "purchasing/quotation/FieldValues.h"
 #include "purchasing/ModuleQuery.h"
 
 #include "framework/search/C_FiltroGlobal.h"
@@ -789,11 +790,12 @@ void TF_CotacaoCompraDetalheSolicitacao::adicionaFornecedoresContrato(double cod
         return;
     }
     ShowInformation(tr("Existe fornecedor com contrato para esse material. Será incluso automaticamente."), this);
-    QList<double> fornecedores;
+    QList<qint64> fornecedores;
     for (Q_ContratoDisponivel->First(); !Q_ContratoDisponivel->Eof(); Q_ContratoDisponivel->Next())
-        fornecedores << Q_ContratoDisponivel->FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->AsFloat();
-    for (double fornecedor : std::as_const(fornecedores))
-        w->InsereFornecedor(fornecedor, codigoMaterial);
+        fornecedores << korva::purchasing::Codigo(
+            Q_ContratoDisponivel->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")));
+    for (qint64 fornecedor : std::as_const(fornecedores))
+        w->InsereFornecedor(fornecedor, qRound64(codigoMaterial));
     w->MontarAbrirQueryMaterial();
     if (!w->Q_Material->IsEmpty()) {
         w->Q_Material->Locate(QStringLiteral("codigo_material"), codigoMaterial);

@@ -5,6 +5,11 @@
 #include "data/DBControls.h"
 #include "data/DbExceptions.h"
 #include "data/DecimalExato.h"
+#include "purchasing/quotation/FieldValues.h"
+#include "purchasing/quotation/QuotationStatements.h"
+#include "purchasing/quotation/ProcessoCompra.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/quotation/SupplierStatements.h"
 #include "framework/ExceptionHandler.h"
 #include "framework/FocusEvents.h"
 #include "module/GlobalRoutines.h"
@@ -16,6 +21,7 @@
 #include "data/TField.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
+#include <QToolButton>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -65,29 +71,6 @@ const char *const kNegativo =
 const char *const kHintObservacao = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Alterar Observações");
 
 AbridorDocumento g_abridor;
-
-// ---- Finding the position and its components ---------------------------------------------
-
-QString sufixo(const QObject *control)
-{
-    return control ? TF_CotacaoCompraDetalhe::SufixoNomeComponente(control->objectName()) : QString();
-}
-
-// The sibling of the raising control: the template name followed by the control's suffix.
-QObject *irmao(TF_CotacaoCompraDetalhe *w, const QObject *control, const QString &modelo)
-{
-    return w->BuscaComponenteFornecedor(modelo + sufixo(control));
-}
-
-QObject *componente(TF_CotacaoCompraDetalhe *w, const QString &modelo, int n)
-{
-    return w->BuscaComponenteFornecedor(modelo + QLatin1Char('_') + QString::number(n));
-}
-
-TQuery *fornecedorDe(TF_CotacaoCompraDetalhe *w, const QObject *control)
-{
-    return qobject_cast<TQuery *>(irmao(w, control, QStringLiteral("Q_Fornecedor")));
-}
 
 bool editando(const TDataSet *ds)
 {
@@ -158,24 +141,14 @@ void pintaEditor(QObject *control, bool habilitado)
         c->setPalette(p);
 }
 
-// Index of the sending-mode combo, -2 when the position has none.
-int indiceCombo(QObject *control)
-{
-    auto *combo = qobject_cast<QComboBox *>(control);
-    if (!combo && control)
-        combo = control->findChild<QComboBox *>();
-    return combo ? combo->currentIndex() : -2;
-}
-
 // ---- 1. Currency ------------------------------------------------------------------------
 
-void edtMoedaExit(TF_CotacaoCompraDetalhe *w, QObject *control)
+void edtMoedaExit(TF_CotacaoCompraDetalhe *, SupplierPanel *p)
 {
-    TQuery *q = fornecedorDe(w, control);
+    TQuery *q = p->Q_Fornecedor;
     if (!editando(q))
         return;
-    auto look = consulta(QStringLiteral(
-        "select /*PRG#7131*/ descricao, cifra from korva_fin.indice where codigo_indice = :codigo_moeda"));
+    auto look = consulta(SqlMoeda());
     bindFloat(look.get(), QStringLiteral("codigo_moeda"), q->FieldByName(QStringLiteral("CODIGO_MOEDA"))->Value());
     look->Open();
     const bool achou = !look->IsEmpty();
@@ -187,14 +160,12 @@ void edtMoedaExit(TF_CotacaoCompraDetalhe *w, QObject *control)
 
 // A search over codes and descriptions; the chosen code goes into the field and the
 // editor's exit step fills the description.
-void pesquisa(TF_CotacaoCompraDetalhe *w, QObject *control, const QString &editor, const QString &sql,
-    const QString &campo, void (*saida)(TF_CotacaoCompraDetalhe *, QObject *))
+void pesquisa(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, QWidget *editor, const QString &sql, const QString &campo,
+    void (*saida)(TF_CotacaoCompraDetalhe *, SupplierPanel *))
 {
     w->AtualizaDadosMateriais();
-    QObject *edt = irmao(w, control, editor);
-    if (auto *e = qobject_cast<QWidget *>(edt))
-        e->setFocus();
-    TQuery *q = fornecedorDe(w, control);
+    editor->setFocus();
+    TQuery *q = p->Q_Fornecedor;
     if (!temLinha(q) || !F_PesquisaGlobal2)
         return;
     const QVariant v = F_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch);
@@ -202,34 +173,34 @@ void pesquisa(TF_CotacaoCompraDetalhe *w, QObject *control, const QString &edito
         return;
     editar(q);
     q->FieldByName(campo)->SetValue(v);
-    saida(w, edt ? edt : control);
+    saida(w, p);
 }
 
-void btnMoedaClick(TF_CotacaoCompraDetalhe *w, QObject *control)
+void btnMoedaClick(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
-    pesquisa(w, control, QStringLiteral("edtMoeda"),
+    pesquisa(w, p, p->edtMoeda,
         QStringLiteral("SELECT  /*PRG#7131*/ codigo_indice \"Código\", descricao \"Descrição\" FROM KORVA_FIN.INDICE"),
         QStringLiteral("CODIGO_MOEDA"), edtMoedaExit);
 }
 
 // ---- 2. Delivery place ------------------------------------------------------------------
 
-void edtLocalEntregaExit(TF_CotacaoCompraDetalhe *w, QObject *control)
+void edtLocalEntregaExit(TF_CotacaoCompraDetalhe *, SupplierPanel *p)
 {
-    TQuery *q = fornecedorDe(w, control);
+    TQuery *q = p->Q_Fornecedor;
     if (!editando(q))
         return;
     TField *codigo = q->FieldByName(QStringLiteral("sequencial_local_entrega"));
     const QVariant descricao = codigo->IsNull()
         ? QVariant()
         : BuscaCampo(QStringLiteral("korva_mat.local_entrega"), QStringLiteral("descricao_local"),
-            QStringLiteral("sequencial_local_entrega"), codigo->AsFloat());
+            QStringLiteral("sequencial_local_entrega"), Codigo(codigo));
     q->FieldByName(QStringLiteral("descricao_local"))->SetValue(descricao);
 }
 
-void btnLocalEntregaClick(TF_CotacaoCompraDetalhe *w, QObject *control)
+void btnLocalEntregaClick(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
-    pesquisa(w, control, QStringLiteral("edtLocalEntrega"),
+    pesquisa(w, p, p->edtLocalEntrega,
         QStringLiteral(
             "SELECT sequencial_local_entrega \"Código\", descricao_local \"Descrição\" FROM KORVA_MAT.LOCAL_ENTREGA "),
         QStringLiteral("sequencial_local_entrega"), edtLocalEntregaExit);
@@ -237,81 +208,67 @@ void btnLocalEntregaClick(TF_CotacaoCompraDetalhe *w, QObject *control)
 
 // ---- 3./4. Freight and amounts ----------------------------------------------------------
 
-void freteClick(TF_CotacaoCompraDetalhe *w, QObject *control)
+void freteClick(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
-    TQuery *q = fornecedorDe(w, control);
-    QObject *rdg = irmao(w, control, QStringLiteral("rdgFretePorConta"));
-    QObject *frete = irmao(w, control, QStringLiteral("edtValorFrete"));
-    int indice = -1;
-    if (auto *r = qobject_cast<TDBRadioGroup *>(rdg)) {
-        indice = r->ItemIndex();
-    } else if (temLinha(q)) {
-        indice = QStringList {QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("R")}.indexOf(
-            q->FieldByName(QStringLiteral("TIPO_FRETE"))->AsString());
-    }
+    TQuery *q = p->Q_Fornecedor;
+    QWidget *frete = p->edtValorFrete;
+    const int indice = p->rdgFretePorConta->ItemIndex();
     if (indice != 0 && indice != 2) {
         const bool encerrada = temLinha(q) && q->FieldByName(QStringLiteral("encerrada"))->AsInteger() != 0;
         if (!encerrada)
             pintaEditor(frete, true);
     } else {
         if (editando(q))
-            q->FieldByName(QStringLiteral("valor_frete"))->SetAsFloat(0);
+            Grava(q->FieldByName(QStringLiteral("valor_frete")), DecimalExato());
         pintaEditor(frete, false);
     }
     if (editando(q))
         w->ValorTotalFornecedor(q);
 }
 
-void totalNaSaida(TF_CotacaoCompraDetalhe *w, QObject *control)
+void totalNaSaida(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
-    TQuery *q = fornecedorDe(w, control);
+    TQuery *q = p->Q_Fornecedor;
     if (temLinha(q))
         w->ValorTotalFornecedor(q);
 }
 
 // ---- 5. Payment condition ---------------------------------------------------------------
 
-void cmbPrazoPagamentoEnter(TF_CotacaoCompraDetalhe *w, QObject *control)
+void cmbPrazoPagamentoEnter(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
-    TQuery *q = fornecedorDe(w, control);
+    TQuery *q = p->Q_Fornecedor;
     w->oldCondicaoPagamento =
         temLinha(q) ? q->FieldByName(QStringLiteral("ID_CONDICAO_PAGAMENTO_COMPRA"))->Value() : QVariant();
 }
 
-void cmbPrazoPagamentoExit(TF_CotacaoCompraDetalhe *w, QObject *control)
+void cmbPrazoPagamentoExit(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
-    TQuery *q = fornecedorDe(w, control);
+    TQuery *q = p->Q_Fornecedor;
     if (!editando(q))
         return;
     TField *condicao = q->FieldByName(QStringLiteral("id_condicao_pagamento_compra"));
-    if (condicao->IsNull() || condicao->AsFloat() <= 0) {
+    if (Codigo(condicao) <= 0) {
         q->FieldByName(QStringLiteral("descricao_condicao_pagamento"))->Clear();
         return;
     }
-    auto look = consulta(
-        QStringLiteral("SELECT P.id_condicao_pagamento_compra, \n"
-                       "       P.descricao, \n"
-                       "       P.desconto \n"
-                       "  FROM korva_mat.condicao_pagamento_compra P \n"
-                       " WHERE P.id_condicao_pagamento_compra = :id_condicao_pagamento_compra \n"
-                       "   AND ((P.codigo_fornecedor is null) or (P.codigo_fornecedor = :codigo_fornecedor)) "));
+    auto look = consulta(SqlCondicaoPagamento());
     bindFloat(look.get(), QStringLiteral("id_condicao_pagamento_compra"), condicao->Value());
     bindFloat(
         look.get(), QStringLiteral("codigo_fornecedor"), q->FieldByName(QStringLiteral("codigo_fornecedor"))->Value());
     look->Open();
     if (look->IsEmpty()) {
         ShowMessageBox(MsgKind::Error, tr(kPrazoNaoLocalizado), MsgButtons::Ok, w);
-        if (auto *c = qobject_cast<QWidget *>(control))
-            c->setFocus();
+        p->cmbPrazoPagamento->setFocus();
         Abort();
     }
     q->FieldByName(QStringLiteral("descricao_condicao_pagamento"))
         ->SetValue(look->FieldByName(QStringLiteral("descricao"))->Value());
     const QVariant antiga = w->oldCondicaoPagamento;
-    const bool mudou = antiga.isNull() || antiga.toDouble() != condicao->AsFloat();
-    const double desconto = look->FieldByName(QStringLiteral("desconto"))->AsFloat();
-    if (mudou && editando(q) && desconto > 0) {
-        q->FieldByName(QStringLiteral("DESCONTO"))->SetAsFloat(desconto);
+    const bool mudou = antiga.isNull() || qRound64(antiga.toDouble()) != Codigo(condicao);
+    const DecimalExato desconto = Valor(look->FieldByName(QStringLiteral("desconto")));
+    if (mudou && editando(q) && desconto.Sinal() > 0) {
+        Grava(q->FieldByName(QStringLiteral("DESCONTO")), desconto);
         q->FieldByName(QStringLiteral("descricao_tipo_desconto"))->SetAsString(QStringLiteral("%"));
     }
     w->ValorTotalFornecedor(q);
@@ -321,13 +278,7 @@ void cmbPrazoPagamentoExit(TF_CotacaoCompraDetalhe *w, QObject *control)
 
 void refusaComVencedor(TF_CotacaoCompraDetalhe *w)
 {
-    TQuery *v = w->Q_ExisteVencedor;
-    v->Close();
-    v->ParamByName(QStringLiteral("id_cotacao_compra"))
-        ->SetAsFloat(w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
-    v->Open();
-    const bool vencedor = !v->IsEmpty();
-    v->Close();
+    const bool vencedor = ExisteVencedor(Codigo(w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))));
     if (vencedor) {
         ShowMessageBox(MsgKind::Information, tr(kEncerrada), MsgButtons::Ok, w);
         Abort();
@@ -348,7 +299,7 @@ void validaValoresFornecedor(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
     };
     for (const auto &c : campos) {
         TField *f = ds->FieldByName(QString::fromLatin1(c.campo));
-        if (f->AsFloat() < 0) {
+        if (Valor(f).Sinal() < 0) {
             ShowMessageBox(MsgKind::Error,
                 tr(kNegativo).arg(tr(c.rotulo), ds->FieldByName(QStringLiteral("razao_social_fornecedor"))->AsString()),
                 MsgButtons::Ok, w);
@@ -359,25 +310,19 @@ void validaValoresFornecedor(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
         TField *f = ds->FieldByName(QString::fromLatin1(c.campo));
         if (f->IsNull())
             continue;
-        const double arredondado = ArredondaValor(f->AsFloat(), CasasValor);
-        if (arredondado != f->AsFloat())
-            f->SetAsFloat(arredondado);
+        const DecimalExato digitado = Valor(f);
+        const DecimalExato arredondado = digitado.Arredondado(CasasValor);
+        if (arredondado != digitado)
+            Grava(f, arredondado);
     }
 }
 
-void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
+void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataSet *ds)
 {
     validaValoresFornecedor(w, ds);
 
     // One currency among all suppliers once this row is saved: no conversion.
-    auto conv = consulta(
-        QStringLiteral("select /*PRG#7131*/ case count(distinct codigo_moeda) when 1 then 'N' else 'S' end converter \n"
-                       "  from ( \n"
-                       "         select codigo_moeda from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra "
-                       "= :id_cotacao_compra and id_cotacao_compra_fornecedor <> :id_cotacao_compra_fornecedor \n"
-                       "         union all \n"
-                       "         select :moeda_atual codigo_moeda from dual \n"
-                       "        ) x"));
+    auto conv = consulta(SqlConverteComMoeda());
     bindFloat(conv.get(), QStringLiteral("id_cotacao_compra"),
         w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->Value());
     bindFloat(conv.get(), QStringLiteral("id_cotacao_compra_fornecedor"),
@@ -387,12 +332,11 @@ void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
     const QString converter = conv->FieldByName(QStringLiteral("converter"))->AsString();
 
     // Sending mode from the panel's combo (a position without one keeps its mode).
-    const int modo = indiceCombo(irmao(w, ds, QStringLiteral("ComboProposta")));
-    if (modo != -2)
-        ds->FieldByName(QStringLiteral("FORMATO_ENVIO"))
-            ->SetAsString(modo == 0 ? QStringLiteral("I")
-                    : modo == 1     ? QStringLiteral("E")
-                                    : QStringLiteral("W"));
+    const int modo = p->ComboProposta->currentIndex();
+    ds->FieldByName(QStringLiteral("FORMATO_ENVIO"))
+        ->SetAsString(modo == 0 ? QStringLiteral("I")
+                : modo == 1     ? QStringLiteral("E")
+                                : QStringLiteral("W"));
 
     auto tipo = [ds](const char *descricao) {
         return ds->FieldByName(QString::fromLatin1(descricao))->AsString().startsWith(QLatin1Char('%'))
@@ -415,8 +359,8 @@ void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
 
     // The matrix converts with the flag of the suppliers as they are after this save; a
     // refused save leaves the flag as it was.
-    if (TParam *p = w->Q_Material->Params.FindParam(QStringLiteral("converter")))
-        p->SetAsString(converter);
+    if (TParam *flag = w->Q_Material->Params.FindParam(QStringLiteral("converter")))
+        flag->SetAsString(converter);
 }
 
 // ---- 8. After a supplier row is saved ---------------------------------------------------
@@ -430,7 +374,7 @@ bool difere(TField *f)
     return antes.toDouble() != agora.toDouble();
 }
 
-void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
+void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataSet *ds)
 {
     TDatabase *db = ds->Database();
     if (!db)
@@ -442,25 +386,12 @@ void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
             db->StartTransaction();
         ds->ApplyUpdates();
         db->Commit();
+        // purchase orders already generated follow a new term or condition
         if (prazoMudou) {
-            TQuery *ordens = w->Q_ExisteOrdemCompra;
-            ordens->Close();
-            ordens->ParamByName(QStringLiteral("ano_processo"))
-                ->SetAsFloat(w->MainTable->FieldByName(QStringLiteral("ano_processo"))->AsFloat());
-            ordens->ParamByName(QStringLiteral("numero_processo"))
-                ->SetAsFloat(w->MainTable->FieldByName(QStringLiteral("numero_processo"))->AsFloat());
-            ordens->Open();
-            const bool temOrdens = !ordens->IsEmpty();
-            ordens->Close();
-            if (temOrdens) {
-                auto call = consulta(QStringLiteral(
-                    "call korva_mat_pkg_cotacao_compra.alterar_ordem_compra( :ano_processo, :numero_processo )"));
-                bindFloat(call.get(), QStringLiteral("ano_processo"),
-                    w->MainTable->FieldByName(QStringLiteral("ano_processo"))->Value());
-                bindFloat(call.get(), QStringLiteral("numero_processo"),
-                    w->MainTable->FieldByName(QStringLiteral("numero_processo"))->Value());
-                call->ExecSQL();
-            }
+            const ProcessoCompra processo {Codigo(w->MainTable->FieldByName(QStringLiteral("ano_processo"))),
+                Codigo(w->MainTable->FieldByName(QStringLiteral("numero_processo")))};
+            if (TemOrdensDeCompra(processo))
+                AlteraOrdensDeCompra(processo);
         }
     } catch (...) {
         if (db->InTransaction())
@@ -469,19 +400,7 @@ void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
         throw;
     }
     ds->CommitUpdates();
-    // The matrix shows the totals converted with the new flag. A row typed into it and not
-    // yet saved (a click on a panel button leaves the grid's focus where it is) is saved
-    // first, not dropped by the reopening; when its checks refuse it, the matrix stays as
-    // the user left it.
-    TQuery *m = w->Q_Material;
-    if (!m->Active())
-        return;
-    if (editando(m))
-        RunGuarded([w] { w->AtualizaDadosMateriais(); });
-    if (!editando(m)) {
-        m->Close();
-        m->Open();
-    }
+    emit p->Gravado(p->Posicao());
 }
 
 // ---- 10. Attached document --------------------------------------------------------------
@@ -509,9 +428,9 @@ QString escolheArquivo(TF_CotacaoCompraDetalhe *w)
     return files.isEmpty() ? QString() : files.first();
 }
 
-void anexa(TF_CotacaoCompraDetalhe *w, QObject *control)
+void anexa(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
-    TQuery *q = fornecedorDe(w, control);
+    TQuery *q = p->Q_Fornecedor;
     if (!temLinha(q))
         return;
     const QString caminho = escolheArquivo(w);
@@ -537,10 +456,7 @@ void anexa(TF_CotacaoCompraDetalhe *w, QObject *control)
         const QByteArray conteudo = f.readAll();
         if (f.error() != QFileDevice::NoError)
             throw EDatabaseError(f.errorString());
-        auto upd = consulta(QStringLiteral("UPDATE KORVA_MAT.COTACAO_COMPRA_FORNECEDOR\n"
-                                           " SET  ANEXO = :ANEXO\n"
-                                           "     ,NOME_ANEXO = :NOME_ANEXO\n"
-                                           "WHERE ID_COTACAO_COMPRA_FORNECEDOR = :ID_COTACAO_COMPRA_FORNECEDOR"));
+        auto upd = consulta(SqlGravaAnexo());
         upd->ParamByName(QStringLiteral("ANEXO"))->SetAsBlob(conteudo);
         upd->ParamByName(QStringLiteral("NOME_ANEXO"))->SetAsString(arquivo);
         bindFloat(upd.get(), QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
@@ -553,17 +469,14 @@ void anexa(TF_CotacaoCompraDetalhe *w, QObject *control)
     nome->SetAsString(arquivo);
 }
 
-void removeDocumento(TF_CotacaoCompraDetalhe *w, QObject *control)
+void removeDocumento(TF_CotacaoCompraDetalhe *, SupplierPanel *p)
 {
-    TQuery *q = fornecedorDe(w, control);
+    TQuery *q = p->Q_Fornecedor;
     if (!temLinha(q))
         return;
     gravaFornecedor(q);
     q->Edit();
-    auto upd = consulta(QStringLiteral("UPDATE KORVA_MAT.COTACAO_COMPRA_FORNECEDOR\n"
-                                       " SET ANEXO = NULL\n"
-                                       "    ,NOME_ANEXO = NULL\n"
-                                       "WHERE ID_COTACAO_COMPRA_FORNECEDOR = :ID_COTACAO_COMPRA_FORNECEDOR"));
+    auto upd = consulta(SqlRemoveAnexo());
     bindFloat(upd.get(), QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
         q->FieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))->Value());
     upd->ExecSQL();
@@ -605,9 +518,9 @@ QString pastaPrivada(TF_CotacaoCompraDetalhe *w)
     return path;
 }
 
-void abre(TF_CotacaoCompraDetalhe *w, QObject *control)
+void abre(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
-    TQuery *q = fornecedorDe(w, control);
+    TQuery *q = p->Q_Fornecedor;
     if (!temLinha(q))
         return;
     struct Edita
@@ -622,8 +535,7 @@ void abre(TF_CotacaoCompraDetalhe *w, QObject *control)
         }
     } edita {q};
     gravaFornecedor(q);
-    auto doc = consulta(QStringLiteral("select anexo, nome_anexo from korva_mat.cotacao_compra_fornecedor where "
-                                       "id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor"));
+    auto doc = consulta(SqlLeAnexo());
     bindFloat(doc.get(), QStringLiteral("id_cotacao_compra_fornecedor"),
         q->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
     doc->Open();
@@ -647,10 +559,10 @@ void abre(TF_CotacaoCompraDetalhe *w, QObject *control)
 
 // ---- 11. Supplier record ----------------------------------------------------------------
 
-void txtRazaoFornecedorClick(TF_CotacaoCompraDetalhe *w, QObject *control)
+void txtRazaoFornecedorClick(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
     // The record dialog posts the matrix row first and stops for a position without a row.
-    AlteraParticipante(w, TF_CotacaoCompraDetalhe::PosicaoComponente(control->objectName()));
+    AlteraParticipante(w, p->Posicao());
 }
 
 // ---- Wiring -----------------------------------------------------------------------------
@@ -666,11 +578,11 @@ public:
     }
 
     enum Tipo { F3Moeda, F3Local, CliqueRazao, CliqueAnexo };
-    void observa(QObject *watched, QObject *control, Tipo tipo)
+    void observa(QObject *watched, SupplierPanel *painel, Tipo tipo)
     {
         if (!watched)
             return;
-        m_alvos.insert(watched, {control, tipo});
+        m_alvos.insert(watched, {painel, tipo});
         watched->installEventFilter(this);
         connect(watched, &QObject::destroyed, this, [this, watched] { m_alvos.remove(watched); });
     }
@@ -680,24 +592,23 @@ public:
         const auto it = m_alvos.constFind(watched);
         if (it == m_alvos.constEnd())
             return false;
-        QObject *control = it->control;
+        SupplierPanel *p = it->painel;
         const Tipo tipo = it->tipo;
         if (e->type() == QEvent::KeyPress && (tipo == F3Moeda || tipo == F3Local)
             && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F3) {
-            const QString botao = tipo == F3Moeda ? QStringLiteral("btnMoeda") : QStringLiteral("btnLocalEntrega");
-            auto *b = qobject_cast<QWidget *>(irmao(m_w, control, botao));
-            if (b && b->isEnabled()) {
+            QWidget *b = tipo == F3Moeda ? static_cast<QWidget *>(p->btnMoeda) : p->btnLocalEntrega;
+            if (b->isEnabled()) {
                 TF_CotacaoCompraDetalhe *w = m_w;
-                RunGuarded([&] { tipo == F3Moeda ? btnMoedaClick(w, control) : btnLocalEntregaClick(w, control); });
+                RunGuarded([&] { tipo == F3Moeda ? btnMoedaClick(w, p) : btnLocalEntregaClick(w, p); });
             }
             return true;
         }
         if (e->type() == QEvent::MouseButtonRelease && (tipo == CliqueRazao || tipo == CliqueAnexo)
             && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
-            auto *widget = qobject_cast<QWidget *>(control);
-            if (widget && widget->isEnabled()) {
+            QWidget *widget = tipo == CliqueRazao ? static_cast<QWidget *>(p->txtRazaoFornecedor) : p->txtAnexo;
+            if (widget->isEnabled()) {
                 TF_CotacaoCompraDetalhe *w = m_w;
-                RunGuarded([&] { tipo == CliqueRazao ? txtRazaoFornecedorClick(w, control) : abre(w, control); });
+                RunGuarded([&] { tipo == CliqueRazao ? txtRazaoFornecedorClick(w, p) : abre(w, p); });
             }
             return true;
         }
@@ -707,7 +618,7 @@ public:
 private:
     struct Alvo
     {
-        QObject *control;
+        SupplierPanel *painel;
         Tipo tipo;
     };
     TF_CotacaoCompraDetalhe *m_w;
@@ -720,35 +631,26 @@ FiltroCondicoes *filtro(TF_CotacaoCompraDetalhe *w)
     return f ? f : new FiltroCondicoes(w);
 }
 
-using Handler = void (*)(TF_CotacaoCompraDetalhe *, QObject *);
+using Handler = void (*)(TF_CotacaoCompraDetalhe *, SupplierPanel *);
 
-void aoSair(TF_CotacaoCompraDetalhe *w, QObject *control, Handler h)
+void aoSair(TF_CotacaoCompraDetalhe *w, QWidget *widget, SupplierPanel *p, Handler h)
 {
-    auto *widget = qobject_cast<QWidget *>(control);
-    if (!widget)
-        return;
-    korva::OnExit(widget, [w, widget, h] {
+    korva::OnExit(widget, [w, widget, p, h] {
         RunGuarded([&] {
             atualizaControle(widget);
-            h(w, widget);
+            h(w, p);
         });
     });
 }
 
-void aoEntrar(TF_CotacaoCompraDetalhe *w, QObject *control, Handler h)
+void aoEntrar(TF_CotacaoCompraDetalhe *w, QWidget *widget, SupplierPanel *p, Handler h)
 {
-    auto *widget = qobject_cast<QWidget *>(control);
-    if (!widget)
-        return;
-    korva::OnEnter(widget, [w, widget, h] { RunGuarded([&] { h(w, widget); }); });
+    korva::OnEnter(widget, [w, p, h] { RunGuarded([&] { h(w, p); }); });
 }
 
-void aoClicar(TF_CotacaoCompraDetalhe *w, QObject *control, Handler h)
+void aoClicar(TF_CotacaoCompraDetalhe *w, QAbstractButton *b, SupplierPanel *p, Handler h)
 {
-    auto *b = qobject_cast<QAbstractButton *>(control);
-    if (!b)
-        return;
-    ConnectHandler(b, &QAbstractButton::clicked, w, [w, b, h] { h(w, b); });
+    ConnectHandler(b, &QAbstractButton::clicked, w, [w, p, h] { h(w, p); });
 }
 
 void desabilita(QObject *control, const char *dica)
@@ -780,90 +682,77 @@ void SetAbridorDocumento(AbridorDocumento abridor)
 
 void rdgFretePorContaClick(TF_CotacaoCompraDetalhe *w, int n)
 {
-    QObject *rdg = componente(w, QStringLiteral("rdgFretePorConta"), n);
-    QObject *origem = rdg ? rdg : componente(w, QStringLiteral("Q_Fornecedor"), n);
-    if (origem)
-        freteClick(w, origem);
+    if (SupplierPanel *p = w->Painel(n))
+        freteClick(w, p);
 }
 
 void AnexaDocumento(TF_CotacaoCompraDetalhe *w, int n)
 {
-    if (QObject *q = componente(w, QStringLiteral("Q_Fornecedor"), n))
-        anexa(w, q);
+    if (SupplierPanel *p = w->Painel(n))
+        anexa(w, p);
 }
 
 void RemoveDocumento(TF_CotacaoCompraDetalhe *w, int n)
 {
-    if (QObject *q = componente(w, QStringLiteral("Q_Fornecedor"), n))
-        removeDocumento(w, q);
+    if (SupplierPanel *p = w->Painel(n))
+        removeDocumento(w, p);
 }
 
 void AbreDocumento(TF_CotacaoCompraDetalhe *w, int n)
 {
-    if (QObject *q = componente(w, QStringLiteral("Q_Fornecedor"), n))
-        abre(w, q);
+    if (SupplierPanel *p = w->Painel(n))
+        abre(w, p);
 }
 
-void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, int n)
+void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
-    auto c = [w, n](const char *modelo) {
-        return componente(w, QString::fromLatin1(modelo), n);
+    p->Q_Fornecedor->BeforePost = [w, p](TDataSet *ds) {
+        Q_FornecedorBeforePost(w, p, ds);
     };
-
-    if (auto *q = qobject_cast<TQuery *>(c("Q_Fornecedor"))) {
-        q->BeforePost = [w](TDataSet *ds) {
-            Q_FornecedorBeforePost(w, ds);
-        };
-        q->AfterPost = [w](TDataSet *ds) {
-            Q_FornecedorAfterPost(w, ds);
-        };
-    }
+    p->Q_Fornecedor->AfterPost = [w, p](TDataSet *ds) {
+        Q_FornecedorAfterPost(w, p, ds);
+    };
 
     FiltroCondicoes *f = filtro(w);
 
-    aoClicar(w, c("btnMoeda"), btnMoedaClick);
-    aoSair(w, c("edtMoeda"), edtMoedaExit);
-    f->observa(editorDe(c("edtMoeda")), c("edtMoeda"), FiltroCondicoes::F3Moeda);
+    aoClicar(w, p->btnMoeda, p, btnMoedaClick);
+    aoSair(w, p->edtMoeda, p, edtMoedaExit);
+    f->observa(editorDe(p->edtMoeda), p, FiltroCondicoes::F3Moeda);
 
-    aoClicar(w, c("btnLocalEntrega"), btnLocalEntregaClick);
-    aoSair(w, c("edtLocalEntrega"), edtLocalEntregaExit);
-    f->observa(editorDe(c("edtLocalEntrega")), c("edtLocalEntrega"), FiltroCondicoes::F3Local);
+    aoClicar(w, p->btnLocalEntrega, p, btnLocalEntregaClick);
+    aoSair(w, p->edtLocalEntrega, p, edtLocalEntregaExit);
+    f->observa(editorDe(p->edtLocalEntrega), p, FiltroCondicoes::F3Local);
 
-    if (auto *rdg = c("rdgFretePorConta")) {
-        if (auto *grupo = rdg->findChild<QButtonGroup *>())
-            ConnectHandler(grupo, &QButtonGroup::idClicked, w, [w, rdg] { freteClick(w, rdg); });
+    if (auto *grupo = p->rdgFretePorConta->findChild<QButtonGroup *>())
+        ConnectHandler(grupo, &QButtonGroup::idClicked, w, [w, p] { freteClick(w, p); });
+    for (QWidget *editor : std::initializer_list<QWidget *> {
+             p->edtValorFrete, p->edtDesconto, p->edtTipoDesconto, p->edtAcrescimo, p->edtTipoAcrescimo})
+        aoSair(w, editor, p, totalNaSaida);
+
+    aoEntrar(w, p->cmbPrazoPagamento, p, cmbPrazoPagamentoEnter);
+    aoSair(w, p->cmbPrazoPagamento, p, cmbPrazoPagamentoExit);
+
+    aoClicar(w, p->btnAdicDocumento, p, anexa);
+    aoClicar(w, p->btnExcDocumento, p, removeDocumento);
+    TDBText *anexo = p->txtAnexo;
+    f->observa(anexo, p, FiltroCondicoes::CliqueAnexo);
+    f->observa(anexo->Label(), p, FiltroCondicoes::CliqueAnexo);
+    if (TDataSource *ds = anexo->DataSource()) {
+        auto mostra = [anexo] {
+            mostraSemAnexo(anexo);
+        };
+        QObject::connect(ds, &TDataSource::dataChanged, anexo, mostra);
+        QObject::connect(ds, &TDataSource::recordsReset, anexo, mostra);
+        QObject::connect(ds, &TDataSource::dataSetChanged, anexo, mostra);
+        QObject::connect(ds, &TDataSource::fieldsChanged, anexo, mostra);
+        mostra();
     }
-    for (const char *editor : {"edtValorFrete", "edtDesconto", "edtTipoDesconto", "edtAcrescimo", "edtTipoAcrescimo"})
-        aoSair(w, c(editor), totalNaSaida);
-
-    aoEntrar(w, c("cmbPrazoPagamento"), cmbPrazoPagamentoEnter);
-    aoSair(w, c("cmbPrazoPagamento"), cmbPrazoPagamentoExit);
-
-    aoClicar(w, c("btnAdicDocumento"), anexa);
-    aoClicar(w, c("btnExcDocumento"), removeDocumento);
-    if (auto *anexo = qobject_cast<QWidget *>(c("txtAnexo"))) {
-        f->observa(anexo, anexo, FiltroCondicoes::CliqueAnexo);
-        if (auto *dbText = qobject_cast<TDBText *>(anexo)) {
-            f->observa(dbText->Label(), anexo, FiltroCondicoes::CliqueAnexo);
-            if (TDataSource *ds = dbText->DataSource()) {
-                auto mostra = [dbText] {
-                    mostraSemAnexo(dbText);
-                };
-                QObject::connect(ds, &TDataSource::dataChanged, dbText, mostra);
-                QObject::connect(ds, &TDataSource::recordsReset, dbText, mostra);
-                QObject::connect(ds, &TDataSource::dataSetChanged, dbText, mostra);
-                QObject::connect(ds, &TDataSource::fieldsChanged, dbText, mostra);
-                mostra();
-            }
-        }
-    }
-    if (auto *razao = c("txtRazaoFornecedor"))
-        f->observa(razao, razao, FiltroCondicoes::CliqueRazao);
+    f->observa(p->txtRazaoFornecedor, p, FiltroCondicoes::CliqueRazao);
 
     // Registering payment conditions, the observation window and the pending credits open
     // windows this module does not have yet.
-    desabilita(c("btnCadastroPrazoPagamento"), kHintCadastroPrazo);
-    desabilita(c("btnObservacao"), kHintObservacao);
+    desabilita(p->btnCadastroPrazoPagamento, kHintCadastroPrazo);
+    desabilita(p->btnObservacao, kHintObservacao);
 }
 
 } // namespace purchasing

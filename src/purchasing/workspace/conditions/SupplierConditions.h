@@ -2,8 +2,7 @@
 // The conditions of one supplier position: its editors' and buttons' handlers and the
 // before-post / after-post steps of Q_Fornecedor_n. Called once when the position is created.
 //
-// ConectaCondicoesFornecedor(w, n) connects, for position n, whatever part of the panel
-// exists at that moment (missing components are skipped):
+// ConectaCondicoesFornecedor(w, panel) connects the components of a supplier panel:
 //   - currency and delivery place: button or F3 opens the search dialog, leaving the code
 //     fills its description (CODIGO_MOEDA -> DESCRICAO_MOEDA/CIFRA_MOEDA,
 //     SEQUENCIAL_LOCAL_ENTREGA -> DESCRICAO_LOCAL);
@@ -13,10 +12,11 @@
 //     supplier, copies its description and, when it changed, its discount;
 //   - Q_Fornecedor_n before post (converter flag, sending mode, discount types, validity,
 //     refusal once winners exist) and after post (write and commit, purchase orders
-//     brought up to date when term or condition changed, matrix reopened);
+//     brought up to date when term or condition changed; the panel then signals Gravado
+//     and the window reopens the matrix);
 //   - the attached document ("+", "-", click on its name) and the click on the supplier's
 //     name (the participant's record).
-// Every handler finds its position from the suffix of the raising control's name.
+// Every handler is given the panel of its position and uses the panel's components.
 
 #include <QString>
 #include <functional>
@@ -27,7 +27,9 @@ class TF_CotacaoCompraDetalhe;
 
 namespace purchasing {
 
-void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, int n);
+class SupplierPanel;
+
+void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, SupplierPanel *painel);
 
 // Freight choice of position n: "Emitente" or "A Retirar" zero the freight (while the row
 // is being edited) and lock its editor; "Destinatário" (or no choice) unlocks it for an

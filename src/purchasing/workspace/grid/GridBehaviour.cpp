@@ -5,6 +5,9 @@
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include "data/DbFormat.h"
+#include "data/DecimalExato.h"
+#include "purchasing/quotation/QuotationStatements.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
 #include "framework/ExceptionHandler.h"
 #include "framework/FocusEvents.h"
 #include "data/TDataSet.h"
@@ -16,8 +19,11 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 
 namespace korva {
+
+using korva::purchasing::SupplierPanel;
 
 using korva::purchasing::EstiloGrade;
 using korva::purchasing::TcxGridColumn;
@@ -97,8 +103,8 @@ void TF_CotacaoCompraDetalhe::HabilitaDesabilitaGrid()
         return;
     const int total = TotalFornecedores(true);
     for (int n = 1; n <= total; ++n) {
-        auto *view =
-            qobject_cast<TcxGridDBTableView *>(BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
+        SupplierPanel *painel = Painel(n);
+        TcxGridDBTableView *view = painel ? painel->cxGridFor : nullptr;
         TcxGridColumn *col = view ? view->FocusedColumn() : nullptr;
         if (!col)
             continue;
@@ -147,8 +153,8 @@ const TcxStyle *TF_CotacaoCompraDetalhe::cxGridForStylesGetContentStyle(TcxGridD
         const QVariant v = valor(QStringLiteral("cxGridFor_") + sufixo + QStringLiteral("VENCEDOR"));
         vencedor = !v.isNull() && n > 0 && v.toDouble() == n;
     }
-    if (auto *botao = qobject_cast<QWidget *>(BuscaComponenteFornecedor(QStringLiteral("btnAlteraVencedor_") + sufixo)))
-        if (botao->isVisibleTo(botao->parentWidget()) != varios)
+    if (SupplierPanel *painel = Painel(n))
+        if (QWidget *botao = painel->btnAlteraVencedor; botao->isVisibleTo(botao->parentWidget()) != varios)
             botao->setVisible(varios);
     if (n % 2 == 1)
         return &EstiloGrade(vencedor ? QStringLiteral("AzulVencedor") : QStringLiteral("AzulClaro"));
@@ -226,13 +232,15 @@ void TF_CotacaoCompraDetalhe::cxGridForMouseMove(TcxGridDBTableView *view, const
         const QVariant p = valor(QStringLiteral("PERCENTUAL_MENOR_VALOR_") + sufixo);
         if (p.isNull())
             return;
-        const double percentual = p.toDouble();
-        if (percentual == 0)
+        const korva::DecimalExato percentual = korva::DecimalExato::DeDouble(p.toDouble());
+        if (percentual.Zero())
             hint = tr("Valor Ideal");
-        else if (percentual < 0)
-            hint = FormatFloat(QStringLiteral(",0.00"), -percentual) + QStringLiteral("%") + tr(" menor que o ideal");
+        else if (percentual.Sinal() < 0)
+            hint = FormatFloat(QStringLiteral(",0.00"), (korva::DecimalExato() - percentual).ParaDouble())
+                + QStringLiteral("%") + tr(" menor que o ideal");
         else
-            hint = FormatFloat(QStringLiteral(",0.00"), percentual) + QStringLiteral("%") + tr(" maior que o ideal");
+            hint = FormatFloat(QStringLiteral(",0.00"), percentual.ParaDouble()) + QStringLiteral("%")
+                + tr(" maior que o ideal");
     }
     FHintDisplayed = true;
     cxHintStyleController->ShowHint(hint, view->viewport()->mapToGlobal(pos));
@@ -251,12 +259,7 @@ void TF_CotacaoCompraDetalhe::cxGridExit()
 {
     if (FConsultandoMaterial || !MainTable || !MainTable->Active() || !Q_Material->Active())
         return;
-    Q_ExisteVencedor->Close();
-    Q_ExisteVencedor->ParamByName(QStringLiteral("id_cotacao_compra"))
-        ->SetAsFloat(MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
-    Q_ExisteVencedor->Open();
-    const bool semVencedor = Q_ExisteVencedor->IsEmpty();
-    Q_ExisteVencedor->Close();
+    const bool semVencedor = !korva::purchasing::ExisteVencedor(chaveMainTable("id_cotacao_compra"));
     if (semVencedor && Q_Material->State() == dsEdit)
         Q_Material->Post();
 }

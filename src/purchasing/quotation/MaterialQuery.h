@@ -7,10 +7,16 @@
 // suppliers quote in one currency, totals are not converted) and data_base (the date of
 // the currency factors).
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace korva {
+
+class TQuery;
+namespace purchasing {
+struct ProcessoCompra;
+}
 
 namespace MaterialQuery {
 
@@ -24,6 +30,11 @@ QStringList Montar(int n);
 
 // Name of a family's column for a position: ("valor_unitario", 12) -> "valor_unitario_12".
 QString Coluna(const QString &familia, int posicao);
+
+// Gives q the statement for N supplier positions and its parameters: the process, and with
+// N > 0 the date of the currency factors and the converter flag ("N": one currency).
+void Prepara(TQuery *q, int n, const korva::purchasing::ProcessoCompra &processo, const QDateTime &dataBase,
+    const QString &converter);
 
 } // namespace MaterialQuery
 

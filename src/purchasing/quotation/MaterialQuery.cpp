@@ -1,4 +1,8 @@
-#include "purchasing/workspace/MaterialQuery.h"
+#include "purchasing/quotation/MaterialQuery.h"
+
+#include "purchasing/quotation/FieldValues.h"
+#include "data/TDataSet.h"
+#include "purchasing/quotation/ProcessoCompra.h"
 
 namespace korva {
 
@@ -226,6 +230,20 @@ QStringList Montar(int n)
       << QStringLiteral("          X.id_tipo_material_brc, X.desc_tipo_material_brc")
       << QStringLiteral(" ORDER BY X.nome_material");
     return s;
+}
+
+void Prepara(TQuery *q, int n, const korva::purchasing::ProcessoCompra &processo, const QDateTime &dataBase,
+    const QString &converter)
+{
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Assign(Montar(n));
+    korva::purchasing::LigaCodigo(q->ParamByName(QStringLiteral("ano_processo")), processo.ano);
+    korva::purchasing::LigaCodigo(q->ParamByName(QStringLiteral("numero_processo")), processo.numero);
+    if (n > 0) {
+        q->ParamByName(QStringLiteral("data_base"))->SetAsDateTime(dataBase);
+        q->ParamByName(QStringLiteral("converter"))->SetAsString(converter);
+    }
 }
 
 } // namespace MaterialQuery
