@@ -176,7 +176,7 @@ void TstQuotationWinners::computingWithBRC_data()
 {
     QTest::addColumn<bool>("verificaBRC");
     QTest::addColumn<QString>("mensagem");
-    QTest::addColumn<QString>("vencedores");
+    QTest::addColumn<QString>("esperados");
     QTest::newRow("BRC rules: rolled back")
         << true
         << "ATENÇÃO. Não foi possível obter o Vendedor para o Material (1001-FARINHA DE TRIGO TIPO 1, não há "
@@ -191,7 +191,7 @@ void TstQuotationWinners::computingWithBRC()
 {
     QFETCH(bool, verificaBRC);
     QFETCH(QString, mensagem);
-    QFETCH(QString, vencedores);
+    QFETCH(QString, esperados);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(cotacao({"104:1001:100", "103:1003:50", "101:1003:60"})));
     QVERIFY(f.tdb.exec("update korva_mat.parametro_materiais set utiliza_normativa_brc = 1 where codigo_empresa = 1"));
@@ -206,8 +206,8 @@ void TstQuotationWinners::computingWithBRC()
     QCOMPARE(chamadas, 1);
     QVERIFY(viuVencedores); // inside the transaction the winners were there
     QVERIFY(!f.db->InTransaction());
-    QCOMPARE(vencedores(f), vencedores);
-    QCOMPARE(v.ExisteVencedor(), !vencedores.isEmpty());
+    QCOMPARE(vencedores(f), esperados);
+    QCOMPARE(v.ExisteVencedor(), !esperados.isEmpty());
 }
 
 void TstQuotationWinners::serverErrorRollsBack()
