@@ -18,15 +18,15 @@
 -- what the winners were computed from, with the workspace's own message:
 --   - items: purchase quantity, unit, unit price, taxes, ST, discount, surcharge, total
 --     and delivery term;
---   - suppliers: currency, freight (kind and value), discount and surcharge (value and
---     kind); and, until the orders are generated, also delivery term, payment
---     condition, delivery place and validity. Once the orders exist, a delivery term or
---     payment condition may still be extended: the workspace carries it into the orders
---     (alterar_ordem_compra) and the extension history records it.
+--   - suppliers: the conditions that value the quotation: currency, freight (kind and
+--     value), discount and surcharge (value and kind).
 -- Not frozen: the winner flags and their justifications (the winner routines), the
 -- quoted quantity `quantidade` (the winner list adjusts each winner's share of the
 -- requested quantity while winners are recorded), the quantity justifications, brand,
--- observations, attachment, closing flag and the supplier's total.
+-- observations, attachment, closing flag, the supplier's total, and the supplier's
+-- delivery term, payment condition, delivery place and validity: a closed supplier's
+-- term or condition may be extended (the extension history records it, and once the
+-- orders exist alterar_ordem_compra carries it into them).
 
 -- Locks a quotation row until the end of the transaction, exclusively (winners) or
 -- shared (quoted values); refuses an unknown quotation.
@@ -110,47 +110,19 @@ create function korva_mat.tg_cotacao_compra_fornecedor_encerrada() returns trigg
   language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
   as $$
-declare
-  v_preco boolean;
 begin
-  begin
-    perform korva_mat_pkg_cotacao_compra.verifica_cotacao_aberta(new.id_cotacao_compra);
-    return new;
-  exception when raise_exception then
-    if not korva_mat_pkg_cotacao_compra.possui_vencedor(new.id_cotacao_compra) then
-      raise;
-    end if;
-  end;
-  -- winners recorded: after the orders, only the extension of a term or condition
-  v_preco := old.codigo_moeda is distinct from new.codigo_moeda
-          or old.tipo_frete is distinct from new.tipo_frete
-          or old.valor_frete is distinct from new.valor_frete
-          or old.desconto is distinct from new.desconto
-          or old.tipo_desconto is distinct from new.tipo_desconto
-          or old.acrescimo is distinct from new.acrescimo
-          or old.tipo_acrescimo is distinct from new.tipo_acrescimo;
-  if v_preco or not exists (
-       select 1 from korva_mat.cotacao_compra c
-         join korva_mat.ordem_compra o
-           on o.ano_processo = c.ano_processo and o.numero_processo = c.numero_processo
-        where c.id_cotacao_compra = new.id_cotacao_compra) then
-    raise exception 'Não é possível alterar os dados, a cotação está encerrada!';
-  end if;
+  perform korva_mat_pkg_cotacao_compra.verifica_cotacao_aberta(new.id_cotacao_compra);
   return new;
 end $$;
 
 create trigger cotacao_compra_fornecedor_vencedor before update
   on korva_mat.cotacao_compra_fornecedor
   for each row
-  when (   old.codigo_moeda                 is distinct from new.codigo_moeda
-        or old.tipo_frete                   is distinct from new.tipo_frete
-        or old.valor_frete                  is distinct from new.valor_frete
-        or old.desconto                     is distinct from new.desconto
-        or old.tipo_desconto                is distinct from new.tipo_desconto
-        or old.acrescimo                    is distinct from new.acrescimo
-        or old.tipo_acrescimo               is distinct from new.tipo_acrescimo
-        or old.prazo_entrega                is distinct from new.prazo_entrega
-        or old.id_condicao_pagamento_compra is distinct from new.id_condicao_pagamento_compra
-        or old.sequencial_local_entrega     is distinct from new.sequencial_local_entrega
-        or old.data_validade                is distinct from new.data_validade)
+  when (   old.codigo_moeda   is distinct from new.codigo_moeda
+        or old.tipo_frete     is distinct from new.tipo_frete
+        or old.valor_frete    is distinct from new.valor_frete
+        or old.desconto       is distinct from new.desconto
+        or old.tipo_desconto  is distinct from new.tipo_desconto
+        or old.acrescimo      is distinct from new.acrescimo
+        or old.tipo_acrescimo is distinct from new.tipo_acrescimo)
   execute function korva_mat.tg_cotacao_compra_fornecedor_encerrada();

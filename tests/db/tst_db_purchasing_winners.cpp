@@ -130,11 +130,11 @@ void TstDbPurchasingWinners::frozenWhileWinnersAreRecorded_data()
                                       << "update korva_mat.cotacao_compra_fornecedor set tipo_frete = 'F',"
                                          " valor_frete = 9"
             + fornecedor << Encerrada;
-    QTest::newRow("supplier delivery term before the orders")
-        << false << "update korva_mat.cotacao_compra_fornecedor set prazo_entrega = 30" + fornecedor << Encerrada;
-    QTest::newRow("supplier payment condition before the orders")
+    QTest::newRow("supplier delivery term extended")
+        << false << "update korva_mat.cotacao_compra_fornecedor set prazo_entrega = 30" + fornecedor << QString();
+    QTest::newRow("supplier payment condition changed")
         << false << "update korva_mat.cotacao_compra_fornecedor set id_condicao_pagamento_compra = 2" + fornecedor
-        << Encerrada;
+        << QString();
     QTest::newRow("supplier observation")
         << false << "update korva_mat.cotacao_compra_fornecedor set observacao = 'LIGAR ANTES'" + fornecedor
         << QString();
