@@ -218,35 +218,52 @@ begin
                    join korva_mat.material mt on mt.codigo_material = cm.codigo_material
                   where v_brc = 1 and mt.id_tipo_material_brc is not null) x
           where korva_mat_pkg_cotacao_compra.homologado_brc(x.codigo_fornecedor, x.id_tipo_material_brc)),
+       -- the items that may win, with their converted totals to the cent
+       candidato as materialized (
+         select cm.id_cotacao_compra_material, cm.codigo_material, f.ordem,
+                case when cm.prazo_entrega > 0 then cm.prazo_entrega else f.prazo_entrega end as prazo,
+                round(cm.valor_total * f.indice, 2) as total
+           from fornecedor f
+           join korva_mat.cotacao_compra_material cm
+             on cm.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
+          where cm.valor_total > 0
+            and (v_brc <> 1
+                 or not exists (select 1 from korva_mat.material mt
+                                 where mt.codigo_material = cm.codigo_material
+                                   and mt.id_tipo_material_brc is not null
+                                   and not exists (select 1 from homologado h
+                                                    where h.codigo_fornecedor = f.codigo_fornecedor
+                                                      and h.id_tipo_material_brc = mt.id_tipo_material_brc)))),
+       -- the lowest total of each material (hashed, no sort of every item)
+       menor as (
+         select c.codigo_material, min(c.total) as total
+           from candidato c
+          where c.total > 0
+          group by c.codigo_material),
+       -- among the items at the lowest total: the shorter term, then the lower position
        ganhador as (
          select distinct on (c.codigo_material) c.id_cotacao_compra_material
-           from (select cm.id_cotacao_compra_material, cm.codigo_material, f.ordem,
-                        case when cm.prazo_entrega > 0 then cm.prazo_entrega else f.prazo_entrega end as prazo,
-                        case when v_conv then round(cm.valor_total * f.indice, 2)
-                             else round(cm.valor_total, 2) end as total_convertido
-                   from fornecedor f
-                   join korva_mat.cotacao_compra_material cm
-                     on cm.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
-                   join korva_mat.material mt on mt.codigo_material = cm.codigo_material
-                  where cm.valor_total > 0
-                    and (v_brc <> 1 or mt.id_tipo_material_brc is null
-                         or exists (select 1 from homologado h
-                                     where h.codigo_fornecedor = f.codigo_fornecedor
-                                       and h.id_tipo_material_brc = mt.id_tipo_material_brc))) c
-          where c.total_convertido > 0
-          order by c.codigo_material, c.total_convertido, c.prazo, c.ordem)
+           from candidato c
+           join menor n on n.codigo_material = c.codigo_material and n.total = c.total
+          order by c.codigo_material, c.prazo, c.ordem),
+       -- the winners, and the items that stop being winners or lose a justification
+       alvo as (
+         select g.id_cotacao_compra_material, 1 as novo from ganhador g
+         union all
+         select cm.id_cotacao_compra_material, 0
+           from korva_mat.cotacao_compra_fornecedor f
+           join korva_mat.cotacao_compra_material cm
+             on cm.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
+          where f.id_cotacao_compra = p_id_cotacao_compra
+            and (cm.vencedor <> 0 or cm.justificativa_vencedor is not null
+                 or cm.data_justificativa_vencedor is not null or cm.usuario_justificativa_vencedor is not null)
+            and not exists (select 1 from ganhador g where g.id_cotacao_compra_material = cm.id_cotacao_compra_material))
   update korva_mat.cotacao_compra_material m
      set vencedor = x.novo,
          justificativa_vencedor = null,
          data_justificativa_vencedor = null,
          usuario_justificativa_vencedor = null
-    from (select cm.id_cotacao_compra_material,
-                 case when g.id_cotacao_compra_material is null then 0 else 1 end as novo
-            from korva_mat.cotacao_compra_fornecedor f
-            join korva_mat.cotacao_compra_material cm
-              on cm.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
-            left join ganhador g on g.id_cotacao_compra_material = cm.id_cotacao_compra_material
-           where f.id_cotacao_compra = p_id_cotacao_compra) x
+    from alvo x
    where m.id_cotacao_compra_material = x.id_cotacao_compra_material
      and (m.vencedor is distinct from x.novo or m.justificativa_vencedor is not null
           or m.data_justificativa_vencedor is not null or m.usuario_justificativa_vencedor is not null);
