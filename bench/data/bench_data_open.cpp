@@ -5,11 +5,11 @@
 //   KORVA_BENCH_CONNINFO="host=/tmp/korva-bench dbname=postgres user=postgres" bench_data_open [iterations]
 //
 // The table lives in a temporary schema of the session and disappears with it.
-#include "DbExceptions.h"
-#include "HandleRegistry.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "data/HandleRegistry.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <vector>
+
+using namespace korva;
 
 namespace {
 

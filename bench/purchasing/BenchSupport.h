@@ -3,15 +3,17 @@
 // database named by KORVA_BENCH_CONNINFO (schema, demo and scale data), company 1, and
 // message boxes and errors printed instead of shown.
 
-#include "ExceptionHandler.h"
-#include "MessageService.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
+
+using namespace korva;
 
 inline std::unique_ptr<TDatabase> BenchConnect()
 {

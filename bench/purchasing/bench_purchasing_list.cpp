@@ -5,15 +5,17 @@
 // it disabled (inside a transaction that is rolled back, so nothing is changed).
 
 #include "BenchSupport.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "U_CotacaoCompra.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
+
+using namespace korva;
 
 namespace {
 

@@ -5,12 +5,12 @@
 // materials, are created on the first run.
 
 #include "BenchSupport.h"
-#include "MaterialValuation.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/valuation/MaterialValuation.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
+
+using namespace korva;
 
 using korva::purchasing::DefineModoGravacao;
 using korva::purchasing::ModoGravacao;

@@ -5,14 +5,16 @@
 // materials and 11 suppliers is created on the first run.
 
 #include "BenchSupport.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
+
+using namespace korva;
 
 namespace {
 

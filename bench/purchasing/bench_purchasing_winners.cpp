@@ -9,14 +9,16 @@
 // found again by their description.
 
 #include "BenchSupport.h"
-#include "TField.h"
-#include "Winners.h"
+#include "data/TField.h"
+#include "purchasing/quotation/Winners.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
+
+using namespace korva;
 
 using korva::purchasing::VencedoresCotacao;
 

@@ -3,10 +3,10 @@
 // (2099/990001) and its 500 materials are created on the first run.
 
 #include "BenchSupport.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
+
+using namespace korva;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "DBControls.h"
+#include "data/DBControls.h"
 
-#include "DbExceptions.h"
-#include "DbFormat.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "data/DbFormat.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace korva {
 
 namespace {
 
@@ -972,3 +974,5 @@ void TDBComboBox::applyReadOnly()
     TField *f = Field();
     m_combo->setEnabled(!(ReadOnly() || (f && f->ReadOnly())));
 }
+
+} // namespace korva

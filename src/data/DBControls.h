@@ -5,7 +5,7 @@
 // pressed and when the dataset posts; choices (check box, radio group, lookup, date) at
 // once. A control whose field is read-only, or whose source cannot edit, does not change.
 
-#include "TDataSource.h"
+#include "data/TDataSource.h"
 
 #include <QDateEdit>
 #include <QPointer>
@@ -21,6 +21,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QButtonGroup;
 class QVBoxLayout;
+
+namespace korva {
+
 class TDataSource;
 class TField;
 
@@ -300,3 +303,5 @@ private:
     QComboBox *m_combo;
     QStringList m_items;
 };
+
+} // namespace korva

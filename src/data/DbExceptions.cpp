@@ -1,7 +1,9 @@
-#include "DbExceptions.h"
+#include "data/DbExceptions.h"
 
 #include <QDebug>
 #include <QStringList>
+
+namespace korva {
 
 EDatabaseError::EDatabaseError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
 { }
@@ -99,3 +101,5 @@ void ReportDataError(std::exception_ptr error)
     }
     qWarning("%s", qPrintable(TechnicalText(error)));
 }
+
+} // namespace korva

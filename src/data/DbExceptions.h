@@ -10,6 +10,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace korva {
+
 class EDatabaseError : public std::runtime_error
 {
 public:
@@ -84,3 +86,5 @@ QString TechnicalText(std::exception_ptr error);
 using DataErrorHandler = std::function<void(std::exception_ptr)>;
 void SetDataErrorHandler(DataErrorHandler handler);
 void ReportDataError(std::exception_ptr error);
+
+} // namespace korva

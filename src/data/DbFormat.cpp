@@ -1,9 +1,11 @@
-#include "DbFormat.h"
+#include "data/DbFormat.h"
 
-#include "DbExceptions.h"
+#include "data/DbExceptions.h"
 
 #include <QLocale>
 #include <cmath>
+
+namespace korva {
 
 TFormatSettings &FormatSettings()
 {
@@ -446,3 +448,5 @@ QDateTime StrToDateTime(const QString &text)
         throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(text));
     return v;
 }
+
+} // namespace korva

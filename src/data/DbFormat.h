@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace korva {
+
 struct TFormatSettings
 {
     QChar DecimalSeparator = QLatin1Char(',');
@@ -45,3 +47,5 @@ QString DateTimeToStr(const QDateTime &value);
 // Parses the short date format (and an optional time); throws EDatabaseError when invalid.
 QDateTime StrToDateTime(const QString &text);
 bool TryStrToDateTime(const QString &text, QDateTime &value);
+
+} // namespace korva

@@ -1,6 +1,8 @@
-#include "DbTypes.h"
+#include "data/DbTypes.h"
 
 #include <cmath>
+
+namespace korva {
 
 namespace {
 const QDate kEpoch(1899, 12, 30);
@@ -59,3 +61,5 @@ QString FieldTypeName(TFieldType type)
     }
     return QStringLiteral("Unknown");
 }
+
+} // namespace korva

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+namespace korva {
+
 enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDate, ftTime, ftDateTime, ftBoolean, ftBlob, ftMemo };
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
@@ -41,3 +43,5 @@ QDateTime FromDelphiDateTime(double value);
 
 // Human name of a field type ("Float", "String", ...), for messages.
 QString FieldTypeName(TFieldType type);
+
+} // namespace korva

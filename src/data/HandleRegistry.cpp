@@ -1,7 +1,9 @@
-#include "HandleRegistry.h"
+#include "data/HandleRegistry.h"
 
 #include <QHash>
 #include <QMutex>
+
+namespace korva {
 
 namespace {
 QMutex registryMutex;
@@ -35,3 +37,5 @@ std::optional<DbHandleEntry> LookupDbHandle(int32_t handle)
         return std::nullopt;
     return *it;
 }
+
+} // namespace korva

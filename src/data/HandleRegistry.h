@@ -12,6 +12,8 @@
 
 typedef struct pg_conn PGconn;
 
+namespace korva {
+
 struct DbHandleEntry
 {
     PGconn *conn = nullptr;
@@ -24,3 +26,5 @@ inline const QString DefaultEngineSession = QStringLiteral("Default");
 int32_t RegisterDbHandle(PGconn *conn, const QString &session = DefaultEngineSession);
 void UnregisterDbHandle(int32_t handle);
 std::optional<DbHandleEntry> LookupDbHandle(int32_t handle);
+
+} // namespace korva

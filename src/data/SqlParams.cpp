@@ -1,4 +1,6 @@
-#include "SqlParams.h"
+#include "data/SqlParams.h"
+
+namespace korva {
 
 namespace {
 
@@ -128,3 +130,5 @@ ParsedSql ParseSqlParams(const QString &sql)
     }
     return out;
 }
+
+} // namespace korva

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace korva {
+
 struct ParsedSql
 {
     QString text;      // the statement with $1, $2, ... in place of the names
@@ -20,3 +22,5 @@ struct ParsedSql
 };
 
 ParsedSql ParseSqlParams(const QString &sql);
+
+} // namespace korva

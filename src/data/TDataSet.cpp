@@ -1,17 +1,19 @@
-#include "TDataSet.h"
+#include "data/TDataSet.h"
 
-#include "DbExceptions.h"
-#include "DbFormat.h"
-#include "SqlParams.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "TUpdateSQL.h"
+#include "data/DbExceptions.h"
+#include "data/DbFormat.h"
+#include "data/SqlParams.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
 
 #include <QHash>
 #include <QTimeZone>
 #include <charconv>
 #include <cmath>
 #include <libpq-fe.h>
+
+namespace korva {
 
 namespace {
 
@@ -1376,3 +1378,5 @@ void TQuery::ExecSQL()
     m_rowsAffected = QByteArray(PQcmdTuples(res)).toInt();
     PQclear(res);
 }
+
+} // namespace korva

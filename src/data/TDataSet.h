@@ -36,11 +36,11 @@
 // grids and controls; the events above still run. EnableControls at the outermost
 // level sends one full refresh.
 
-#include "DbTypes.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "TParams.h"
-#include "TSQLStrings.h"
+#include "data/DbTypes.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "data/TParams.h"
+#include "data/TSQLStrings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -52,6 +52,8 @@
 #include <vector>
 
 typedef struct pg_result PGresult;
+
+namespace korva {
 
 class TDatabase;
 class TField;
@@ -330,3 +332,5 @@ private:
     } m_parsed;
     int m_rowsAffected = 0;
 };
+
+} // namespace korva

@@ -1,9 +1,9 @@
-#include "TDataSetModel.h"
+#include "data/TDataSetModel.h"
 
-#include "DbExceptions.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPointer>
+
+namespace korva {
 
 TDataSetModel::TDataSetModel(TDataSource *source, QObject *parent) : QAbstractTableModel(parent), m_source(source)
 {
@@ -351,3 +353,5 @@ bool TFieldItemDelegate::eventFilter(QObject *object, QEvent *event)
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }
+
+} // namespace korva

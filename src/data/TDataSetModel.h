@@ -12,6 +12,9 @@
 #include <exception>
 
 class QAbstractItemView;
+
+namespace korva {
+
 class TDataSource;
 class TDataSet;
 class TField;
@@ -83,3 +86,5 @@ private:
     std::exception_ptr erroDoTexto(QWidget *editor) const;
     mutable bool m_recusando = false; // an error about a typed text is being shown
 };
+
+} // namespace korva

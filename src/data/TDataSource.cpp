@@ -1,6 +1,8 @@
-#include "TDataSource.h"
+#include "data/TDataSource.h"
 
-#include "TDataSet.h"
+#include "data/TDataSet.h"
+
+namespace korva {
 
 TDataSource::TDataSource(QObject *parent) : QObject(parent)
 { }
@@ -126,3 +128,5 @@ bool TDataSource::Edit()
     m_dataSet->Edit();
     return m_dataSet->State() == dsEdit || m_dataSet->State() == dsInsert;
 }
+
+} // namespace korva

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QPointer>
 
-#include "TField.h"
+#include "data/TField.h"
 #include <functional>
+
+namespace korva {
 
 class TDataSet;
 class TField;
@@ -58,3 +60,5 @@ private:
     QPointer<TDataSet> m_dataSet;
     bool m_enabled = true;
 };
+
+} // namespace korva

@@ -1,11 +1,11 @@
-#include "TDatabase.h"
+#include "data/TDatabase.h"
 
-#include "DbExceptions.h"
-#include "HandleRegistry.h"
-#include "TDataSet.h"
-#include "TParams.h"
-#include "SqlParams.h"
-#include "DbFormat.h"
+#include "data/DbExceptions.h"
+#include "data/HandleRegistry.h"
+#include "data/TDataSet.h"
+#include "data/TParams.h"
+#include "data/SqlParams.h"
+#include "data/DbFormat.h"
 
 #include <QDate>
 #include <QLocale>
@@ -16,6 +16,8 @@
 #include <charconv>
 #include <cmath>
 #include <libpq-fe.h>
+
+namespace korva {
 
 namespace {
 
@@ -642,3 +644,5 @@ std::vector<TBoundValue> BindParams(const QStringList &names, const TParams &par
     }
     return out;
 }
+
+} // namespace korva

@@ -16,7 +16,7 @@
 // Rollback run one statement each. RoundTrips() counts the requests sent to the server by
 // this object (every statement of its datasets included).
 
-#include "DbTypes.h"
+#include "data/DbTypes.h"
 
 #include <QObject>
 #include <QString>
@@ -29,6 +29,8 @@
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
+
+namespace korva {
 
 class TDataSet;
 class TParams;
@@ -150,3 +152,5 @@ private:
 // that has neither type nor value.
 std::vector<TBoundValue> BindParams(const QStringList &names, const TParams &params);
 TBoundValue BindValue(TFieldType type, const QVariant &value, const QString &name);
+
+} // namespace korva

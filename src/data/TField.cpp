@@ -1,11 +1,13 @@
-#include "TField.h"
+#include "data/TField.h"
 
-#include "DbExceptions.h"
-#include "DbFormat.h"
-#include "TDataSet.h"
+#include "data/DbExceptions.h"
+#include "data/DbFormat.h"
+#include "data/TDataSet.h"
 
 #include <QLocale>
 #include <cmath>
+
+namespace korva {
 
 TField::TField(TDataSet *dataSet, const QString &name, TFieldType type, unsigned int serverType)
     : m_dataSet(dataSet), m_name(name), m_type(type), m_serverType(serverType)
@@ -459,3 +461,5 @@ void TField::SetText(const QString &text)
     }
     SetValue(text);
 }
+
+} // namespace korva

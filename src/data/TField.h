@@ -13,13 +13,15 @@
 // ftString/ftMemo QString, ftDate/ftDateTime QDateTime (local time), ftTime QTime,
 // ftBoolean bool, ftBlob QByteArray.
 
-#include "DbTypes.h"
+#include "data/DbTypes.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <functional>
+
+namespace korva {
 
 class TDataSet;
 
@@ -120,3 +122,5 @@ private:
     bool m_visible = true;
     bool m_required = false;
 };
+
+} // namespace korva

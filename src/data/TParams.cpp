@@ -1,7 +1,9 @@
-#include "TParams.h"
+#include "data/TParams.h"
 
-#include "DbExceptions.h"
-#include "DbFormat.h"
+#include "data/DbExceptions.h"
+#include "data/DbFormat.h"
+
+namespace korva {
 
 TParam::TParam(const QString &name, TFieldType type) : m_name(name), m_type(type)
 { }
@@ -203,3 +205,5 @@ void TParams::AssignValues(const TParams &other)
         }
     }
 }
+
+} // namespace korva

@@ -8,7 +8,7 @@
 // and no value is sent as a typed NULL; a parameter with neither is refused before the
 // statement reaches the server, with a message naming it.
 
-#include "DbTypes.h"
+#include "data/DbTypes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -16,6 +16,8 @@
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+namespace korva {
 
 class TParam
 {
@@ -85,3 +87,5 @@ public:
 private:
     std::vector<std::unique_ptr<TParam>> m_items;
 };
+
+} // namespace korva

@@ -1,6 +1,8 @@
-#include "TSQLStrings.h"
+#include "data/TSQLStrings.h"
 
 #include <QRegularExpression>
+
+namespace korva {
 
 void TSQLStrings::changed()
 {
@@ -83,3 +85,5 @@ bool TSQLStrings::IsEmpty() const
             return false;
     return true;
 }
+
+} // namespace korva

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace korva {
+
 class TSQLStrings
 {
 public:
@@ -47,3 +49,5 @@ private:
     int m_updating = 0;
     bool m_pending = false;
 };
+
+} // namespace korva

@@ -1,12 +1,14 @@
-#include "TUpdateSQL.h"
+#include "data/TUpdateSQL.h"
 
-#include "DbExceptions.h"
-#include "SqlParams.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "data/SqlParams.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <libpq-fe.h>
+
+namespace korva {
 
 TUpdateSQL::TUpdateSQL(QObject *parent) : QObject(parent)
 { }
@@ -74,3 +76,5 @@ void TUpdateSQL::ApplyValues(TUpdateKind kind, const QVector<QVariant> &newValue
         throw EDatabaseError(QStringLiteral("%1: Update failed (the record was changed or removed by another user)")
                                  .arg(m_dataSet->Name()));
 }
+
+} // namespace korva

@@ -8,12 +8,14 @@
 // (the row was changed or removed by someone else); commands that report no count
 // (CALL, DO) are accepted as they are.
 
-#include "DbTypes.h"
-#include "TSQLStrings.h"
+#include "data/DbTypes.h"
+#include "data/TSQLStrings.h"
 
 #include <QObject>
 #include <QVariant>
 #include <QVector>
+
+namespace korva {
 
 class TDataSet;
 
@@ -45,3 +47,5 @@ public:
 private:
     TDataSet *m_dataSet = nullptr;
 };
+
+} // namespace korva

@@ -1,16 +1,16 @@
-#include "C_DetailGrid.h"
-#include "ExceptionHandler.h"
-#include "FocusEvents.h"
-#include "MessageService.h"
-#include "ModalService.h"
+#include "framework/C_DetailGrid.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/FocusEvents.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
 
-#include <TDataSource.h> // DBControls.h needs it complete
-#include <DBControls.h>
-#include <DbExceptions.h>
-#include <GlobalRoutines.h>
-#include <TDataSet.h>
-#include <TDatabase.h>
-#include <TField.h>
+#include "data/TDataSource.h" // DBControls.h needs it complete
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "module/GlobalRoutines.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <memory>
+
+namespace korva {
 
 namespace {
 
@@ -571,3 +573,5 @@ bool TF_DetailGrid5::ExcluiRegistro(TDataSet *MTable, bool Pergunta, int Retorno
     ExcluiAtual(MTable);
     return true;
 }
+
+} // namespace korva

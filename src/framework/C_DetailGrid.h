@@ -16,7 +16,7 @@
 // OnCommit, and may override FormShow (calling the template's) to prepare a fresh record:
 // B_NovoClick runs FormShow again after starting the next record.
 
-#include "FormBase.h"
+#include "framework/FormBase.h"
 
 #include <QPointer>
 #include <QHash>
@@ -26,6 +26,9 @@
 class QAction;
 class QMenu;
 class QToolButton;
+
+namespace korva {
+
 class TDataSet;
 
 // Answers of a Yes/No question, as callers pass them to ExcluiRegistro.
@@ -156,3 +159,5 @@ public:
     // (mrYes deletes). True when deleted.
     bool ExcluiRegistro(TDataSet *MTable, bool Pergunta = true, int Retorno = mrNo);
 };
+
+} // namespace korva

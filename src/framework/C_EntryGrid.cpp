@@ -1,17 +1,17 @@
-#include "C_EntryGrid.h"
+#include "framework/C_EntryGrid.h"
 
 #include <QLocale>
-#include "C_DetailGrid.h"
-#include "ExceptionHandler.h"
+#include "framework/C_DetailGrid.h"
+#include "framework/ExceptionHandler.h"
 
-#include <DbExceptions.h>
-#include <GlobalRoutines.h>
-#include <TDataSet.h>
-#include <TDataSetModel.h>
-#include <TDataSource.h>
-#include <TDatabase.h>
-#include <TField.h>
-#include <TUpdateSQL.h>
+#include "data/DbExceptions.h"
+#include "module/GlobalRoutines.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace korva {
 
 namespace {
 
@@ -578,3 +580,5 @@ void TF_EntryGrid5::closeEvent(QCloseEvent *e)
     Q_Criterio_Filtro2->Close();
     TF_EntryGridBase::closeEvent(e);
 }
+
+} // namespace korva

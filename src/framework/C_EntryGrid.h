@@ -9,9 +9,9 @@
 // filter builder registers) and printing to the listing (through the listing hook).
 // Creating a list window switches the audit log on for the rest of the module's life.
 
-#include "FormBase.h"
+#include "framework/FormBase.h"
 
-#include <TDataSet.h>
+#include "data/TDataSet.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -21,6 +21,9 @@ class QAction;
 class QMenu;
 class QTableView;
 class QToolButton;
+
+namespace korva {
+
 class TDataSet;
 class TDataSource;
 class TQuery;
@@ -231,3 +234,5 @@ protected:
 private:
     QString m_sqlInicial;
 };
+
+} // namespace korva

@@ -1,7 +1,9 @@
-#include "C_Filter.h"
-#include "ExceptionHandler.h"
+#include "framework/C_Filter.h"
+#include "framework/ExceptionHandler.h"
 
 #include <QToolButton>
+
+namespace korva {
 
 TFilter::TFilter(QWidget *parent) : TF_FormBase(parent)
 {
@@ -33,3 +35,5 @@ void TFilter::B_CancelaClick()
 {
     done(QDialog::Rejected);
 }
+
+} // namespace korva

@@ -4,9 +4,11 @@
 // the dialog (OK with the result Accepted, Cancela with Rejected). Results reach the
 // opener through the derived dialog's public fields.
 
-#include "FormBase.h"
+#include "framework/FormBase.h"
 
 class QToolButton;
+
+namespace korva {
 
 class TFilter : public TF_FormBase
 {
@@ -22,3 +24,5 @@ public slots:
     virtual void B_OKClick();
     virtual void B_CancelaClick();
 };
+
+} // namespace korva

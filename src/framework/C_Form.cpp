@@ -1,9 +1,11 @@
-#include "C_Form.h"
-#include "ExceptionHandler.h"
+#include "framework/C_Form.h"
+#include "framework/ExceptionHandler.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
+
+namespace korva {
 
 TF_Single_Form::TF_Single_Form(QWidget *parent) : TF_Global_Form(parent)
 {
@@ -33,3 +35,5 @@ void TF_Single_Form::Sair1Click()
 {
     B_Sair->click();
 }
+
+} // namespace korva

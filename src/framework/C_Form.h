@@ -3,11 +3,13 @@
 // short-cut (Esc closes the window through the same path as the button) and the Enter
 // rule (Enter moves to the next field; a plain data grid steps through its columns).
 
-#include "C_Global_Form.h"
+#include "framework/C_Global_Form.h"
 
 class QAction;
 class QMenu;
 class QToolButton;
+
+namespace korva {
 
 // Family 1: memos do not keep Enter.
 class TF_Single_Form : public TF_Global_Form
@@ -24,3 +26,5 @@ public:
 public slots:
     void Sair1Click();
 };
+
+} // namespace korva

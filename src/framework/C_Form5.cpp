@@ -1,9 +1,11 @@
-#include "C_Form5.h"
-#include "ExceptionHandler.h"
+#include "framework/C_Form5.h"
+#include "framework/ExceptionHandler.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
+
+namespace korva {
 
 TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
 {
@@ -33,3 +35,5 @@ void TF_Single_Form5::Sair1Click()
 {
     B_Sair->click();
 }
+
+} // namespace korva

@@ -2,11 +2,13 @@
 // Single windows of family 5: like family 1, but multi-line memos and grid-pack grids
 // keep the Enter key; the exit button shows its glyph above the caption.
 
-#include "C_Global_Form.h"
+#include "framework/C_Global_Form.h"
 
 class QAction;
 class QMenu;
 class QToolButton;
+
+namespace korva {
 
 class TF_Single_Form5 : public TF_Global_Form5
 {
@@ -22,3 +24,5 @@ public:
 public slots:
     void Sair1Click();
 };
+
+} // namespace korva

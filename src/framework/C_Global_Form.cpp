@@ -1,6 +1,8 @@
-#include "C_Global_Form.h"
+#include "framework/C_Global_Form.h"
 
 #include <QToolBar>
+
+namespace korva {
 
 TF_Global_Form::TF_Global_Form(QWidget *parent) : TF_FormBase(parent)
 { }
@@ -22,3 +24,5 @@ void TF_Global_Form5::B_SairClick()
 {
     close();
 }
+
+} // namespace korva

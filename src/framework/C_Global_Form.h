@@ -2,9 +2,11 @@
 // The global window bases: the white tool bar strip (families 1 and 5) with no buttons
 // of their own except the exit handler. Single windows (C_Form, C_Form5) build on them.
 
-#include "FormBase.h"
+#include "framework/FormBase.h"
 
 class QToolButton;
+
+namespace korva {
 
 // Family 1.
 class TF_Global_Form : public TF_FormBase
@@ -28,3 +30,5 @@ public:
 public slots:
     void B_SairClick();
 };
+
+} // namespace korva

@@ -1,9 +1,11 @@
-#include "ExceptionHandler.h"
-#include "MessageService.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
 
-#include <DbExceptions.h>
+#include "data/DbExceptions.h"
 
 #include <QCoreApplication>
+
+namespace korva {
 
 namespace {
 ExceptionHandlerFn &handler()
@@ -72,3 +74,5 @@ void HandleException(std::exception_ptr error)
         } catch (...) { }
     }
 }
+
+} // namespace korva

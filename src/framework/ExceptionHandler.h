@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace korva {
+
 using ExceptionHandlerFn = std::function<void(std::exception_ptr)>;
 
 void SetExceptionHandler(ExceptionHandlerFn handler);
@@ -64,3 +66,5 @@ QMetaObject::Connection ConnectHandler(Sender *sender, Signal signal, Receiver *
         });
     });
 }
+
+} // namespace korva

@@ -1,4 +1,4 @@
-#include "FocusEvents.h"
+#include "framework/FocusEvents.h"
 
 #include <QApplication>
 #include <QHash>

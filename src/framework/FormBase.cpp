@@ -1,8 +1,8 @@
-#include "FormBase.h"
-#include "ExceptionHandler.h"
+#include "framework/FormBase.h"
+#include "framework/ExceptionHandler.h"
 
-#include <TDataSource.h> // DBControls.h needs it complete
-#include <DBControls.h>
+#include "data/TDataSource.h" // DBControls.h needs it complete
+#include "data/DBControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace korva {
 
 void MarkAsGridPack(QWidget *grid, bool gridPack)
 {
@@ -293,3 +295,5 @@ void TF_FormBase::contextMenuEvent(QContextMenuEvent *e)
     }
     QDialog::contextMenuEvent(e);
 }
+
+} // namespace korva

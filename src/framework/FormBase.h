@@ -15,6 +15,8 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
+namespace korva {
+
 // How a window treats the Enter key (see HandleEnterKey).
 struct EnterRule
 {
@@ -81,3 +83,5 @@ private:
     EnterRule m_enterRule;
     bool m_escCloses = false;
 };
+
+} // namespace korva

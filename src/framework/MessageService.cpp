@@ -1,9 +1,11 @@
-#include "MessageService.h"
+#include "framework/MessageService.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace korva {
 
 namespace {
 MessageResponder &responder()
@@ -108,3 +110,5 @@ MsgAnswer AskYesNoCancel(const QString &text, QWidget *parent)
 {
     return ShowMessageBox(MsgKind::Confirmation, text, MsgButtons::YesNoCancel, parent);
 }
+
+} // namespace korva

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace korva {
+
 enum class MsgKind { Information, Warning, Error, Confirmation };
 enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
@@ -26,3 +28,5 @@ void ShowWarning(const QString &text, QWidget *parent = nullptr);
 void ShowError(const QString &text, QWidget *parent = nullptr);
 bool AskYesNo(const QString &text, QWidget *parent = nullptr); // true = Yes
 MsgAnswer AskYesNoCancel(const QString &text, QWidget *parent = nullptr);
+
+} // namespace korva

@@ -1,7 +1,9 @@
-#include "ModalService.h"
-#include "ExceptionHandler.h"
+#include "framework/ModalService.h"
+#include "framework/ExceptionHandler.h"
 
 #include <QDialog>
+
+namespace korva {
 
 namespace {
 std::function<int(QDialog *)> &hook()
@@ -33,3 +35,5 @@ int ShowModal(QDialog *dialog)
     }
     return result;
 }
+
+} // namespace korva

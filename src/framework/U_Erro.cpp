@@ -1,12 +1,12 @@
-#include "U_Erro.h"
-#include "ExceptionHandler.h"
-#include "ModalService.h"
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/U_Erro.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/ModalService.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include <DbExceptions.h>
-#include <TDataSet.h>
-#include <TDatabase.h>
-#include <TField.h>
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+
+namespace korva {
 
 TF_Erro *F_Erro = nullptr;
 
@@ -198,3 +200,5 @@ void TF_Erro::Copiarinformaestcnicas1Click()
 {
     QApplication::clipboard()->setText(TechnicalText());
 }
+
+} // namespace korva

@@ -17,6 +17,9 @@ class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
+
+namespace korva {
+
 class TDatabase;
 
 class TF_Erro : public QDialog
@@ -65,3 +68,5 @@ extern TF_Erro *F_Erro;
 
 // Installs F_Erro->Translate as the module's exception handler (see ExceptionHandler.h).
 void InstallErrorHandler();
+
+} // namespace korva

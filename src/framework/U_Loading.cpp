@@ -1,8 +1,10 @@
-#include "U_Loading.h"
+#include "framework/U_Loading.h"
 
 #include <QPainter>
 #include <QTimer>
 #include <QtMath>
+
+namespace korva {
 
 namespace {
 constexpr int kDots = 12;
@@ -132,3 +134,5 @@ LoadingScope::~LoadingScope()
         m_loading->deleteLater();
     }
 }
+
+} // namespace korva

@@ -15,6 +15,8 @@
 
 class QTimer;
 
+namespace korva {
+
 // The waiting animation: a ring of dots turning without end.
 class TLoadingAnimation : public QWidget
 {
@@ -66,3 +68,5 @@ public:
 private:
     QPointer<TF_Loading> m_loading;
 };
+
+} // namespace korva

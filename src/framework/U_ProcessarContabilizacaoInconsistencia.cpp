@@ -1,15 +1,17 @@
-#include "U_ProcessarContabilizacaoInconsistencia.h"
-#include "ExceptionHandler.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/ExceptionHandler.h"
 
-#include <TDataSet.h>
-#include <TDataSetModel.h>
-#include <TDataSource.h>
-#include <TField.h>
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
 
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace korva {
 
 namespace {
 std::function<void(TF_ProcessarContabilizacaoInconsistencia *)> &printHook()
@@ -81,3 +83,5 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
     if (printHook())
         printHook()(this);
 }
+
+} // namespace korva

@@ -4,12 +4,15 @@
 // Printing goes through the print hook (the report itself belongs to the report
 // subsystem); without a hook the button does nothing.
 
-#include "C_Form5.h"
+#include "framework/C_Form5.h"
 
 #include <functional>
 
 class QTableView;
 class QToolButton;
+
+namespace korva {
+
 class TDataSetModel;
 class TDataSource;
 class TQuery;
@@ -37,3 +40,5 @@ public:
 public slots:
     void B_ImprimeClick();
 };
+
+} // namespace korva

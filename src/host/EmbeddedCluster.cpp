@@ -1,6 +1,6 @@
-#include "EmbeddedCluster.h"
+#include "host/EmbeddedCluster.h"
 
-#include "HostSession.h"
+#include "host/HostSession.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+namespace korva {
 
 namespace {
 
@@ -586,3 +588,5 @@ void EmbeddedCluster::stop()
     }
     m_lock.reset();
 }
+
+} // namespace korva

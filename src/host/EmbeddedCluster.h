@@ -18,6 +18,8 @@
 
 class QLockFile;
 
+namespace korva {
+
 class EmbeddedCluster
 {
 public:
@@ -68,3 +70,5 @@ private:
     bool m_running = false;
     std::unique_ptr<QLockFile> m_lock;
 };
+
+} // namespace korva

@@ -1,6 +1,8 @@
-#include "HostOptions.h"
+#include "host/HostOptions.h"
 
 #include <QCommandLineParser>
+
+namespace korva {
 
 namespace {
 
@@ -117,3 +119,5 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
     *options = result;
     return ParseOutcome::Run;
 }
+
+} // namespace korva

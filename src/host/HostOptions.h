@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace korva {
+
 struct HostOptions
 {
     QString database;  // libpq connection string of an existing server; empty: embedded cluster
@@ -22,3 +24,5 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
 QString hostUsage();
 // "korva-host" and the program's version, one line.
 QString hostVersion();
+
+} // namespace korva

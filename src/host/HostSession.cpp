@@ -1,4 +1,4 @@
-#include "HostSession.h"
+#include "host/HostSession.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -6,6 +6,8 @@
 #include <libpq-fe.h>
 
 #include <vector>
+
+namespace korva {
 
 namespace {
 
@@ -87,3 +89,5 @@ bool writeHandOver(PGconn *conn, const QList<HandOverRow> &rows, QString *error)
     }
     return true;
 }
+
+} // namespace korva

@@ -7,6 +7,8 @@
 
 typedef struct pg_conn PGconn;
 
+namespace korva {
+
 struct HandOverRow
 {
     QString name; // without the "*BDE*" prefix
@@ -29,3 +31,5 @@ bool writeHandOver(PGconn *conn, const QList<HandOverRow> &rows, QString *error)
 
 // Quotes a value for a libpq connection string.
 QString conninfoValue(const QString &value);
+
+} // namespace korva

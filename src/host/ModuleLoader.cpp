@@ -1,7 +1,9 @@
-#include "ModuleLoader.h"
+#include "host/ModuleLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>
+
+namespace korva {
 
 QString ModuleLoader::libraryPath()
 {
@@ -38,3 +40,5 @@ bool ModuleLoader::load(const QString &path, QString *error)
     }
     return true;
 }
+
+} // namespace korva

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace korva {
+
 class ModuleLoader
 {
 public:
@@ -25,3 +27,5 @@ public:
 private:
     QLibrary m_library;
 };
+
+} // namespace korva

@@ -4,11 +4,11 @@
 // Exit codes: 0 the user closed the window; 1 the database, the module or the display
 // failed (one message on stderr); 2 bad command line (usage on stderr).
 
-#include "EmbeddedCluster.h"
-#include "HandleRegistry.h"
-#include "HostOptions.h"
-#include "HostSession.h"
-#include "ModuleLoader.h"
+#include "host/EmbeddedCluster.h"
+#include "data/HandleRegistry.h"
+#include "host/HostOptions.h"
+#include "host/HostSession.h"
+#include "host/ModuleLoader.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -23,6 +23,8 @@
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+
+using namespace korva;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The global routines that talk to the server, and the locking of input controls.
-#include "GlobalRoutines.h"
+#include "module/GlobalRoutines.h"
 
-#include "TDataSource.h"
-#include "DBControls.h"
-#include "DbExceptions.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "data/TDataSource.h"
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <memory>
 #include <stdexcept>
+
+namespace korva {
 
 namespace {
 const QString kDataBase = QStringLiteral("Data_Base");
@@ -364,3 +366,5 @@ void ResetListWindowCreated()
 {
     g_listWindowCreated = false;
 }
+
+} // namespace korva

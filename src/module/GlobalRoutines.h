@@ -16,6 +16,9 @@
 #include <QVariant>
 
 class QWidget;
+
+namespace korva {
+
 class TDataSet;
 class TQuery;
 
@@ -92,3 +95,5 @@ void MarkListWindowCreated();
 bool ListWindowCreated();
 // For tests and LibExit: forget that a list window was created.
 void ResetListWindowCreated();
+
+} // namespace korva

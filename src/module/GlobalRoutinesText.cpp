@@ -1,5 +1,7 @@
 // The global routines that work on values and text only (no database).
-#include "GlobalRoutines.h"
+#include "module/GlobalRoutines.h"
+
+namespace korva {
 
 QString SubstituiTexto(const QString &texto, const QString &antigo, const QString &novo)
 {
@@ -68,3 +70,5 @@ QString AlternaSecoesSQLTexto(const QString &sql, const QStringList &secoes, boo
     }
     return text;
 }
+
+} // namespace korva

@@ -3,21 +3,21 @@
 // Start-up creates the shared objects; it needs the application object, which the host
 // creates before loading the library. It runs from the library's load-time initialiser
 // when the application object is already there, otherwise from the first export call.
-#include "ModuleEntry.h"
+#include "module/ModuleEntry.h"
 
-#include "DbExceptions.h"
-#include "DbFormat.h"
-#include "GlobalRoutines.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "ExceptionHandler.h"
-#include "TDatabase.h"
-#include "TranslationDispatcher.h"
-#include "U_Datamodule_Library.h"
+#include "data/DbExceptions.h"
+#include "data/DbFormat.h"
+#include "module/GlobalRoutines.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "framework/ExceptionHandler.h"
+#include "data/TDatabase.h"
+#include "module/TranslationDispatcher.h"
+#include "module/U_Datamodule_Library.h"
 
-#include "U_Erro.h"
-#include "C_PesquisaGlobal.h"
-#include "U_CotacaoCompra.h"
+#include "framework/U_Erro.h"
+#include "framework/search/C_PesquisaGlobal.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,6 +26,8 @@
 #include <QStringList>
 #include <memory>
 #include <stdexcept>
+
+using namespace korva;
 
 namespace {
 bool g_started = false;

@@ -1,7 +1,9 @@
-#include "ModuleSettings.h"
+#include "module/ModuleSettings.h"
 
 #include <QSettings>
 #include <QStandardPaths>
+
+namespace korva {
 
 namespace {
 struct Setting
@@ -47,3 +49,5 @@ QStringList ReadDeploymentParams()
         lines << QStringLiteral("DEFAULT COMPANY=1");
     return lines;
 }
+
+} // namespace korva

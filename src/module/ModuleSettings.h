@@ -17,8 +17,12 @@
 
 #include <QStringList>
 
+namespace korva {
+
 // The deployment lines ("NAME=value") of the stand-alone parameter list.
 QStringList ReadDeploymentParams();
 
 // Path of the settings file (for messages and documentation).
 QString ModuleSettingsFile();
+
+} // namespace korva

@@ -1,8 +1,10 @@
-#include "TranslationDispatcher.h"
+#include "module/TranslationDispatcher.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+namespace korva {
 
 namespace {
 QString catalogueFor(int language)
@@ -100,3 +102,5 @@ void TsiLangDispatcher::SetActiveLanguage(int language)
     }
     emit languageChanged(language);
 }
+
+} // namespace korva

@@ -16,6 +16,8 @@
 
 class QTranslator;
 
+namespace korva {
+
 class TsiLangDispatcher : public QObject
 {
     Q_OBJECT
@@ -39,3 +41,5 @@ private:
     QTranslator *m_qtTranslator = nullptr;
     QString m_qtLocale;
 };
+
+} // namespace korva

@@ -1,18 +1,20 @@
-#include "U_Datamodule_Library.h"
+#include "module/U_Datamodule_Library.h"
 
-#include "DbExceptions.h"
-#include "GlobalRoutines.h"
-#include "ModuleSettings.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "TranslationDispatcher.h"
+#include "data/DbExceptions.h"
+#include "module/GlobalRoutines.h"
+#include "module/ModuleSettings.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "module/TranslationDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <memory>
+
+namespace korva {
 
 TDataModule_Library *DataModule_Library = nullptr;
 
@@ -146,3 +148,5 @@ void TDataModule_Library::DataModuleCreate()
     const QString file = QDir(dir).filePath(QStringLiteral("traducaodevexpress.ini"));
     m_localizerFile = (!dir.isEmpty() && QFileInfo::exists(file)) ? file : QString();
 }
+
+} // namespace korva

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace korva {
+
 class TDatabase;
 class TsiLangDispatcher;
 
@@ -57,3 +59,5 @@ private:
 };
 
 extern TDataModule_Library *DataModule_Library;
+
+} // namespace korva

@@ -2,11 +2,13 @@
 // Queries of the purchasing windows: every statement runs on the module's logical database
 // "Data_Base".
 
-#include "TDataSet.h"
+#include "data/TDataSet.h"
 
 #include <QString>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 // A query owned by a window, named so the window finds it by name.
 inline TQuery *NovaConsulta(QObject *owner, const QString &name, const QString &sql = QString())
@@ -26,4 +28,6 @@ inline void PreparaConsulta(TQuery &q, const QString &sql)
     q.SQL.SetText(sql);
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

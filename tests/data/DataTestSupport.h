@@ -2,9 +2,11 @@
 // A fresh test database with a TDatabase "Data_Base" connected to it by itself.
 #include "TestDatabase.h"
 
-#include "TDatabase.h"
+#include "data/TDatabase.h"
 
 #include <memory>
+
+using namespace korva;
 
 struct DataTestDb
 {

@@ -1,15 +1,17 @@
 // The database object: borrowed connections, stand-alone connections, transactions.
 #include "TestDatabase.h"
 
-#include "DbExceptions.h"
-#include "HandleRegistry.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "data/HandleRegistry.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 #include <memory>
+
+using namespace korva;
 
 class TestDataDatabase : public QObject
 {

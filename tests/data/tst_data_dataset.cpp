@@ -1,15 +1,17 @@
 // Datasets: fields, states and events, cached updates, bookmarks and searching.
 #include "DataTestSupport.h"
 
-#include "DbExceptions.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "TUpdateSQL.h"
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace korva;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Display formats and day-based date-times.
-#include "DbExceptions.h"
-#include "DbFormat.h"
-#include "DbTypes.h"
+#include "data/DbExceptions.h"
+#include "data/DbFormat.h"
+#include "data/DbTypes.h"
 
 #include <QTest>
+
+using namespace korva;
 
 class TestDataFormat : public QObject
 {

@@ -1,13 +1,15 @@
 // Statement parameters: where they are found, how they travel, what is refused.
 #include "DataTestSupport.h"
 
-#include "DbExceptions.h"
-#include "SqlParams.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "data/SqlParams.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QTest>
+
+using namespace korva;
 
 class TestDataParams : public QObject
 {

@@ -1,13 +1,13 @@
 // The table model and the data-aware controls over a shared current record.
 #include "DataTestSupport.h"
 
-#include "DBControls.h"
-#include "DbExceptions.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+
+using namespace korva;
 
 class TestDataWidgets : public QObject
 {

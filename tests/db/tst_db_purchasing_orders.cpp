@@ -61,11 +61,11 @@ void TstDbPurchasingOrders::oneOrderPerWinningSupplier()
 {
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
-    QVERIFY(
-        db.exec(twoWinners("update korva_mat.cotacao_compra_fornecedor set valor_frete = 15, desconto = 10, tipo_desconto "
-                           "= 'P',"
-                           " acrescimo = 3, tipo_acrescimo = 'V', tipo_frete = 'F', observacao = 'entregar de manha'"
-                           " where id_cotacao_compra_fornecedor = 501;")));
+    QVERIFY(db.exec(
+        twoWinners("update korva_mat.cotacao_compra_fornecedor set valor_frete = 15, desconto = 10, tipo_desconto "
+                   "= 'P',"
+                   " acrescimo = 3, tipo_acrescimo = 'V', tipo_frete = 'F', observacao = 'entregar de manha'"
+                   " where id_cotacao_compra_fornecedor = 501;")));
     QVERIFY(db.exec(generate));
     QCOMPARE(db.rows("select numero_ordem_compra, codigo_fornecedor, tipo_frete, prazo_entrega,"
                      " previsao_entrega - data_emissao, frete, valor_descontos, valor_acrescimos, observacao,"

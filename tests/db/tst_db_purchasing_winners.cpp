@@ -41,8 +41,9 @@ QString gravaLinha(const QString &preco1, const QString &preco2)
 
 QString vencedores(const TestDatabase &db)
 {
-    return db.rows("select codigo_material || ':' || id_cotacao_compra_fornecedor from korva_mat.cotacao_compra_material"
-                   " where vencedor = 1 order by codigo_material")
+    return db
+        .rows("select codigo_material || ':' || id_cotacao_compra_fornecedor from korva_mat.cotacao_compra_material"
+              " where vencedor = 1 order by codigo_material")
         .join(QLatin1Char(' '));
 }
 
@@ -91,7 +92,8 @@ void TstDbPurchasingWinners::frozenWhileWinnersAreRecorded_data()
     QTest::addColumn<QString>("erro"); // empty: accepted
     const QString item = QStringLiteral(" where id_cotacao_compra_fornecedor = 502 and codigo_material = 10");
     const QString fornecedor = QStringLiteral(" where id_cotacao_compra_fornecedor = 502");
-    QTest::newRow("item unit price") << false << "update korva_mat.cotacao_compra_material set valor_unitario = 1" + item
+    QTest::newRow("item unit price") << false
+                                     << "update korva_mat.cotacao_compra_material set valor_unitario = 1" + item
                                      << Encerrada;
     QTest::newRow("item total") << false << "update korva_mat.cotacao_compra_material set valor_total = 1" + item
                                 << Encerrada;
@@ -111,7 +113,8 @@ void TstDbPurchasingWinners::frozenWhileWinnersAreRecorded_data()
         << false
         << "update korva_mat.cotacao_compra_material set justificativa_quantidade = 'ENTREGA PARCIAL',"
            " data_justificativa_qtd = korva.sysdate(), usuario_justificativa_qtd = 'X'"
-            + item << QString();
+            + item
+        << QString();
     QTest::newRow("change of the single winner")
         << false << "call korva_mat_pkg_cotacao_compra_material.mudar_vencedor(50, 502, 10, 'MELHOR PRAZO')"
         << QString();
@@ -187,7 +190,8 @@ void TstDbPurchasingWinners::clearedAndRecomputed()
     QCOMPARE(errorOf(db, gravaLinha("4", "3")), Encerrada);
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra.cancelar_apuracao_vencedor(50)"));
     QCOMPARE(vencedores(db), QString());
-    QCOMPARE(db.scalar("select count(*) from korva_mat.cotacao_compra_material where justificativa_vencedor is not null"),
+    QCOMPARE(
+        db.scalar("select count(*) from korva_mat.cotacao_compra_material where justificativa_vencedor is not null"),
         QString("0"));
     // open again: the row is written, and the winners follow the new prices
     QCOMPARE(errorOf(db, gravaLinha("4", "3")), QString());
@@ -197,7 +201,8 @@ void TstDbPurchasingWinners::clearedAndRecomputed()
     QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra_material.mudar_vencedor(50, 501, 10, 'QUALIDADE')"));
     QVERIFY(db.exec(apurar));
     QCOMPARE(vencedores(db), QString("10:502 12:501"));
-    QCOMPARE(db.scalar("select count(*) from korva_mat.cotacao_compra_material where justificativa_vencedor is not null"),
+    QCOMPARE(
+        db.scalar("select count(*) from korva_mat.cotacao_compra_material where justificativa_vencedor is not null"),
         QString("0"));
 }
 
@@ -262,8 +267,8 @@ void TstDbPurchasingWinners::rowWrittenAfterTheWinnersIsRefused()
     const QString item = QStringLiteral("update korva_mat.cotacao_compra_material set valor_unitario = 1,"
                                         " valor_total = 100 where id_cotacao_compra_fornecedor = 502"
                                         " and codigo_material = 10");
-    QCOMPARE(errorOf(b, QStringLiteral("call korva_mat_pkg_cotacao_compra.cancelar_apuracao_vencedor(50); begin; ")
-                         + apurar),
+    QCOMPARE(errorOf(b,
+                 QStringLiteral("call korva_mat_pkg_cotacao_compra.cancelar_apuracao_vencedor(50); begin; ") + apurar),
         QString());
     QCOMPARE(errorOf(a, item),
         QString("Não é possível alterar os dados: o vencedor desta cotação está sendo apurado por outro usuário."

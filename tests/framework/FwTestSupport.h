@@ -3,20 +3,22 @@
 // a small table of items with a dependent table, and recorders for questions and
 // handled exceptions.
 
-#include "ExceptionHandler.h"
-#include "MessageService.h"
-#include "ModalService.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
 #include "TestDatabase.h"
 
-#include <DbExceptions.h>
-#include <TDataSet.h>
-#include <TDatabase.h>
-#include <TField.h>
-#include <TUpdateSQL.h>
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
 
 #include <QStringList>
 #include <QTest>
 #include <memory>
+
+using namespace korva;
 
 struct FwConnection
 {

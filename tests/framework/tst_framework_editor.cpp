@@ -1,14 +1,14 @@
 // Record editor templates: operations, rights and locking, transactional save and delete
 // with OnCommit, the close question, and database errors in handlers.
 
-#include "C_DetailGrid.h"
-#include "FocusEvents.h"
+#include "framework/C_DetailGrid.h"
+#include "framework/FocusEvents.h"
 #include "FwTestSupport.h"
-#include "U_Erro.h"
+#include "framework/U_Erro.h"
 
-#include <DBControls.h>
-#include <TDataSetModel.h>
-#include <TDataSource.h>
+#include "data/DBControls.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace korva;
 
 namespace {
 

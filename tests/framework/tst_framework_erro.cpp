@@ -2,12 +2,12 @@
 // what happens when the translation itself cannot run.
 
 #include "FwTestSupport.h"
-#include "U_Erro.h"
-#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/U_Erro.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include <DBControls.h>
-#include <TDataSetModel.h>
-#include <TDataSource.h>
+#include "data/DBControls.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <stdexcept>
+
+using namespace korva;
 
 namespace {
 // Stand-in for the online accounting check: records the given number of inconsistencies.

@@ -1,14 +1,14 @@
 // Base windows, message and modal services, the exception routing and the loading
 // indicator.
 
-#include "C_Filter.h"
-#include "C_Form.h"
-#include "C_Form5.h"
-#include "C_Global_Form.h"
-#include "ExceptionHandler.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "U_Loading.h"
+#include "framework/C_Filter.h"
+#include "framework/C_Form.h"
+#include "framework/C_Form5.h"
+#include "framework/C_Global_Form.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "framework/U_Loading.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
-#include <DbExceptions.h>
+#include "data/DbExceptions.h"
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
+
+using namespace korva;
 
 namespace {
 

@@ -1,18 +1,20 @@
 // Record list templates: rights on the buttons, title-click ordering, the filter call
 // point, the listing call point, the row refresh and the audit switch.
 
-#include "C_EntryGrid.h"
+#include "framework/C_EntryGrid.h"
 #include "FwTestSupport.h"
 
-#include <GlobalRoutines.h>
-#include <TDataSetModel.h>
-#include <TDataSource.h>
+#include "module/GlobalRoutines.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace korva;
 
 namespace {
 

@@ -1,22 +1,24 @@
 // The data module: the hand-over read, the stand-alone connection and the localizer file.
-#include "GlobalRoutines.h"
-#include "U_Datamodule_Library.h"
+#include "module/GlobalRoutines.h"
+#include "module/U_Datamodule_Library.h"
 
-#include "DbExceptions.h"
-#include "HandleRegistry.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "data/HandleRegistry.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 #include "TestDatabase.h"
-#include "TranslationDispatcher.h"
+#include "module/TranslationDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QCalendarWidget>
 #include <QTest>
-#include "DBControls.h"
+#include "data/DBControls.h"
 #include <memory>
+
+using namespace korva;
 
 class TestModuleDataModule : public QObject
 {

@@ -1,31 +1,33 @@
 // The module library's exports: stand-alone use, DBSync with the hand-over and the
 // language, the clock check of the list, and LibExit (last: nothing may follow it).
-#include "ModuleEntry.h"
+#include "module/ModuleEntry.h"
 
-#include "GlobalRoutines.h"
-#include "DbFormat.h"
-#include "ExceptionHandler.h"
-#include "HandleRegistry.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
+#include "module/GlobalRoutines.h"
+#include "data/DbFormat.h"
+#include "framework/ExceptionHandler.h"
+#include "data/HandleRegistry.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
 #include "TestDatabase.h"
-#include "TranslationDispatcher.h"
-#include "U_CotacaoCompra.h"
-#include "U_Datamodule_Library.h"
-#include "U_Erro.h"
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
+#include "module/TranslationDispatcher.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "module/U_Datamodule_Library.h"
+#include "framework/U_Erro.h"
+#include "framework/search/C_PesquisaGlobal.h"
+#include "framework/search/C_PesquisaGlobal2.h"
+#include "framework/search/C_PesquisaGlobal5.h"
+#include "framework/search/C_PesquisaGlobal5Report.h"
 
-#include "DbExceptions.h"
+#include "data/DbExceptions.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
+
+using namespace korva;
 
 namespace {
 const QDateTime kServer(QDate(2026, 5, 10), QTime(12, 0, 0));

@@ -1,14 +1,14 @@
 // The global database routines on the shared connection "Data_Base".
-#include "GlobalRoutines.h"
-#include "U_Datamodule_Library.h"
+#include "module/GlobalRoutines.h"
+#include "module/U_Datamodule_Library.h"
 
-#include "DBControls.h"
-#include "DbExceptions.h"
-#include "HandleRegistry.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "data/HandleRegistry.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 #include "TestDatabase.h"
 
 #include <QBuffer>
@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+
+using namespace korva;
 
 class TestModuleRoutines : public QObject
 {

@@ -1,7 +1,9 @@
 // The global routines that work on text and values only.
-#include "GlobalRoutines.h"
+#include "module/GlobalRoutines.h"
 
 #include <QTest>
+
+using namespace korva;
 
 class TestModuleText : public QObject
 {

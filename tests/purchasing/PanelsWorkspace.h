@@ -3,13 +3,15 @@
 // the workspace's grids.
 
 #include "PurchasingFixture.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QApplication>
 #include <QWidget>
+
+using namespace korva;
 
 namespace panelstest {
 

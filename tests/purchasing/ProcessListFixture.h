@@ -2,11 +2,13 @@
 // The process list as the purchasing tests open it: shown, over the period from 1 January
 // 2000 (the fixtures' year) up to a given day, with every status ticked, and read.
 
-#include "U_CotacaoCompra.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+
+using namespace korva;
 
 inline void MostraTodaLista(TF_CotacaoCompra &list, const QDate &ate = QDate(2000, 12, 31))
 {

@@ -3,13 +3,13 @@
 // with the demo companies permitted and company 1 current), and recorders for questions,
 // errors and modal windows.
 
-#include "ExceptionHandler.h"
-#include "MessageService.h"
-#include "ModalService.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
 #include "TestDatabase.h"
 
-#include <DbExceptions.h>
-#include <TDatabase.h>
+#include "data/DbExceptions.h"
+#include "data/TDatabase.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +17,8 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+
+using namespace korva;
 
 struct PurchasingFixture
 {

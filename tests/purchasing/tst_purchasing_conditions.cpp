@@ -2,15 +2,15 @@
 // the checks and the write of a supplier row, and the attached document.
 
 #include "PurchasingFixture.h"
-#include "C_PesquisaGlobal2.h"
-#include "SupplierConditions.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "framework/search/C_PesquisaGlobal2.h"
+#include "purchasing/workspace/conditions/SupplierConditions.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
-#include <DBControls.h>
-#include <DbExceptions.h>
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace korva;
 
 using namespace korva::purchasing;
 

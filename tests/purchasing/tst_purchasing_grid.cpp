@@ -2,10 +2,10 @@
 // cell hints, leaving a grid, no new rows, and nothing happening while the matrix reopens.
 
 #include "PanelsWorkspace.h"
-#include "WorkspaceGrid.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include <DBControls.h>
-#include <TDataSource.h>
+#include "data/DBControls.h"
+#include "data/TDataSource.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -15,7 +15,9 @@
 #include <QtTest>
 #include <limits>
 
-#include <DbExceptions.h>
+#include "data/DbExceptions.h"
+
+using namespace korva;
 
 using namespace panelstest;
 using korva::purchasing::CorWindows;

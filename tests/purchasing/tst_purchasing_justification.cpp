@@ -3,12 +3,12 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheJustificativa.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
 
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace korva;
 
 Q_DECLARE_METATYPE(MsgAnswer)
 

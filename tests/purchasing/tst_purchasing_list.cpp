@@ -2,15 +2,15 @@
 // deleted processes, the web link.
 
 #include "PurchasingFixture.h"
-#include "ProcessListSql.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "WebLinkClient.h"
+#include "purchasing/processes/ProcessListSql.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/processes/WebLinkClient.h"
 
-#include <DBControls.h>
-#include <TDataSet.h>
-#include <TDataSetModel.h>
-#include <TField.h>
+#include "data/DBControls.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TField.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,7 +23,9 @@
 #include <QtTest>
 #include <QHeaderView>
 #include <QLayout>
-#include "TranslationDispatcher.h"
+#include "module/TranslationDispatcher.h"
+
+using namespace korva;
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
-#include "ProcessListSql.h"
-#include "U_CotacaoCompra.h"
+#include "purchasing/processes/ProcessListSql.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
 
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace korva;
 
 namespace {
 

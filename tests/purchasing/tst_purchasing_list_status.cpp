@@ -4,16 +4,18 @@
 // list against a fresh computation; two sessions changing one process at once.
 
 #include "../db/tst_db_purchasing_fixture.h"
-#include "ProcessListSql.h"
+#include "purchasing/processes/ProcessListSql.h"
 
-#include <GlobalRoutines.h>
-#include <TDatabase.h>
-#include <TDataSet.h>
-#include <TField.h>
+#include "module/GlobalRoutines.h"
+#include "data/TDatabase.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 #include <TestDatabase.h>
 
 #include <QtTest>
 #include <memory>
+
+using namespace korva;
 
 using namespace purchasing;
 

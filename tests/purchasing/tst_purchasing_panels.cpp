@@ -3,15 +3,15 @@
 // (proposal and contract defaults, payment forms) and removing one with renumbering.
 
 #include "PurchasingFixture.h"
-#include "SupplierPanel.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "WorkspaceGrid.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include <DBControls.h>
-#include <TDataSet.h>
-#include <TDataSource.h>
-#include <TField.h>
-#include <TUpdateSQL.h>
+#include "data/DBControls.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -23,6 +23,8 @@
 #include <QtTest>
 
 #include "PanelsWorkspace.h"
+
+using namespace korva;
 
 using namespace panelstest;
 

@@ -4,17 +4,17 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
-#include "AdicionaParticipantes.h"
-#include "AlteraParticipante.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheFornecedor.h"
-#include "U_CotacaoCompraDetalheParticipante.h"
-#include "U_Loading.h"
+#include "purchasing/dialogs/participants/AdicionaParticipantes.h"
+#include "purchasing/dialogs/participants/AlteraParticipante.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/participants/U_CotacaoCompraDetalheFornecedor.h"
+#include "purchasing/dialogs/participants/U_CotacaoCompraDetalheParticipante.h"
+#include "framework/U_Loading.h"
 
-#include <DBControls.h>
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/DBControls.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
+
+using namespace korva;
 
 using Codes = QList<int>;
 Q_DECLARE_METATYPE(Codes)

@@ -3,16 +3,16 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
-#include "C_FiltroGlobal.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheSolicitacao.h"
-#include "U_Loading.h"
+#include "framework/search/C_FiltroGlobal.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/requests/U_CotacaoCompraDetalheSolicitacao.h"
+#include "framework/U_Loading.h"
 
-#include <DBControls.h>
-#include <TDataSet.h>
-#include <TDataSetModel.h>
-#include <TField.h>
+#include "data/DBControls.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TField.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace korva;
 
 namespace {
 

@@ -3,17 +3,17 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
-#include "MaterialValuation.h"
-#include "DecimalExato.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheJustificativa.h"
-#include "WorkspaceGrid.h"
+#include "purchasing/workspace/valuation/MaterialValuation.h"
+#include "purchasing/workspace/valuation/DecimalExato.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
-#include <DbExceptions.h>
+#include "data/DbExceptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
+
+using namespace korva;
 
 using korva::purchasing::DefineModoGravacao;
 using korva::purchasing::ModoGravacao;

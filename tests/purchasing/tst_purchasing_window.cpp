@@ -3,13 +3,13 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "WorkspaceGrid.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include <DBControls.h>
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/DBControls.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -23,6 +23,8 @@
 #include <QtTest>
 #include <QRadioButton>
 #include <memory>
+
+using namespace korva;
 
 using korva::purchasing::TcxGridColumn;
 using korva::purchasing::TcxGridDBTableView;

@@ -6,20 +6,22 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheJustificativa.h"
-#include "U_CotacaoCompraDetalheVencedores.h"
-#include "U_CotacaoCompraDetalheVencedoresJustificativa.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
+#include "purchasing/dialogs/winners/U_CotacaoCompraDetalheVencedores.h"
+#include "purchasing/dialogs/winners/U_CotacaoCompraDetalheVencedoresJustificativa.h"
 
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace korva;
 
 Q_DECLARE_METATYPE(MsgAnswer)
 
@@ -120,16 +122,16 @@ QStringList itens(PurchasingFixture &f)
                                      " coalesce(justificativa_vencedor, '-'), coalesce(justificativa_quantidade, '-')"
                                      " from korva_mat.cotacao_compra_material where codigo_material = 1001"
                                      " and id_cotacao_compra_fornecedor between %2 and %3 order by 1")
-            .arg(Base)
-            .arg(Base + 101)
-            .arg(Base + 103));
+                          .arg(Base)
+                          .arg(Base + 101)
+                          .arg(Base + 103));
 }
 
 QString auditoria(PurchasingFixture &f, const QString &form)
 {
     return f.tdb.scalar(QStringLiteral("select coalesce(string_agg(observacao, ' / '), '') from korva.log_korva"
                                        " where form = '%1'")
-            .arg(form));
+                            .arg(form));
 }
 
 // The IN-list of the module's session (the keys belong to the session that wrote them).
@@ -233,8 +235,8 @@ void TstPurchasingWinners::listAndServerChange()
         });
     QCOMPARE(f.messages, QStringList());
     QCOMPARE(itens(f),
-        QStringList({"101|100|1|DIVIDIR A ENTREGA|ESTOQUE DE SEGURANCA", "102|120|1|DIVIDIR A ENTREGA|ESTOQUE DE SEGURANCA",
-            "103|0|0|-|-"}));
+        QStringList({"101|100|1|DIVIDIR A ENTREGA|ESTOQUE DE SEGURANCA",
+            "102|120|1|DIVIDIR A ENTREGA|ESTOQUE DE SEGURANCA", "103|0|0|-|-"}));
     QCOMPARE(clausulaIn(f), QStringList({"0:101", "0:102", "1:1001", "1:1001"}));
     QCOMPARE(auditoria(f, "F_CotacaoCompraDetalheVencedoresJustificativa"),
         QStringLiteral("(Alteração) Adicionado/Removido Vencedor no Processo de Compra: 2000/%1 (Material: 1001"
@@ -296,8 +298,8 @@ void TstPurchasingWinners::requestedQuantityBoundary()
     const QString q2 = QString::number(QLocale::c().toDouble(QString(segunda).replace(',', '.')));
     const QString texto = quantidade ? QStringLiteral("PERDA NO TRANSPORTE") : QStringLiteral("-");
     QCOMPARE(itens(f),
-        QStringList({"101|60|1|DIVIDIR A ENTREGA|" + texto, "102|" + q2 + "|1|DIVIDIR A ENTREGA|" + texto,
-            "103|0|0|-|-"}));
+        QStringList(
+            {"101|60|1|DIVIDIR A ENTREGA|" + texto, "102|" + q2 + "|1|DIVIDIR A ENTREGA|" + texto, "103|0|0|-|-"}));
 }
 
 // Unticking the only winner leaves the material without winner; the current list in the
@@ -338,13 +340,16 @@ void TstPurchasingWinners::blanksAreEmpty_data()
     QTest::addColumn<QString>("quantidade");
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("winner text of blanks")
-        << "   " << "PERDA NO TRANSPORTE"
+        << "   "
+        << "PERDA NO TRANSPORTE"
         << "É necessário informar a justificativa por adicionar/remover vencedores no Processo de Compra!";
-    QTest::newRow("winner text empty") << "" << "PERDA NO TRANSPORTE"
+    QTest::newRow("winner text empty") << ""
+                                       << "PERDA NO TRANSPORTE"
                                        << "É necessário informar a justificativa por adicionar/remover vencedores no "
                                           "Processo de Compra!";
     QTest::newRow("quantity text of blanks and line breaks")
-        << "DIVIDIR A ENTREGA" << "  \n  "
+        << "DIVIDIR A ENTREGA"
+        << "  \n  "
         << "É necessário informar a justificativa por informar quantidade maior que a solicitada!";
 }
 

@@ -2,21 +2,23 @@
 
 #include "ProcessListFixture.h"
 #include "PurchasingFixture.h"
-#include "MaterialQuery.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/MaterialQuery.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
-#include <TDataSet.h>
-#include <TField.h>
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
-#include <DBControls.h>
-#include <TDataSource.h>
+#include "data/DBControls.h"
+#include "data/TDataSource.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace korva;
 
 namespace {
 

@@ -4,9 +4,11 @@
 // winners computed or cleared by another session meanwhile.
 
 #include "PurchasingFixture.h"
-#include "Winners.h"
+#include "purchasing/quotation/Winners.h"
 
 #include <QtTest>
+
+using namespace korva;
 
 using korva::purchasing::VencedoresCotacao;
 namespace TextosVencedor = korva::purchasing::TextosVencedor;
@@ -42,10 +44,10 @@ QString cotacao(const QStringList &precos)
                    .arg(c[1], c[2]);
     }
     // each supplier's total: the sum of its items
-    sql += QStringLiteral(
-        "update korva_mat.cotacao_compra_fornecedor f set valor_total = (select sum(m.valor_total)"
-        " from korva_mat.cotacao_compra_material m where m.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor)"
-        " where f.id_cotacao_compra = %1;")
+    sql += QStringLiteral("update korva_mat.cotacao_compra_fornecedor f set valor_total = (select sum(m.valor_total)"
+                          " from korva_mat.cotacao_compra_material m where m.id_cotacao_compra_fornecedor = "
+                          "f.id_cotacao_compra_fornecedor)"
+                          " where f.id_cotacao_compra = %1;")
                .arg(Processo);
     return sql;
 }
@@ -82,10 +84,13 @@ void TstQuotationWinners::suppliersStillOpen_data()
 {
     QTest::addColumn<QString>("abertos"); // supplier codes set open
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("all closed") << "" << "";
-    QTest::newRow("one open") << "102" << "Os participantes (VALE DO IGUAÇU) ainda não encerraram a cotação !";
+    QTest::newRow("all closed") << ""
+                                << "";
+    QTest::newRow("one open") << "102"
+                              << "Os participantes (VALE DO IGUAÇU) ainda não encerraram a cotação !";
     QTest::newRow("two open, by position, trade names upper case")
-        << "103, 101" << "Os participantes (MOINHO SÃO JORGE; USINA SANTA HELENA) ainda não encerraram a cotação !";
+        << "103, 101"
+        << "Os participantes (MOINHO SÃO JORGE; USINA SANTA HELENA) ainda não encerraram a cotação !";
 }
 
 void TstQuotationWinners::suppliersStillOpen()
@@ -129,17 +134,15 @@ void TstQuotationWinners::minimumParticipants_data()
         "ATENÇÃO. De acordo com o valor das cotações deste processo será necessário haver 5 fornecedores "
         "participantes. Por favor, adicione mais participantes ao processo para prosseguir");
     const QStringList ate1500 {"101:1001:1000", "101:1003:500", "102:1001:900", "103:1001:800", "104:1003:700"};
-    QTest::newRow("highest 1500, four suppliers: five required")
-        << true << ate1500 << false << 5 << 4 << cinco;
+    QTest::newRow("highest 1500, four suppliers: five required") << true << ate1500 << false << 5 << 4 << cinco;
     QTest::newRow("highest 1000: three required, four suffice")
-        << true << QStringList {"101:1001:600", "101:1003:400", "102:1001:900", "103:1001:800", "104:1003:700"}
-        << false << 3 << 4 << "";
+        << true << QStringList {"101:1001:600", "101:1003:400", "102:1001:900", "103:1001:800", "104:1003:700"} << false
+        << 3 << 4 << "";
     QTest::newRow("highest 1000.01: the upper range")
         << true << QStringList {"101:1001:600", "101:1003:400.01", "102:1001:900", "103:1001:800", "104:1003:7"}
         << false << 5 << 4 << cinco;
     QTest::newRow("a supplier without total does not count")
-        << true << QStringList {"101:1001:600", "101:1003:300", "102:1001:900", "103:1001:800"} << true << 3 << 3
-        << "";
+        << true << QStringList {"101:1001:600", "101:1003:300", "102:1001:900", "103:1001:800"} << true << 3 << 3 << "";
     QTest::newRow("no ranges: no minimum") << false << ate1500 << false << 0 << 0 << "";
 }
 
@@ -182,7 +185,8 @@ void TstQuotationWinners::computingWithBRC_data()
         << "ATENÇÃO. Não foi possível obter o Vendedor para o Material (1001-FARINHA DE TRIGO TIPO 1, não há "
            "fornecedor(es) informado(s) com homologação BRC Vigente."
         << "";
-    QTest::newRow("no BRC check: the other material keeps its winner") << false << "" << "1003:103";
+    QTest::newRow("no BRC check: the other material keeps its winner") << false << ""
+                                                                       << "1003:103";
 }
 
 // Flour is quoted only by the supplier whose BRC homologation expired (104): the server
@@ -255,10 +259,11 @@ void TstQuotationWinners::changedByAnotherSession()
     QCOMPARE(chamadas, 1);
     QVERIFY(!f.db->InTransaction());
     QCOMPARE(vencedores(f), QString());
-    QCOMPARE(f.tdb.scalar(QStringLiteral("select count(*) from korva_mat.cotacao_compra_material m"
-                                         " join korva_mat.cotacao_compra_fornecedor f using (id_cotacao_compra_fornecedor)"
-                                         " where f.id_cotacao_compra = %1 and m.vencedor = 1")
-                              .arg(Processo)),
+    QCOMPARE(
+        f.tdb.scalar(QStringLiteral("select count(*) from korva_mat.cotacao_compra_material m"
+                                    " join korva_mat.cotacao_compra_fornecedor f using (id_cotacao_compra_fornecedor)"
+                                    " where f.id_cotacao_compra = %1 and m.vencedor = 1")
+                         .arg(Processo)),
         QString("0"));
 }
 

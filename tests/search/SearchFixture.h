@@ -2,11 +2,11 @@
 // A fresh database with a small table of people, the logical database "Data_Base" on it,
 // and recorders for message boxes and modal dialogs.
 
-#include "ExceptionHandler.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "SearchCommon.h"
-#include "TDatabase.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "framework/search/SearchCommon.h"
+#include "data/TDatabase.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -15,6 +15,8 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+
+using namespace korva;
 
 struct SearchFixture
 {

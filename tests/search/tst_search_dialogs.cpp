@@ -1,13 +1,13 @@
 // The shared search dialogs and the column-ordering routine, run offscreen against a
 // fresh database.
 
-#include "C_PesquisaGlobal.h"
+#include "framework/search/C_PesquisaGlobal.h"
 #include "SearchFixture.h"
-#include "TDataSet.h"
-#include "DbExceptions.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TField.h"
+#include "data/TDataSet.h"
+#include "data/DbExceptions.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
+
+using namespace korva;
 
 using namespace korva::search;
 

@@ -1,20 +1,22 @@
 // The two filter builders and their literal writing, run offscreen against a fresh
 // database.
 
-#include "C_FiltroGlobal.h"
-#include "C_FiltroGlobal2.h"
-#include "C_EntryGrid.h"
-#include "DbExceptions.h"
-#include "FilterSql.h"
+#include "framework/search/C_FiltroGlobal.h"
+#include "framework/search/C_FiltroGlobal2.h"
+#include "framework/C_EntryGrid.h"
+#include "data/DbExceptions.h"
+#include "framework/search/FilterSql.h"
 #include "SearchFixture.h"
-#include "TDataSet.h"
-#include "TField.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+using namespace korva;
 
 using namespace korva::search;
 

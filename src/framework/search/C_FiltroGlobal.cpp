@@ -1,12 +1,12 @@
-#include "C_FiltroGlobal.h"
+#include "framework/search/C_FiltroGlobal.h"
 
-#include "DbExceptions.h"
-#include "ExceptionHandler.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "SearchCommon.h"
-#include "TDataSet.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "framework/search/SearchCommon.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
+
+namespace korva {
 
 using namespace korva::search;
 
@@ -459,3 +461,5 @@ bool AplicaFiltroGlobal(
     }
     return true;
 }
+
+} // namespace korva

@@ -9,8 +9,8 @@
 //
 // A list window drives it through AplicaFiltroGlobal (below), which does the opener's side.
 
-#include "C_Filter.h"
-#include "FilterSql.h"
+#include "framework/C_Filter.h"
+#include "framework/search/FilterSql.h"
 
 #include <QVector>
 
@@ -19,6 +19,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace korva {
+
 class TQuery;
 
 class TF_FiltroGlobal : public TFilter
@@ -103,3 +106,5 @@ bool AplicaFiltroGlobal(TQuery *query, TEstadoFiltro &estado, bool oculto = fals
 // Makes the list templates' "&Filtro" run the filter builders (TF_FiltroGlobal for family 2,
 // TF_FiltroGlobal2 for family 5). Called at module start-up; calling it again does no harm.
 void InstalaFiltrosNasListas();
+
+} // namespace korva

@@ -1,14 +1,14 @@
-#include "C_FiltroGlobal2.h"
+#include "framework/search/C_FiltroGlobal2.h"
 
-#include "DbExceptions.h"
-#include "ExceptionHandler.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "SearchCommon.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "framework/search/SearchCommon.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+
+namespace korva {
 
 using namespace korva::search;
 
@@ -387,3 +389,5 @@ void TF_FiltroGlobal2::B_OKClick()
     OK = true;
     TFilter::B_OKClick();
 }
+
+} // namespace korva

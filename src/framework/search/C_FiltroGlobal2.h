@@ -12,14 +12,17 @@
 // written as checked literals of the column's type; the test run and the reopen run in a
 // read-only transaction. Any failure leaves the list as it was.
 
-#include "C_Filter.h"
-#include "FilterSql.h"
+#include "framework/C_Filter.h"
+#include "framework/search/FilterSql.h"
 
 #include <QStringList>
 #include <QVector>
 
 class QTableView;
 class QToolButton;
+
+namespace korva {
+
 class TDataSet;
 class TDataSetModel;
 class TDataSource;
@@ -74,3 +77,5 @@ private:
     QStringList m_lines;
     TDataSetModel *m_model = nullptr;
 };
+
+} // namespace korva

@@ -1,15 +1,15 @@
-#include "C_PesquisaGlobal.h"
+#include "framework/search/C_PesquisaGlobal.h"
 
-#include "DbExceptions.h"
-#include "ExceptionHandler.h"
-#include "C_FiltroGlobal.h"
-#include "FilterSql.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/search/C_FiltroGlobal.h"
+#include "framework/search/FilterSql.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
+
+namespace korva {
 
 using namespace korva::search;
 
@@ -305,3 +307,5 @@ void OrdenarGridPorColuna(TQuery *query, const QString &fieldName)
         Abort();
     }
 }
+
+} // namespace korva

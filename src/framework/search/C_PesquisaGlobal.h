@@ -16,12 +16,14 @@
 // references (created at module start-up in the order F_PesquisaGlobal,
 // F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report).
 
-#include "SearchCommon.h"
+#include "framework/search/SearchCommon.h"
 
 #include <QVariantList>
 
 class QLabel;
 class QTableView;
+
+namespace korva {
 
 class TF_PesquisaGlobal : public TF_PesquisaBase
 {
@@ -73,6 +75,8 @@ qsizetype PosicaoClausulaExterna(const QString &sql, const QString &clausula);
 void OrdenarGridPorColuna(QTableView *grid, int column);
 void OrdenarGridPorColuna(TQuery *query, const QString &fieldName);
 
-#include "C_PesquisaGlobal2.h"
-#include "C_PesquisaGlobal5.h"
-#include "C_PesquisaGlobal5Report.h"
+} // namespace korva
+
+#include "framework/search/C_PesquisaGlobal2.h"
+#include "framework/search/C_PesquisaGlobal5.h"
+#include "framework/search/C_PesquisaGlobal5Report.h"

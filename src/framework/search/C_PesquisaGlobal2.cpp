@@ -1,9 +1,9 @@
-#include "C_PesquisaGlobal2.h"
-#include "C_PesquisaGlobal5.h"
+#include "framework/search/C_PesquisaGlobal2.h"
+#include "framework/search/C_PesquisaGlobal5.h"
 
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "TField.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+
+namespace korva {
 
 using namespace korva::search;
 
@@ -101,3 +103,5 @@ void TF_PesquisaGlobal5::hideRowIdColumns()
         if (isRowId(f->FieldName()))
             f->SetVisible(false);
 }
+
+} // namespace korva

@@ -10,7 +10,9 @@
 // >=, <>. The typed word always travels as a bound parameter; the searched column is one
 // of the statement's own columns, written as a quoted identifier.
 
-#include "SearchCommon.h"
+#include "framework/search/SearchCommon.h"
+
+namespace korva {
 
 class TF_PesquisaGlobal2 : public TF_PesquisaWrapped
 {
@@ -32,3 +34,5 @@ protected:
 };
 
 extern TF_PesquisaGlobal2 *F_PesquisaGlobal2;
+
+} // namespace korva

@@ -5,7 +5,9 @@
 // Operators of the list, by 1-based position: Iniciado, Finalizado, Contendo, =, <, <=, >,
 // >=, <>.
 
-#include "C_PesquisaGlobal2.h"
+#include "framework/search/C_PesquisaGlobal2.h"
+
+namespace korva {
 
 class TF_PesquisaGlobal5 : public TF_PesquisaGlobal2
 {
@@ -23,3 +25,5 @@ protected:
 };
 
 extern TF_PesquisaGlobal5 *F_PesquisaGlobal5;
+
+} // namespace korva

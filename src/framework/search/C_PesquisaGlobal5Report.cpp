@@ -1,13 +1,13 @@
-#include "C_PesquisaGlobal5Report.h"
+#include "framework/search/C_PesquisaGlobal5Report.h"
 
-#include "DbExceptions.h"
-#include "ExceptionHandler.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace korva {
 
 using namespace korva::search;
 
@@ -424,3 +426,5 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent *e)
     // modal loop that is about to start.
     QTimer::singleShot(0, this, [this] { RunGuarded([this] { B_PesquisaClick(); }); });
 }
+
+} // namespace korva

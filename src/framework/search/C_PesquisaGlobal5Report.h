@@ -11,12 +11,14 @@
 // sets all it needs before each Open. In multi-select mode the caller's first column must
 // be SEL (0 or 1); marks stay in the dialog's memory and never reach the database.
 
-#include "SearchCommon.h"
+#include "framework/search/SearchCommon.h"
 
 #include <QColor>
 #include <optional>
 
 class QCheckBox;
+
+namespace korva {
 
 struct TParametrosPesquisa
 {
@@ -84,3 +86,5 @@ private:
 };
 
 extern TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;
+
+} // namespace korva

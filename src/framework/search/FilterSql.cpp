@@ -1,16 +1,18 @@
-#include "FilterSql.h"
+#include "framework/search/FilterSql.h"
 
-#include "DbExceptions.h"
-#include "TDatabase.h"
-#include "TDataSet.h"
-#include "TParams.h"
+#include "data/DbExceptions.h"
+#include "data/TDatabase.h"
+#include "data/TDataSet.h"
+#include "data/TParams.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
 
-namespace korva::search {
+namespace korva {
+
+namespace search {
 
 namespace {
 // Texts are marked with QT_TRANSLATE_NOOP at their call so that lupdate files them here.
@@ -185,4 +187,6 @@ void RestoreParamsByPosition(TQuery *query, const QVector<TParametroSalvo> &para
     }
 }
 
-} // namespace korva::search
+} // namespace search
+
+} // namespace korva

@@ -3,16 +3,18 @@
 // their place in the statement, and the read-only scope in which a filter's statement is
 // tried and reopened (a criterion may select, never change data).
 
-#include "DbTypes.h"
+#include "data/DbTypes.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+namespace korva {
+
 class TDatabase;
 class TQuery;
 
-namespace korva::search {
+namespace search {
 
 // Kind of literal a column takes.
 enum class ValueClass { Text, DateTime, Number, Boolean, Time };
@@ -72,4 +74,6 @@ void RestoreParamsByName(TQuery *query, const QVector<TParametroSalvo> &params);
 // By position.
 void RestoreParamsByPosition(TQuery *query, const QVector<TParametroSalvo> &params);
 
-} // namespace korva::search
+} // namespace search
+
+} // namespace korva

@@ -1,16 +1,18 @@
 // Connects the list templates' "&Filtro" and AplicaFiltro to the filter builders.
 
-#include "C_FiltroGlobal.h"
-#include "C_FiltroGlobal2.h"
-#include "C_EntryGrid.h"
+#include "framework/search/C_FiltroGlobal.h"
+#include "framework/search/C_FiltroGlobal2.h"
+#include "framework/C_EntryGrid.h"
 
-#include "DbExceptions.h"
-#include "MessageService.h"
-#include "TDataSet.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "framework/MessageService.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
 
 #include <QPlainTextEdit>
 #include <memory>
+
+namespace korva {
 
 using namespace korva::search;
 
@@ -124,3 +126,5 @@ void InstalaFiltrosNasListas()
     TF_EntryGrid2::SetAplicaFiltroRunner(runAplicaFiltro);
     TF_EntryGrid5::SetFiltroGlobal2Runner(runFiltroGlobal2);
 }
+
+} // namespace korva

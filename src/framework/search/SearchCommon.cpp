@@ -1,13 +1,13 @@
-#include "SearchCommon.h"
+#include "framework/search/SearchCommon.h"
 
-#include "DbExceptions.h"
-#include "MessageService.h"
-#include "TParams.h"
-#include "ExceptionHandler.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "framework/MessageService.h"
+#include "data/TParams.h"
+#include "framework/ExceptionHandler.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +30,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace korva::search {
+namespace korva {
+
+namespace search {
 
 QString QuoteIdent(const QString &name)
 {
@@ -102,7 +104,7 @@ bool EnterKeyFilter::eventFilter(QObject *, QEvent *e)
     return true;
 }
 
-} // namespace korva::search
+} // namespace search
 
 using namespace korva::search;
 
@@ -587,3 +589,5 @@ void TF_PesquisaWrapped::showEvent(QShowEvent *e)
         DBGrid1->setFocus();
     }
 }
+
+} // namespace korva

@@ -21,6 +21,9 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
+
+namespace korva {
+
 class TDataSource;
 class TDataSetModel;
 class TQuery;
@@ -28,7 +31,7 @@ class TQuery;
 // Style of a search dialog: list only, or with the search panel.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 
-namespace korva::search {
+namespace search {
 
 inline const QString MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
 inline const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
@@ -73,7 +76,7 @@ using InputResponder = std::function<bool(const QString &caption, const QString 
 void SetInputResponder(InputResponder responder);
 bool InputQuery(const QString &caption, const QString &prompt, QString &value, QWidget *parent = nullptr);
 
-} // namespace korva::search
+} // namespace search
 
 // Base of the four search dialogs: a plain top-level form captioned "Pesquisa ".
 class TF_PesquisaBase : public QDialog
@@ -187,3 +190,5 @@ protected:
     QAction *m_cancelAction = nullptr;
     QAction *m_localizarAction = nullptr;
 };
+
+} // namespace korva

@@ -1,8 +1,10 @@
-#include "ProcessListSql.h"
+#include "purchasing/processes/ProcessListSql.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <iterator>
+
+namespace korva {
 
 namespace ProcessList {
 
@@ -135,3 +137,5 @@ QString SqlMaintable()
 }
 
 } // namespace ProcessList
+
+} // namespace korva

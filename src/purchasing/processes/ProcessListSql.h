@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace korva {
+
 namespace ProcessList {
 
 // Key of the IN-list that carries the statuses the list shows.
@@ -34,3 +36,5 @@ bool PermiteEnviarOrdens(int codigo);
 QString CorCotacoes(int encerradas, int total);
 
 } // namespace ProcessList
+
+} // namespace korva

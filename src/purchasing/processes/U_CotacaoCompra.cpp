@@ -1,17 +1,17 @@
-#include "U_CotacaoCompra.h"
-#include "ModuleQuery.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/ModuleQuery.h"
 
-#include "DbExceptions.h"
-#include "ExceptionHandler.h"
-#include "GlobalRoutines.h"
-#include "MessageService.h"
-#include "ProcessListSql.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TUpdateSQL.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "WebLinkClient.h"
+#include "data/DbExceptions.h"
+#include "framework/ExceptionHandler.h"
+#include "module/GlobalRoutines.h"
+#include "framework/MessageService.h"
+#include "purchasing/processes/ProcessListSql.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TUpdateSQL.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/processes/WebLinkClient.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace korva {
 
 TF_CotacaoCompra *F_CotacaoCompra = nullptr;
 
@@ -753,3 +755,5 @@ void TF_CotacaoCompra::showEvent(QShowEvent *e)
     else
         TF_EntryGrid2::showEvent(e);
 }
+
+} // namespace korva

@@ -10,8 +10,8 @@
 // number, id_cotacao_compra, codigo_empresa, status), the current row of Q_Empresa,
 // Q_Parametros and URLcriptografado; they refresh the list with B_LocalizaClick().
 
-#include "C_EntryGrid.h"
-#include "DBControls.h"
+#include "framework/C_EntryGrid.h"
+#include "data/DBControls.h"
 
 #include <QList>
 #include <functional>
@@ -21,6 +21,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTableView;
+
+namespace korva {
+
 class TDataSetModel;
 class TDataSource;
 class TQuery;
@@ -144,3 +147,5 @@ private:
 
 // The open list (the latest one created); cleared when that list is deleted.
 extern TF_CotacaoCompra *F_CotacaoCompra;
+
+} // namespace korva

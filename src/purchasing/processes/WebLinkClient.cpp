@@ -1,6 +1,6 @@
-#include "WebLinkClient.h"
+#include "purchasing/processes/WebLinkClient.h"
 
-#include "ModuleSettings.h"
+#include "module/ModuleSettings.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -11,6 +11,8 @@
 #include <QUrl>
 
 #include <stdexcept>
+
+namespace korva {
 
 WebServiceCredentials ReadWebServiceCredentials()
 {
@@ -67,3 +69,5 @@ QString FetchQuotedToken(const QString &url, const WebServiceCredentials &creden
         throw std::runtime_error("web process answer too short");
     return text.mid(1, text.size() - 2);
 }
+
+} // namespace korva

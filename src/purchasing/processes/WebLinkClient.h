@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace korva {
+
 struct WebServiceCredentials
 {
     QString user;
@@ -23,3 +25,5 @@ WebServiceCredentials ReadWebServiceCredentials();
 // time-out (timeoutMs) or an answer too short to hold a quoted token (fewer than three
 // characters).
 QString FetchQuotedToken(const QString &url, const WebServiceCredentials &credentials, int timeoutMs = 5000);
+
+} // namespace korva

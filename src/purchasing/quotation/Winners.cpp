@@ -1,13 +1,15 @@
-#include "Winners.h"
+#include "purchasing/quotation/Winners.h"
 
-#include "DbExceptions.h"
-#include "TDataSet.h"
-#include "TDatabase.h"
-#include "TField.h"
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
 
 #include <QCoreApplication>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 namespace TextosVencedor {
 
@@ -91,8 +93,7 @@ struct Consulta
 
 VencedoresCotacao::VencedoresCotacao(double idCotacaoCompra, QString banco)
     : m_id(idCotacaoCompra), m_banco(std::move(banco))
-{
-}
+{ }
 
 bool VencedoresCotacao::ExisteVencedor() const
 {
@@ -272,7 +273,8 @@ void VencedoresCotacao::Cancela(const std::function<void()> &naTransacao)
     EmTransacao([&] {
         TQuery p;
         p.SetDatabaseName(m_banco);
-        p.SQL.SetText(QStringLiteral("call korva_mat_pkg_cotacao_compra.cancelar_apuracao_vencedor( :id_cotacao_compra )"));
+        p.SQL.SetText(
+            QStringLiteral("call korva_mat_pkg_cotacao_compra.cancelar_apuracao_vencedor( :id_cotacao_compra )"));
         p.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(m_id);
         p.ExecSQL();
         if (naTransacao)
@@ -280,4 +282,6 @@ void VencedoresCotacao::Cancela(const std::function<void()> &naTransacao)
     });
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

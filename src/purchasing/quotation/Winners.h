@@ -10,7 +10,9 @@
 #include <QVariant>
 #include <functional>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 // The texts of winner selection, translated in the workspace's context.
 namespace TextosVencedor {
@@ -80,4 +82,6 @@ private:
     QString m_banco;
 };
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -1,4 +1,6 @@
-#include "MaterialQuery.h"
+#include "purchasing/workspace/MaterialQuery.h"
+
+namespace korva {
 
 namespace MaterialQuery {
 
@@ -227,3 +229,5 @@ QStringList Montar(int n)
 }
 
 } // namespace MaterialQuery
+
+} // namespace korva

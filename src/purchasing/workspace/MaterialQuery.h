@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace korva {
+
 namespace MaterialQuery {
 
 // Column families of a supplier position, in the order of the statement.
@@ -24,3 +26,5 @@ QStringList Montar(int n);
 QString Coluna(const QString &familia, int posicao);
 
 } // namespace MaterialQuery
+
+} // namespace korva

@@ -1,26 +1,26 @@
-#include "U_CotacaoCompraDetalhe.h"
-#include "ModuleQuery.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/ModuleQuery.h"
 
-#include "C_PesquisaGlobal2.h"
-#include "DBControls.h"
-#include "DbExceptions.h"
-#include "ExceptionHandler.h"
-#include "GlobalRoutines.h"
-#include "MaterialQuery.h"
-#include "AdicionaParticipantes.h"
-#include "AdicionaSolicitacoes.h"
-#include "MaterialValuation.h"
-#include "SupplierConditions.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TUpdateSQL.h"
-#include "U_CotacaoCompra.h"
-#include "U_Loading.h"
-#include "FocusEvents.h"
-#include "SupplierPanel.h"
-#include "WorkspaceGrid.h"
+#include "framework/search/C_PesquisaGlobal2.h"
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "framework/ExceptionHandler.h"
+#include "module/GlobalRoutines.h"
+#include "purchasing/workspace/MaterialQuery.h"
+#include "purchasing/dialogs/participants/AdicionaParticipantes.h"
+#include "purchasing/dialogs/requests/AdicionaSolicitacoes.h"
+#include "purchasing/workspace/valuation/MaterialValuation.h"
+#include "purchasing/workspace/conditions/SupplierConditions.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TUpdateSQL.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "framework/U_Loading.h"
+#include "framework/FocusEvents.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
+
+namespace korva {
 
 TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe = nullptr;
 
@@ -998,3 +1000,5 @@ void TF_CotacaoCompraDetalhe::showEvent(QShowEvent *e)
     else
         TF_DetailGrid2::showEvent(e);
 }
+
+} // namespace korva

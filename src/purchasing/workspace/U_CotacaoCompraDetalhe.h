@@ -13,9 +13,9 @@
 // The supplier panels are placed in ScrollBox1 by position; FUltimoIndiceFornecedorCriado
 // tells how many positions have their components.
 
-#include "C_DetailGrid.h"
-#include "TDataSource.h"
-#include "DbTypes.h"
+#include "framework/C_DetailGrid.h"
+#include "data/TDataSource.h"
+#include "data/DbTypes.h"
 
 #include <QHash>
 #include <QList>
@@ -29,6 +29,11 @@ class QScrollArea;
 class QTableView;
 class QTimer;
 class QWidget;
+class QAbstractButton;
+class QKeyEvent;
+
+namespace korva {
+
 class TDataSet;
 class TDataSetModel;
 class TDataSource;
@@ -38,14 +43,12 @@ class TDBText;
 class TF_Loading;
 class TQuery;
 class TUpdateSQL;
-class QAbstractButton;
-class QKeyEvent;
-namespace korva::purchasing {
+namespace purchasing {
 class TcxGridDBTableView;
 class TcxGridColumn;
 class TcxHintStyleController;
 struct TcxStyle;
-} // namespace korva::purchasing
+} // namespace purchasing
 
 class TF_CotacaoCompraDetalhe : public TF_DetailGrid2
 {
@@ -243,3 +246,5 @@ private:
 
 // The workspace of the open list; cleared when it is deleted.
 extern TF_CotacaoCompraDetalhe *F_CotacaoCompraDetalhe;
+
+} // namespace korva

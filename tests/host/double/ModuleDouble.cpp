@@ -14,7 +14,7 @@
 //
 // KORVA_HOST_DOUBLE_HANG=1 keeps the non-modal window open until the host is killed.
 
-#include "HandleRegistry.h"
+#include "data/HandleRegistry.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,6 +25,8 @@
 #include <libpq-fe.h>
 
 #include <cstdint>
+
+using namespace korva;
 
 namespace {
 

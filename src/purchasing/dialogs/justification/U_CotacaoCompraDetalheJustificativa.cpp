@@ -1,17 +1,19 @@
-#include "U_CotacaoCompraDetalheJustificativa.h"
+#include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
 
-#include "DbExceptions.h"
-#include "GlobalRoutines.h"
-#include "MessageService.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "data/DbExceptions.h"
+#include "module/GlobalRoutines.h"
+#include "framework/MessageService.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace korva {
 
 TF_CotacaoCompraDetalheJustificativa *F_CotacaoCompraDetalheJustificativa = nullptr;
 
@@ -211,3 +213,5 @@ void TF_CotacaoCompraDetalheJustificativa::B_OKClick()
     }
     TFilter::B_OKClick();
 }
+
+} // namespace korva

@@ -10,12 +10,15 @@
 // v_informouJustificativa is set to 0 when the dialog is created and to 1 when a
 // justification was accepted; the opener reads it after the dialog closed.
 
-#include "C_Filter.h"
+#include "framework/C_Filter.h"
 
 #include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
+
+namespace korva {
+
 class TDataSet;
 
 class TF_CotacaoCompraDetalheJustificativa : public TFilter
@@ -56,3 +59,5 @@ private:
 
 // The open instance (null when none).
 extern TF_CotacaoCompraDetalheJustificativa *F_CotacaoCompraDetalheJustificativa;
+
+} // namespace korva

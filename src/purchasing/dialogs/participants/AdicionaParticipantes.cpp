@@ -1,19 +1,21 @@
-#include "AdicionaParticipantes.h"
+#include "purchasing/dialogs/participants/AdicionaParticipantes.h"
 
-#include "ExceptionHandler.h"
-#include "ModalService.h"
-#include "SupplierConditions.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheParticipante.h"
-#include "U_Loading.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/ModalService.h"
+#include "purchasing/workspace/conditions/SupplierConditions.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/participants/U_CotacaoCompraDetalheParticipante.h"
+#include "framework/U_Loading.h"
 
 #include <QPointer>
 #include <exception>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 namespace {
 
@@ -86,4 +88,6 @@ void AdicionaParticipantes(TF_CotacaoCompraDetalhe *w)
     RunGuarded([w] { adiciona(w); });
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -1,8 +1,13 @@
 #pragma once
+
+namespace korva {
+
 // "Incluir Participante": the participant dialog and the steps around it.
 
 class TF_CotacaoCompraDetalhe;
 
-namespace korva::purchasing {
+namespace purchasing {
 void AdicionaParticipantes(TF_CotacaoCompraDetalhe *w);
 }
+
+} // namespace korva

@@ -1,16 +1,18 @@
-#include "AlteraParticipante.h"
+#include "purchasing/dialogs/participants/AlteraParticipante.h"
 
-#include "ExceptionHandler.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheFornecedor.h"
+#include "framework/ExceptionHandler.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/participants/U_CotacaoCompraDetalheFornecedor.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <exception>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 namespace {
 
@@ -57,4 +59,6 @@ void AlteraParticipante(TF_CotacaoCompraDetalhe *w, int n)
     RunGuarded([w, n] { altera(w, n); });
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

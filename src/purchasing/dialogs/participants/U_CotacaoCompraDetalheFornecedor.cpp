@@ -1,12 +1,12 @@
-#include "U_CotacaoCompraDetalheFornecedor.h"
+#include "purchasing/dialogs/participants/U_CotacaoCompraDetalheFornecedor.h"
 
-#include "DBControls.h"
-#include "DbExceptions.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "TUpdateSQL.h"
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QValidator>
+
+namespace korva {
 
 TF_CotacaoCompraDetalheFornecedor *F_CotacaoCompraDetalheFornecedor = nullptr;
 
@@ -286,3 +288,5 @@ void TF_CotacaoCompraDetalheFornecedor::closeEvent(QCloseEvent *e)
     e->accept();
     done(m_closeResult);
 }
+
+} // namespace korva

@@ -10,9 +10,12 @@
 // Q_Fornecedor caches its change and applies nothing itself (its modify statement is
 // empty): its after-post step (Q_FornecedorAfterPost) does the writing. Closing asks nothing.
 
-#include "C_DetailGrid.h"
+#include "framework/C_DetailGrid.h"
 
 class QLabel;
+
+namespace korva {
+
 class TDataSet;
 class TDataSource;
 class TDBEdit;
@@ -61,3 +64,5 @@ private:
 };
 
 extern TF_CotacaoCompraDetalheFornecedor *F_CotacaoCompraDetalheFornecedor;
+
+} // namespace korva

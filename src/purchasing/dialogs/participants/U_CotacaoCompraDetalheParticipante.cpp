@@ -1,16 +1,16 @@
-#include "U_CotacaoCompraDetalheParticipante.h"
+#include "purchasing/dialogs/participants/U_CotacaoCompraDetalheParticipante.h"
 
-#include "DbExceptions.h"
-#include "ExceptionHandler.h"
-#include "GlobalRoutines.h"
-#include "MessageService.h"
-#include "SearchCommon.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_Loading.h"
+#include "data/DbExceptions.h"
+#include "framework/ExceptionHandler.h"
+#include "module/GlobalRoutines.h"
+#include "framework/MessageService.h"
+#include "framework/search/SearchCommon.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "framework/U_Loading.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,6 +24,8 @@
 #include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
+
+namespace korva {
 
 using korva::search::LastLineContaining;
 using korva::search::MarcadorOrderBy;
@@ -608,3 +610,5 @@ void TF_CotacaoCompraDetalheParticipante::B_OKClick()
     lista->EnableControls();
     TFilter::B_OKClick();
 }
+
+} // namespace korva

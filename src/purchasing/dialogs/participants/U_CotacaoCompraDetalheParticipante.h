@@ -17,7 +17,7 @@
 // Searches rewrite the lines between the statement markers "/* Clausula WHERE */" and
 // "/* Clausula ORDER BY */"; the typed word is always the bound parameter pParametro.
 
-#include "C_Filter.h"
+#include "framework/C_Filter.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,6 +27,9 @@ class QGroupBox;
 class QLineEdit;
 class QTableView;
 class QToolButton;
+
+namespace korva {
+
 class TDataSetModel;
 class TDataSource;
 class TF_CotacaoCompraDetalhe;
@@ -99,3 +102,5 @@ private:
 };
 
 extern TF_CotacaoCompraDetalheParticipante *F_CotacaoCompraDetalheParticipante;
+
+} // namespace korva

@@ -1,14 +1,16 @@
-#include "AdicionaSolicitacoes.h"
+#include "purchasing/dialogs/requests/AdicionaSolicitacoes.h"
 
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheSolicitacao.h"
-#include "U_Loading.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/requests/U_CotacaoCompraDetalheSolicitacao.h"
+#include "framework/U_Loading.h"
 
 #include <memory>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 void AdicionaSolicitacoes(TF_CotacaoCompraDetalhe *w)
 {
@@ -31,4 +33,6 @@ void AdicionaSolicitacoes(TF_CotacaoCompraDetalhe *w)
     ShowModal(dlg.get());
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

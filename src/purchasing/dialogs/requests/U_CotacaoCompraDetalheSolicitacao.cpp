@@ -1,21 +1,21 @@
-#include "U_CotacaoCompraDetalheSolicitacao.h"
-#include "ModuleQuery.h"
+#include "purchasing/dialogs/requests/U_CotacaoCompraDetalheSolicitacao.h"
+#include "purchasing/ModuleQuery.h"
 
-#include "C_FiltroGlobal.h"
-#include "C_PesquisaGlobal.h"
-#include "DbExceptions.h"
-#include "ExceptionHandler.h"
-#include "FilterSql.h"
-#include "MessageService.h"
-#include "SearchCommon.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TField.h"
-#include "TUpdateSQL.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_Loading.h"
+#include "framework/search/C_FiltroGlobal.h"
+#include "framework/search/C_PesquisaGlobal.h"
+#include "data/DbExceptions.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/search/FilterSql.h"
+#include "framework/MessageService.h"
+#include "framework/search/SearchCommon.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "framework/U_Loading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +32,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace korva {
 
 TF_CotacaoCompraDetalheSolicitacao *F_CotacaoCompraDetalheSolicitacao = nullptr;
 
@@ -919,3 +921,5 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
     if (!interrompida || anexadas > 0)
         recalculaFornecedores();
 }
+
+} // namespace korva

@@ -15,7 +15,7 @@
 // Every value reaches the statements as a bound parameter; the filter builder's statement
 // runs read-only (AplicaFiltroGlobal).
 
-#include "C_Filter.h"
+#include "framework/C_Filter.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -25,6 +25,9 @@ class QComboBox;
 class QLabel;
 class QTableView;
 class QToolButton;
+
+namespace korva {
+
 class TDataSetModel;
 class TDataSource;
 class TF_CotacaoCompraDetalhe;
@@ -127,3 +130,5 @@ private:
 };
 
 extern TF_CotacaoCompraDetalheSolicitacao *F_CotacaoCompraDetalheSolicitacao;
+
+} // namespace korva

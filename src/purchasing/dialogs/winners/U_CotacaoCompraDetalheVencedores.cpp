@@ -1,15 +1,15 @@
-#include "U_CotacaoCompraDetalheVencedores.h"
+#include "purchasing/dialogs/winners/U_CotacaoCompraDetalheVencedores.h"
 
-#include "DbExceptions.h"
-#include "DecimalExato.h"
-#include "GlobalRoutines.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "TDataSetModel.h"
-#include "TDataSource.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheVencedoresJustificativa.h"
+#include "data/DbExceptions.h"
+#include "purchasing/workspace/valuation/DecimalExato.h"
+#include "module/GlobalRoutines.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "data/TDataSetModel.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/winners/U_CotacaoCompraDetalheVencedoresJustificativa.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -19,11 +19,13 @@
 #include <QVBoxLayout>
 #include <memory>
 
+namespace korva {
+
 TF_CotacaoCompraDetalheVencedores *F_CotacaoCompraDetalheVencedores = nullptr;
 
 using korva::purchasing::DecimalExato;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 // The winner list's grid: "Código", "Fornecedor", "Quantidade" (typed) and "Vencedor" (a
 // check box that posts its row at once); winners' rows in light cyan.
@@ -92,8 +94,7 @@ public:
                 ds->GotoRow(index.row());
                 if (ds->CurrentRow() != index.row() || !DataSource()->Edit())
                     return false;
-                ds->FieldByName(QStringLiteral("VENCEDOR"))
-                    ->SetAsInteger(value.toInt() == Qt::Checked ? 1 : 0);
+                ds->FieldByName(QStringLiteral("VENCEDOR"))->SetAsInteger(value.toInt() == Qt::Checked ? 1 : 0);
                 ds->Post();
                 emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
                 return true;
@@ -125,7 +126,7 @@ private:
     }
 };
 
-} // namespace korva::purchasing
+} // namespace purchasing
 
 namespace {
 
@@ -177,7 +178,9 @@ TF_CotacaoCompraDetalheVencedores::TF_CotacaoCompraDetalheVencedores(QWidget *pa
         Q_Vencedores->ParamByName(QString::fromLatin1(p))->SetDataType(ftFloat);
     // Kept in the cache only: each posted row is written by its own statement below.
     Q_Vencedores->SetCachedUpdates(true);
-    Q_Vencedores->AfterPost = [this](TDataSet *) { Q_VencedoresAfterPost(); };
+    Q_Vencedores->AfterPost = [this](TDataSet *) {
+        Q_VencedoresAfterPost();
+    };
     DS_Vencedores = new TDataSource(this);
     DS_Vencedores->SetName(QStringLiteral("DS_Vencedores"));
     DS_Vencedores->SetDataSet(Q_Vencedores);
@@ -340,8 +343,8 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick()
             if (Q_Vencedores->FieldByName(QStringLiteral("vencedor"))->AsInteger() == 1) {
                 InsereClausulaIn(0, id);
                 InsereClausulaIn(1, codigoMaterial);
-                vencedores_atuais += Q_Vencedores->FieldByName(QStringLiteral("codigo_fornecedor"))->AsString()
-                    + QStringLiteral(", ");
+                vencedores_atuais +=
+                    Q_Vencedores->FieldByName(QStringLiteral("codigo_fornecedor"))->AsString() + QStringLiteral(", ");
                 Q_Conversao->Close();
                 Q_Conversao->ParamByName(QStringLiteral("codigo_material"))->SetAsFloat(codigoMaterial.toDouble());
                 Q_Conversao->ParamByName(QStringLiteral("unidade_medida"))
@@ -367,3 +370,5 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick()
     auto justificativa = std::make_unique<TF_CotacaoCompraDetalheVencedoresJustificativa>(this);
     ShowModal(justificativa.get());
 }
+
+} // namespace korva

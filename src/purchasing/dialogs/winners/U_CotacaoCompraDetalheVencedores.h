@@ -10,13 +10,16 @@
 // converted to the request unit, add up to more than the requested quantity, that
 // quantity must be justified too.
 
-#include "C_Filter.h"
+#include "framework/C_Filter.h"
 
 class QTableView;
+
+namespace korva {
+
 class TDataSource;
 class TQuery;
 
-namespace korva::purchasing {
+namespace purchasing {
 class ModeloVencedores;
 }
 
@@ -62,3 +65,5 @@ private:
 
 // The open instance (null when none).
 extern TF_CotacaoCompraDetalheVencedores *F_CotacaoCompraDetalheVencedores;
+
+} // namespace korva

@@ -1,12 +1,12 @@
-#include "U_CotacaoCompraDetalheVencedoresJustificativa.h"
+#include "purchasing/dialogs/winners/U_CotacaoCompraDetalheVencedoresJustificativa.h"
 
-#include "DbExceptions.h"
-#include "GlobalRoutines.h"
-#include "MessageService.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheVencedores.h"
+#include "data/DbExceptions.h"
+#include "module/GlobalRoutines.h"
+#include "framework/MessageService.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/winners/U_CotacaoCompraDetalheVencedores.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace korva {
 
 TF_CotacaoCompraDetalheVencedoresJustificativa *F_CotacaoCompraDetalheVencedoresJustificativa = nullptr;
 
@@ -121,8 +123,8 @@ void TF_CotacaoCompraDetalheVencedoresJustificativa::B_OKClick()
 {
     TF_CotacaoCompraDetalheVencedores *lista = Lista();
     if (lista->vencedor && Memo1->toPlainText().trimmed().isEmpty()) {
-        ShowError(tr("É necessário informar a justificativa por adicionar/remover vencedores no Processo de Compra!"),
-            this);
+        ShowError(
+            tr("É necessário informar a justificativa por adicionar/remover vencedores no Processo de Compra!"), this);
         Memo1->setFocus();
         return;
     }
@@ -147,8 +149,8 @@ void TF_CotacaoCompraDetalheVencedoresJustificativa::B_OKClick()
         p.ParamByName(QStringLiteral("justificativa"))->SetAsMemo(Memo1->toPlainText());
         p.ExecSQL();
         GravaLogAuditoria(QStringLiteral("(Alteração) Adicionado/Removido Vencedor no Processo de Compra: ")
-                + processo->FieldByName(QStringLiteral("processo_compra"))->AsString()
-                + QStringLiteral(" (Material: ") + material->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsString()
+                + processo->FieldByName(QStringLiteral("processo_compra"))->AsString() + QStringLiteral(" (Material: ")
+                + material->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsString()
                 + QStringLiteral(" - Vencedor(es) Anterior(es): ") + lista->vencedores_anteriores
                 + QStringLiteral(" - Vencedores Atuais: ") + lista->vencedores_atuais + QStringLiteral(")"),
             QStringLiteral("UPDATE"), QStringLiteral("F_CotacaoCompraDetalheVencedoresJustificativa"));
@@ -182,3 +184,5 @@ void TF_CotacaoCompraDetalheVencedoresJustificativa::B_OKClick()
         material->Locate(QStringLiteral("codigo_material"), codigo);
     TFilter::B_OKClick();
 }
+
+} // namespace korva

@@ -7,10 +7,12 @@
 // then refreshes the workspace's matrix. While the quantity text is asked for, the
 // dialog cannot be cancelled.
 
-#include "C_Filter.h"
+#include "framework/C_Filter.h"
 
 class QGroupBox;
 class QPlainTextEdit;
+
+namespace korva {
 
 class TF_CotacaoCompraDetalheVencedoresJustificativa : public TFilter
 {
@@ -40,3 +42,5 @@ private:
 
 // The open instance (null when none).
 extern TF_CotacaoCompraDetalheVencedoresJustificativa *F_CotacaoCompraDetalheVencedoresJustificativa;
+
+} // namespace korva

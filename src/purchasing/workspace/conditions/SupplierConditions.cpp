@@ -1,20 +1,20 @@
-#include "SupplierConditions.h"
+#include "purchasing/workspace/conditions/SupplierConditions.h"
 
-#include "AlteraParticipante.h"
-#include "C_PesquisaGlobal2.h"
-#include "DBControls.h"
-#include "DbExceptions.h"
-#include "DecimalExato.h"
-#include "ExceptionHandler.h"
-#include "FocusEvents.h"
-#include "GlobalRoutines.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/participants/AlteraParticipante.h"
+#include "framework/search/C_PesquisaGlobal2.h"
+#include "data/DBControls.h"
+#include "data/DbExceptions.h"
+#include "purchasing/workspace/valuation/DecimalExato.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/FocusEvents.h"
+#include "module/GlobalRoutines.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,7 +37,9 @@
 #include <memory>
 #include <vector>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 namespace {
 
 // Texts belong to the workspace's translation context.
@@ -864,4 +866,6 @@ void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, int n)
     desabilita(c("btnObservacao"), kHintObservacao);
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -21,9 +21,11 @@
 #include <QString>
 #include <functional>
 
+namespace korva {
+
 class TF_CotacaoCompraDetalhe;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, int n);
 
@@ -48,4 +50,6 @@ QString NomeArquivoAnexo(const QString &nome);
 using AbridorDocumento = std::function<bool(const QString &caminho)>;
 void SetAbridorDocumento(AbridorDocumento abridor);
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -2,20 +2,22 @@
 // row being typed, Enter, winner highlighting, cell hints, leaving a grid and no new rows.
 // Every handler does nothing while the matrix is being reopened (FConsultandoMaterial).
 
-#include "U_CotacaoCompraDetalhe.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
-#include "DbFormat.h"
-#include "ExceptionHandler.h"
-#include "FocusEvents.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "WorkspaceGrid.h"
+#include "data/DbFormat.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/FocusEvents.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
+
+namespace korva {
 
 using korva::purchasing::EstiloGrade;
 using korva::purchasing::TcxGridColumn;
@@ -264,3 +266,5 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterInsert(TDataSet *DataSet)
     // an insertion through a grid is discarded at once
     DataSet->Delete();
 }
+
+} // namespace korva

@@ -1,9 +1,9 @@
-#include "WorkspaceGrid.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include "FormBase.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TField.h"
+#include "framework/FormBase.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TField.h"
 
 #include <QResizeEvent>
 #include <QApplication>
@@ -15,7 +15,9 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 QColor CorWindows(quint32 bgr)
 {
@@ -538,4 +540,6 @@ void SetObservadorTeclaSistema(std::function<void(int)> observer)
     observadorTecla() = std::move(observer);
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -5,7 +5,7 @@
 // cell, hidden selection and no focus rectangle; the named styles of the matrix; the hint
 // window shown over a cell; and the keyboard input of the window system (Tab key-down).
 
-#include "TDataSetModel.h"
+#include "data/TDataSetModel.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,10 +19,13 @@
 class QKeyEvent;
 class QLabel;
 class QTimer;
+
+namespace korva {
+
 class TDataSource;
 class TField;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 // A colour given as a Windows colour value (0x00BBGGRR).
 QColor CorWindows(quint32 bgr);
@@ -176,4 +179,6 @@ private:
 void EnviaTeclaSistema(int key, QWidget *target);
 void SetObservadorTeclaSistema(std::function<void(int)> observer);
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

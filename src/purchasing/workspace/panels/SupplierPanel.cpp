@@ -3,24 +3,24 @@
 // ScrollBox1 (header, grid over the shared matrix, conditions editors, attachment and
 // buttons), found again by name ("_" n appended to the template name).
 
-#include "SupplierPanel.h"
-#include "ModuleQuery.h"
+#include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/ModuleQuery.h"
 
-#include "DBControls.h"
-#include "ExceptionHandler.h"
-#include "FocusEvents.h"
-#include "GlobalRoutines.h"
-#include "MessageService.h"
-#include "SupplierConditions.h"
-#include "TDataSet.h"
-#include "TDataSource.h"
-#include "TDatabase.h"
-#include "TField.h"
-#include "TUpdateSQL.h"
-#include "U_CotacaoCompra.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_Loading.h"
-#include "WorkspaceGrid.h"
+#include "data/DBControls.h"
+#include "framework/ExceptionHandler.h"
+#include "framework/FocusEvents.h"
+#include "module/GlobalRoutines.h"
+#include "framework/MessageService.h"
+#include "purchasing/workspace/conditions/SupplierConditions.h"
+#include "data/TDataSet.h"
+#include "data/TDataSource.h"
+#include "data/TDatabase.h"
+#include "data/TField.h"
+#include "data/TUpdateSQL.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "framework/U_Loading.h"
+#include "purchasing/workspace/grid/WorkspaceGrid.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -44,10 +44,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace korva {
+
 using korva::purchasing::TcxGridColumn;
 using korva::purchasing::TcxGridDBTableView;
 
-namespace korva::purchasing::paineis {
+namespace purchasing::paineis {
 
 const QList<LinhaCondicao> &LinhasCondicoes()
 {
@@ -200,7 +202,7 @@ QWidget *CriaLegendaCondicoes(QWidget *parent)
     return painel;
 }
 
-} // namespace korva::purchasing::paineis
+} // namespace purchasing::paineis
 
 using namespace korva::purchasing;
 using namespace korva::purchasing::paineis;
@@ -1224,3 +1226,5 @@ void TF_CotacaoCompraDetalhe::ajustaLargurasPaineis()
     if (ScrollBox1 && x > 0)
         ScrollBox1->widget()->setMinimumWidth(x);
 }
+
+} // namespace korva

@@ -13,7 +13,9 @@ class QPixmap;
 class QTableView;
 class QWidget;
 
-namespace korva::purchasing::paineis {
+namespace korva {
+
+namespace purchasing::paineis {
 
 constexpr int AlturaTopo = 44;           // header above every grid
 constexpr int AlturaCabecalhoGrade = 20; // column headers of every grid
@@ -64,4 +66,6 @@ int LarguraColuna(const QTableView *view, const QString &titulo, const QString &
 // The captions of the condition rows, for the material column.
 QWidget *CriaLegendaCondicoes(QWidget *parent);
 
-} // namespace korva::purchasing::paineis
+} // namespace purchasing::paineis
+
+} // namespace korva

@@ -1,13 +1,15 @@
-#include "DecimalExato.h"
+#include "purchasing/workspace/valuation/DecimalExato.h"
 
-#include "DbExceptions.h"
+#include "data/DbExceptions.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 namespace {
 
@@ -233,4 +235,6 @@ double ArredondaValor(double valor, int casas)
     return DecimalExato::DeDouble(valor).Arredondado(casas).ParaDouble();
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

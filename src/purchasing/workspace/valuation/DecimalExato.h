@@ -12,7 +12,9 @@
 
 #include <QString>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 class DecimalExato
 {
@@ -61,4 +63,6 @@ double ArredondaValor(double valor, int casas);
 constexpr int CasasValor = 2;
 constexpr int CasasValorUnitario = 5;
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva

@@ -1,10 +1,12 @@
 // What follows the post of a matrix row: the supplier values written to the server and
 // the header totals refreshed.
 
-#include "MaterialValuation.h"
+#include "purchasing/workspace/valuation/MaterialValuation.h"
 
-#include "TDataSet.h"
-#include "U_CotacaoCompraDetalhe.h"
+#include "data/TDataSet.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+
+namespace korva {
 
 using korva::purchasing::ValorizacaoMaterial;
 
@@ -23,3 +25,5 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterPost(TDataSet *DataSet)
     if (DataSet->State() == dsBrowse)
         DataSet->CommitUpdates();
 }
+
+} // namespace korva

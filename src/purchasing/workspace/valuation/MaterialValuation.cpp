@@ -1,14 +1,14 @@
-#include "MaterialValuation.h"
+#include "purchasing/workspace/valuation/MaterialValuation.h"
 
-#include "DbExceptions.h"
-#include "DecimalExato.h"
-#include "MaterialQuery.h"
-#include "MessageService.h"
-#include "ModalService.h"
-#include "TDataSet.h"
-#include "TField.h"
-#include "U_CotacaoCompraDetalhe.h"
-#include "U_CotacaoCompraDetalheJustificativa.h"
+#include "data/DbExceptions.h"
+#include "purchasing/workspace/valuation/DecimalExato.h"
+#include "purchasing/workspace/MaterialQuery.h"
+#include "framework/MessageService.h"
+#include "framework/ModalService.h"
+#include "data/TDataSet.h"
+#include "data/TField.h"
+#include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
 
 #include <QHash>
 #include <QLabel>
@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace korva::purchasing {
+namespace korva {
+
+namespace purchasing {
 
 namespace {
 
@@ -789,7 +791,7 @@ void DefineModoGravacao(TF_CotacaoCompraDetalhe *w, ModoGravacao modo)
     ValorizacaoMaterial::De(w)->Modo = modo;
 }
 
-} // namespace korva::purchasing
+} // namespace purchasing
 
 // ---- Operations of the workspace ------------------------------------------------------
 
@@ -852,3 +854,5 @@ void TF_CotacaoCompraDetalhe::ValorTotalFornecedor(TDataSet *DataSet)
     ValorizacaoMaterial *v = ValorizacaoMaterial::De(this);
     ValorizacaoMaterial::AplicaTotalFornecedor(DataSet, v->SomaItensFornecedor(DataSet));
 }
+
+} // namespace korva

@@ -19,7 +19,7 @@
 //                  factors in one statement, the ideal value computed here from the same
 //                  numbers, the item updates and the items sums in one server routine.
 
-#include "DecimalExato.h"
+#include "purchasing/workspace/valuation/DecimalExato.h"
 
 #include <QHash>
 #include <QObject>
@@ -27,11 +27,13 @@
 #include <QVariant>
 #include <QVector>
 
+namespace korva {
+
 class TDataSet;
 class TF_CotacaoCompraDetalhe;
 class TQuery;
 
-namespace korva::purchasing {
+namespace purchasing {
 
 enum class ModoGravacao { PorFornecedor, EmConjunto };
 
@@ -115,4 +117,6 @@ QVariant PercentualMenorValor(double total, double menorValor);
 // Chooses how a workspace talks to the server when valuing rows.
 void DefineModoGravacao(TF_CotacaoCompraDetalhe *w, ModoGravacao modo);
 
-} // namespace korva::purchasing
+} // namespace purchasing
+
+} // namespace korva
