@@ -114,9 +114,18 @@ begin
   return null;
 end $$;
 
+-- Only rows whose logged values changed reach the function (winner flags and
+-- justifications are written for hundreds of rows at a time).
 create trigger cotacao_compra_material_log after update
   on korva_mat.cotacao_compra_material
-  for each row execute function korva_mat.tg_cotacao_compra_material_log();
+  for each row
+  when (   old.quantidade_compra is distinct from new.quantidade_compra
+        or old.valor_unitario    is distinct from new.valor_unitario
+        or old.valor_imposto     is distinct from new.valor_imposto
+        or old.percentual_icms   is distinct from new.percentual_icms
+        or old.valor_icms_st     is distinct from new.valor_icms_st
+        or old.prazo_entrega     is distinct from new.prazo_entrega)
+  execute function korva_mat.tg_cotacao_compra_material_log();
 
 --------------------------------------------------------------------------------------
 -- pkg_cotacao_compra_material
@@ -314,17 +323,20 @@ begin
   end loop;
 end $$;
 
--- Checks shared by the winner changes: the quotation exists and has no orders yet.
+-- Checks shared by the winner changes: the quotation exists and has no orders yet. The
+-- quotation row stays locked until the end of the transaction (the lock order of
+-- 080_purchasing_winners.sql).
 create function korva_mat_pkg_cotacao_compra_material.verifica_alteracao_vencedor(
     p_id_cotacao_compra numeric) returns void
-  language plpgsql stable security definer
+  language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
   as $$
 declare
   v_cot record;
 begin
   select c.ano_processo, c.numero_processo into v_cot
-    from korva_mat.cotacao_compra c where c.id_cotacao_compra = p_id_cotacao_compra;
+    from korva_mat.cotacao_compra c where c.id_cotacao_compra = p_id_cotacao_compra
+     for update;
   if not found then
     raise exception 'Cotação de compra % não encontrada.', p_id_cotacao_compra;
   end if;

@@ -8,7 +8,8 @@
 -- Each object updates the supplier's item of the material exactly as the workspace's
 -- per-supplier statement does (same values, same order, so the change-log trigger writes
 -- the same rows); the result is each supplier's sum of item totals afterwards (null when
--- the supplier has no item). Runs with the caller's rights.
+-- the supplier has no item). Runs with the caller's rights; refused like the workspace's
+-- own statement while the quotation has winners.
 
 do $$
 begin
@@ -28,6 +29,14 @@ declare
   v_ids  numeric[] := '{}';
   v_id   numeric;
 begin
+  -- The quotation first (the lock order of 080_purchasing_winners.sql): a computation of
+  -- the winners waits for the whole row, or the row waits for the winners and is refused.
+  perform korva_mat_pkg_cotacao_compra.bloqueia_cotacao(f.id_cotacao_compra, false)
+     from korva_mat.cotacao_compra_fornecedor f
+    where f.id_cotacao_compra_fornecedor in (select (x.item ->> 'id_cotacao_compra_fornecedor')::numeric
+                                               from jsonb_array_elements(p_itens) x(item))
+    group by f.id_cotacao_compra
+    order by f.id_cotacao_compra;
   for v_item in select x.item from jsonb_array_elements(p_itens) with ordinality x(item, ordem) order by x.ordem loop
     v_id := (v_item ->> 'id_cotacao_compra_fornecedor')::numeric;
     v_ids := v_ids || v_id;

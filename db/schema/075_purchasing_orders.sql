@@ -174,6 +174,10 @@ create function korva_mat_pkg_cotacao_compra.limpa_vencedores(p_id_cotacao_compr
 -- position. When the company follows the BRC rules, a material of a BRC type can only
 -- be won by a supplier homologated today for that type. A material nobody can win is
 -- left without winner. Earlier winners and their justifications are replaced.
+-- Lock order (080_purchasing_winners.sql): the quotation first, so that no price is read
+-- while a transaction that writes quoted values is open. One statement records the new
+-- flags; each supplier's conversion factor and each supplier's BRC homologation per
+-- material type are computed once.
 create procedure korva_mat_pkg_cotacao_compra.apurar_vencedor(
     p_id_cotacao_compra numeric, p_data_base timestamp, p_converter varchar)
   language plpgsql security definer
@@ -182,7 +186,9 @@ create procedure korva_mat_pkg_cotacao_compra.apurar_vencedor(
 declare
   v_proc record;
   v_brc  numeric;
+  v_conv boolean := upper(coalesce(p_converter, 'S')) <> 'N';
 begin
+  perform korva_mat_pkg_cotacao_compra.bloqueia_cotacao(p_id_cotacao_compra);
   v_proc := korva_mat_pkg_cotacao_compra.processo_da_cotacao(p_id_cotacao_compra);
   perform korva_mat_pkg_cotacao_compra.bloqueia_processo(v_proc.ano_processo, v_proc.numero_processo);
   if exists (select 1 from korva_mat.ordem_compra o
@@ -190,39 +196,80 @@ begin
     raise exception 'Não é possível apurar o vencedor: o processo de compra %/% já possui ordens de compra.',
       v_proc.ano_processo, v_proc.numero_processo;
   end if;
-  if upper(coalesce(p_converter, 'S')) <> 'N' and p_data_base is null then
+  if v_conv and p_data_base is null then
     raise exception 'É necessário informar a data de conversão das moedas para apurar o vencedor.';
   end if;
   select coalesce(max(pm.utiliza_normativa_brc), 0) into v_brc
     from korva_mat.parametro_materiais pm where pm.codigo_empresa = v_proc.codigo_empresa;
 
-  perform korva_mat_pkg_cotacao_compra.limpa_vencedores(p_id_cotacao_compra);
-
+  with fornecedor as materialized (
+         select f.id_cotacao_compra_fornecedor, f.codigo_fornecedor, f.ordem,
+                coalesce(f.prazo_entrega, 0) as prazo_entrega,
+                case when v_conv then korva_fin.valor_indice(f.codigo_moeda, p_data_base) else 1 end as indice
+           from korva_mat.cotacao_compra_fornecedor f
+          where f.id_cotacao_compra = p_id_cotacao_compra
+            and f.encerrada = 1),
+       homologado as materialized (
+         select x.codigo_fornecedor, x.id_tipo_material_brc
+           from (select distinct f.codigo_fornecedor, mt.id_tipo_material_brc
+                   from fornecedor f
+                   join korva_mat.cotacao_compra_material cm
+                     on cm.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
+                   join korva_mat.material mt on mt.codigo_material = cm.codigo_material
+                  where v_brc = 1 and mt.id_tipo_material_brc is not null) x
+          where korva_mat_pkg_cotacao_compra.homologado_brc(x.codigo_fornecedor, x.id_tipo_material_brc)),
+       -- the items that may win, with their converted totals to the cent
+       candidato as materialized (
+         select cm.id_cotacao_compra_material, cm.codigo_material, f.ordem,
+                case when cm.prazo_entrega > 0 then cm.prazo_entrega else f.prazo_entrega end as prazo,
+                round(cm.valor_total * f.indice, 2) as total
+           from fornecedor f
+           join korva_mat.cotacao_compra_material cm
+             on cm.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
+          where cm.valor_total > 0
+            and (v_brc <> 1
+                 or not exists (select 1 from korva_mat.material mt
+                                 where mt.codigo_material = cm.codigo_material
+                                   and mt.id_tipo_material_brc is not null
+                                   and not exists (select 1 from homologado h
+                                                    where h.codigo_fornecedor = f.codigo_fornecedor
+                                                      and h.id_tipo_material_brc = mt.id_tipo_material_brc)))),
+       -- the lowest total of each material (hashed, no sort of every item)
+       menor as (
+         select c.codigo_material, min(c.total) as total
+           from candidato c
+          where c.total > 0
+          group by c.codigo_material),
+       -- among the items at the lowest total: the shorter term, then the lower position
+       ganhador as (
+         select distinct on (c.codigo_material) c.id_cotacao_compra_material
+           from candidato c
+           join menor n on n.codigo_material = c.codigo_material and n.total = c.total
+          order by c.codigo_material, c.prazo, c.ordem),
+       -- the winners, and the items that stop being winners or lose a justification
+       alvo as (
+         select g.id_cotacao_compra_material, 1 as novo from ganhador g
+         union all
+         select cm.id_cotacao_compra_material, 0
+           from korva_mat.cotacao_compra_fornecedor f
+           join korva_mat.cotacao_compra_material cm
+             on cm.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
+          where f.id_cotacao_compra = p_id_cotacao_compra
+            and (cm.vencedor <> 0 or cm.justificativa_vencedor is not null
+                 or cm.data_justificativa_vencedor is not null or cm.usuario_justificativa_vencedor is not null)
+            and not exists (select 1 from ganhador g where g.id_cotacao_compra_material = cm.id_cotacao_compra_material))
   update korva_mat.cotacao_compra_material m
-     set vencedor = 1
-    from (select distinct on (c.codigo_material) c.id_cotacao_compra_material
-            from (select cm.id_cotacao_compra_material, cm.codigo_material, f.ordem,
-                         case when cm.prazo_entrega > 0 then cm.prazo_entrega
-                              else coalesce(f.prazo_entrega, 0) end as prazo,
-                         case when upper(coalesce(p_converter, 'S')) = 'N' then round(cm.valor_total, 2)
-                              else round(cm.valor_total * korva_fin.valor_indice(f.codigo_moeda, p_data_base), 2)
-                         end as total_convertido
-                    from korva_mat.cotacao_compra_material cm
-                    join korva_mat.cotacao_compra_fornecedor f
-                      on f.id_cotacao_compra_fornecedor = cm.id_cotacao_compra_fornecedor
-                    join korva_mat.material mt on mt.codigo_material = cm.codigo_material
-                   where f.id_cotacao_compra = p_id_cotacao_compra
-                     and f.encerrada = 1
-                     and cm.valor_total > 0
-                     and (v_brc <> 1 or mt.id_tipo_material_brc is null
-                          or korva_mat_pkg_cotacao_compra.homologado_brc(f.codigo_fornecedor, mt.id_tipo_material_brc))
-                 ) c
-           where c.total_convertido > 0
-           order by c.codigo_material, c.total_convertido, c.prazo, c.ordem) w
-   where m.id_cotacao_compra_material = w.id_cotacao_compra_material;
+     set vencedor = x.novo,
+         justificativa_vencedor = null,
+         data_justificativa_vencedor = null,
+         usuario_justificativa_vencedor = null
+    from alvo x
+   where m.id_cotacao_compra_material = x.id_cotacao_compra_material
+     and (m.vencedor is distinct from x.novo or m.justificativa_vencedor is not null
+          or m.data_justificativa_vencedor is not null or m.usuario_justificativa_vencedor is not null);
 end $$;
 
--- Clears the winners of a quotation (refused once orders exist).
+-- Clears the winners of a quotation (refused once orders exist); locks as apurar_vencedor.
 create procedure korva_mat_pkg_cotacao_compra.cancelar_apuracao_vencedor(p_id_cotacao_compra numeric)
   language plpgsql security definer
   set search_path = pg_catalog, korva, korva_mat
@@ -230,6 +277,7 @@ create procedure korva_mat_pkg_cotacao_compra.cancelar_apuracao_vencedor(p_id_co
 declare
   v_proc record;
 begin
+  perform korva_mat_pkg_cotacao_compra.bloqueia_cotacao(p_id_cotacao_compra);
   v_proc := korva_mat_pkg_cotacao_compra.processo_da_cotacao(p_id_cotacao_compra);
   perform korva_mat_pkg_cotacao_compra.bloqueia_processo(v_proc.ano_processo, v_proc.numero_processo);
   if exists (select 1 from korva_mat.ordem_compra o

@@ -21,4 +21,9 @@ end $$;
 
 create trigger cotacao_compra_material_valores before insert or update
   on korva_mat.cotacao_compra_material
-  for each row execute function korva_mat.tg_cotacao_compra_material_valores();
+  for each row
+  when (   new.quantidade is null or new.quantidade_compra is null or new.valor_unitario is null
+        or new.valor_imposto is null or new.percentual_icms is null or new.valor_acrescimo is null
+        or new.valor_desconto is null or new.valor_icms_st is null or new.valor_total is null
+        or new.prazo_entrega is null)
+  execute function korva_mat.tg_cotacao_compra_material_valores();

@@ -27,6 +27,8 @@ namespace korva {
 
 namespace korva {
 
+namespace korva {
+
 struct TFormatSettings
 {
     QChar DecimalSeparator = QLatin1Char(',');

@@ -12,10 +12,13 @@ namespace {
 
 // Process 2026/1 with suppliers 100 (position 1, condition 1) and 101 (position 2,
 // condition 2): 100 wins material 10 (100 x 2), 101 wins material 12 (7 x 1).
-QString twoWinners()
+// `quotation` changes the quoted values before the winners are computed (they are
+// frozen afterwards).
+QString twoWinners(const QString &quotation = QString())
 {
     return addSupplier(100, 1, 10, 1, 1) + addSupplier(101, 2, 5, 1, 2) + quote(1, 10, "2") + quote(2, 10, "3")
-        + quote(2, 12, "1") + closeAll() + "call korva_mat_pkg_cotacao_compra.apurar_vencedor(50, '2026-12-01', 'N');";
+        + quote(2, 12, "1") + closeAll() + quotation
+        + "call korva_mat_pkg_cotacao_compra.apurar_vencedor(50, '2026-12-01', 'N');";
 }
 
 const char *generate = "call korva_mat_pkg_cotacao_compra.gerar_ordem_compra(2026, 1)";
@@ -58,11 +61,11 @@ void TstDbPurchasingOrders::oneOrderPerWinningSupplier()
 {
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
-    QVERIFY(db.exec(twoWinners()));
-    QVERIFY(
-        db.exec("update korva_mat.cotacao_compra_fornecedor set valor_frete = 15, desconto = 10, tipo_desconto = 'P',"
-                " acrescimo = 3, tipo_acrescimo = 'V', tipo_frete = 'F', observacao = 'entregar de manha'"
-                " where id_cotacao_compra_fornecedor = 501"));
+    QVERIFY(db.exec(
+        twoWinners("update korva_mat.cotacao_compra_fornecedor set valor_frete = 15, desconto = 10, tipo_desconto "
+                   "= 'P',"
+                   " acrescimo = 3, tipo_acrescimo = 'V', tipo_frete = 'F', observacao = 'entregar de manha'"
+                   " where id_cotacao_compra_fornecedor = 501;")));
     QVERIFY(db.exec(generate));
     QCOMPARE(db.rows("select numero_ordem_compra, codigo_fornecedor, tipo_frete, prazo_entrega,"
                      " previsao_entrega - data_emissao, frete, valor_descontos, valor_acrescimos, observacao,"
@@ -88,12 +91,11 @@ void TstDbPurchasingOrders::severalWinnersOfOneMaterial()
 {
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
-    QVERIFY(db.exec(twoWinners()));
-    QVERIFY(db.exec("update korva_mat.cotacao_compra_material set quantidade_compra = 60, valor_total = 120"
-                    " where id_cotacao_compra_fornecedor = 501 and codigo_material = 10;"
-                    "update korva_mat.cotacao_compra_material set quantidade_compra = 40, valor_total = 120"
-                    " where id_cotacao_compra_fornecedor = 502 and codigo_material = 10;"
-                    "insert into korva.clausula_in (chave, numero) values (0, 501), (0, 502), (1, 10);"
+    QVERIFY(db.exec(twoWinners("update korva_mat.cotacao_compra_material set quantidade_compra = 60, valor_total = 120"
+                               " where id_cotacao_compra_fornecedor = 501 and codigo_material = 10;"
+                               "update korva_mat.cotacao_compra_material set quantidade_compra = 40, valor_total = 120"
+                               " where id_cotacao_compra_fornecedor = 502 and codigo_material = 10;")));
+    QVERIFY(db.exec("insert into korva.clausula_in (chave, numero) values (0, 501), (0, 502), (1, 10);"
                     "call korva_mat_pkg_cotacao_compra_material.adicionar_vencedor(50, 10, 'divisao da entrega');"));
     QVERIFY(db.exec(generate));
     QCOMPARE(db.rows("select o.codigo_fornecedor, i.codigo_material, i.quantidade from korva_mat.item_compra i"

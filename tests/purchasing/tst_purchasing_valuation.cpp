@@ -790,9 +790,12 @@ void TstPurchasingValuation::clearedCellsStoredAsZero()
 {
     QFETCH(int, modo);
     PurchasingFixture f;
+    // only this process's item: the demo quotations of the material have winners, whose
+    // values the server keeps
     QVERIFY(f.tdb.exec(processo(1, {{1001, 10}}) + fornecedor(1, 1, 102) + item(1, 1, 1001, 4, 40)
-        + "update korva_mat.cotacao_compra_material set valor_imposto = 5, valor_icms_st = 2"
-          " where codigo_material = 1001;"));
+        + QStringLiteral("update korva_mat.cotacao_compra_material set valor_imposto = 5, valor_icms_st = 2"
+                         " where codigo_material = 1001 and id_cotacao_compra_fornecedor = %1;")
+              .arg(idFornecedor(1, 1))));
     Bancada b {f, {}, 0};
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         DefineModoGravacao(w, ModoGravacao(modo));
