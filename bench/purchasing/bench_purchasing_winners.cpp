@@ -150,12 +150,12 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        std::printf("%-10d %-22s %12llu %12.1f\n", fornecedores, "apurar_vencedor", (unsigned long long)rotina.viagens,
+        std::printf("%-10d %-22s %12llu %12.1f\n", fornecedores, "apurar_vencedor", static_cast<unsigned long long>(rotina.viagens),
             Mediana(rotina.ms));
         std::printf("%-10d %-22s %12llu %12.1f\n", fornecedores, "click Obter Vencedor",
-            (unsigned long long)obter.viagens, Mediana(obter.ms));
+            static_cast<unsigned long long>(obter.viagens), Mediana(obter.ms));
         std::printf("%-10d %-22s %12llu %12.1f\n", fornecedores, "click Limpar Vencedor",
-            (unsigned long long)limpar.viagens, Mediana(limpar.ms));
+            static_cast<unsigned long long>(limpar.viagens), Mediana(limpar.ms));
     }
     return 0;
 }

@@ -23,12 +23,6 @@
 
 namespace korva {
 
-namespace korva {
-
-namespace korva {
-
-namespace korva {
-
 struct TFormatSettings
 {
     QChar DecimalSeparator = QLatin1Char(',');

@@ -1,6 +1,5 @@
 #pragma once
 // The whole data-access layer.
-#include "data/DBControls.h"
 #include "data/DbExceptions.h"
 #include "data/DbFormat.h"
 #include "data/DbTypes.h"

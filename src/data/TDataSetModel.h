@@ -5,11 +5,11 @@
 // entering edit state when the source allows it). Bind() connects a view so that the
 // view's current row follows the dataset's cursor and the other way round.
 
+#include "data/TDataSource.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
-#include <QStyledItemDelegate>
-#include <exception>
 
 class QAbstractItemView;
 
@@ -35,9 +35,8 @@ public:
     int ColumnOf(const QString &fieldName) const;
     bool ReadOnly = false;
 
-    // Keeps view's current row and the dataset's cursor together, and gives the view the
-    // field editor below unless it already has a delegate of its own.
-    void Bind(QAbstractItemView *view);
+    // Views are bound to the model by BindView (framework/controls/BindView.h).
+    friend void BindView(TDataSetModel *model, QAbstractItemView *view);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -56,35 +55,6 @@ private:
     QStringList m_columns;
     QList<int> m_fieldIndexes;
     bool m_syncing = false;
-};
-
-// Cell editor for views over a TDataSetModel: texts, numbers and dates are typed as text in
-// the field's edit form (all decimals kept, the decimal separator of the format settings)
-// and parsed by the field; other types use Qt's editors. Leaving a cell (Tab, Enter, the
-// focus going elsewhere) with a text its field cannot take (letters in a number, a number
-// out of range) reports the error through the data layer's error handler and keeps the
-// editor open with the text for correction; nothing is written.
-class TFieldItemDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-
-    // Whether the text of an open cell editor can go into its field; when it cannot, the
-    // error is reported (once) and false returned.
-    bool AceitaTexto(QWidget *editor) const;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
-
-private:
-    static TField *fieldOf(const QModelIndex &index);
-    // The conversion error of the editor's text, null when the field can take it.
-    std::exception_ptr erroDoTexto(QWidget *editor) const;
-    mutable bool m_recusando = false; // an error about a typed text is being shown
 };
 
 } // namespace korva

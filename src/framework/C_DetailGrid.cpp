@@ -5,7 +5,7 @@
 #include "framework/ModalService.h"
 
 #include "data/TDataSource.h" // DBControls.h needs it complete
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/DbExceptions.h"
 #include "module/GlobalRoutines.h"
 #include "data/TDataSet.h"

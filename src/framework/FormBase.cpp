@@ -2,7 +2,7 @@
 #include "framework/ExceptionHandler.h"
 
 #include "data/TDataSource.h" // DBControls.h needs it complete
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "data/TDataSetModel.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
+#include "framework/controls/BindView.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -53,7 +54,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setObjectName("cxGrid1");
     MarkAsGridPack(cxGrid1);
     cxGrid1->setModel(Model_Inconsistencia);
-    Model_Inconsistencia->Bind(cxGrid1);
+    BindView(Model_Inconsistencia, cxGrid1);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
     auto *lay = new QVBoxLayout(ClientArea());

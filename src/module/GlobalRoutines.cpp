@@ -2,7 +2,7 @@
 #include "module/GlobalRoutines.h"
 
 #include "data/TDataSource.h"
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/DbExceptions.h"
 #include "data/TDataSet.h"
 #include "data/TDatabase.h"

@@ -1,8 +1,9 @@
 // Exact numbers: numeric columns read, computed, shown, typed and written back without
 // ever passing through a double; what the client computes equals what the server does.
 #include "DataTestSupport.h"
+#include "framework/controls/BindView.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/DbExceptions.h"
 #include "data/DbFormat.h"
 #include "data/DecimalExato.h"
@@ -666,7 +667,7 @@ private slots:
         auto *grid = new QTableView(&window);
         auto *lay = new QVBoxLayout(&window);
         lay->addWidget(grid);
-        model.Bind(grid);
+        BindView(&model, grid);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));

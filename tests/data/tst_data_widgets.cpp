@@ -1,7 +1,9 @@
 // The table model and the data-aware controls over a shared current record.
 #include "DataTestSupport.h"
+#include "framework/controls/BindView.h"
+#include "framework/controls/FieldItemDelegate.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/DbExceptions.h"
 #include "data/TDataSet.h"
 #include "data/TDataSetModel.h"
@@ -66,7 +68,7 @@ private slots:
         ds.SetDataSet(&q);
         TDataSetModel model(&ds);
         QTableView view;
-        model.Bind(&view);
+        BindView(&model, &view);
         view.show();
 
         QCOMPARE(model.rowCount(), 3);
@@ -143,7 +145,7 @@ private slots:
         ds.SetDataSet(&q);
         TDataSetModel model(&ds);
         QTableView view;
-        model.Bind(&view);
+        BindView(&model, &view);
         auto *delegate = qobject_cast<TFieldItemDelegate *>(view.itemDelegate());
         QVERIFY(delegate);
         const QModelIndex cell = model.index(0, model.ColumnOf("valor"));

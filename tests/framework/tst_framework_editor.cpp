@@ -6,7 +6,7 @@
 #include "FwTestSupport.h"
 #include "framework/U_Erro.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/TDataSetModel.h"
 #include "data/TDataSource.h"
 

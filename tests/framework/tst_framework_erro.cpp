@@ -2,10 +2,11 @@
 // what happens when the translation itself cannot run.
 
 #include "FwTestSupport.h"
+#include "framework/controls/BindView.h"
 #include "framework/U_Erro.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/TDataSetModel.h"
 #include "data/TDataSource.h"
 
@@ -219,7 +220,7 @@ private slots:
         source.SetDataSet(&q);
         auto *grid = new QTableView(&window);
         auto *model = new TDataSetModel(&source, grid);
-        model->Bind(grid);
+        BindView(model, grid);
         auto *edit = new TDBEdit(&window);
         edit->SetDataSource(&source);
         edit->SetDataField(field);

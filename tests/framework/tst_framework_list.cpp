@@ -2,6 +2,7 @@
 // point, the listing call point, the row refresh and the audit switch.
 
 #include "framework/C_EntryGrid.h"
+#include "framework/controls/BindView.h"
 #include "FwTestSupport.h"
 
 #include "module/GlobalRoutines.h"
@@ -31,7 +32,7 @@ struct ItemList2 : TF_EntryGrid2
         ds->SetDataSet(MainTable);
         auto *model = new TDataSetModel(ds, DBGrid1);
         DBGrid1->setModel(model);
-        model->Bind(DBGrid1);
+        BindView(model, DBGrid1);
         (new QVBoxLayout(ClientArea()))->addWidget(DBGrid1);
         ConnectTitleClicks(DBGrid1);
     }

@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QCalendarWidget>
 #include <QTest>
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include <memory>
 
 using namespace korva;

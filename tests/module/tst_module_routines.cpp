@@ -2,7 +2,7 @@
 #include "module/GlobalRoutines.h"
 #include "module/U_Datamodule_Library.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/DbExceptions.h"
 #include "data/HandleRegistry.h"
 #include "data/TDataSet.h"

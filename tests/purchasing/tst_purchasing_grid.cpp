@@ -4,7 +4,7 @@
 #include "PanelsWorkspace.h"
 #include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/TDataSource.h"
 
 #include <QAbstractButton>

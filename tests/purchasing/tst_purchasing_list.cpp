@@ -7,7 +7,7 @@
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/processes/WebLinkClient.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/TDataSet.h"
 #include "data/TDataSetModel.h"
 #include "data/TField.h"

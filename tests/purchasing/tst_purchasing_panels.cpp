@@ -8,7 +8,7 @@
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"

@@ -12,7 +12,7 @@
 #include "purchasing/dialogs/participants/U_CotacaoCompraDetalheParticipante.h"
 #include "framework/U_Loading.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/TDataSet.h"
 #include "data/TField.h"
 

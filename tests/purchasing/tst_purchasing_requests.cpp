@@ -9,7 +9,7 @@
 #include "purchasing/dialogs/requests/U_CotacaoCompraDetalheSolicitacao.h"
 #include "framework/U_Loading.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/TDataSet.h"
 #include "data/TDataSetModel.h"
 #include "data/TField.h"

@@ -7,7 +7,7 @@
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/workspace/grid/WorkspaceGrid.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/TDataSet.h"
 #include "data/TField.h"
 
@@ -85,7 +85,7 @@ int idFornecedor(int pos)
     return (Base + 1) * 100 + pos;
 }
 
-QVariant umValor(PurchasingFixture &f, const QString &sql)
+QVariant umValor(PurchasingFixture &, const QString &sql)
 {
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));

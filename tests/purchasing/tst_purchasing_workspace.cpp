@@ -9,7 +9,7 @@
 #include "data/TDataSet.h"
 #include "data/TField.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/TDataSource.h"
 #include <QCheckBox>
 #include <QDateEdit>

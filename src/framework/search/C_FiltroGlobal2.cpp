@@ -9,6 +9,7 @@
 #include "data/TDataSetModel.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
+#include "framework/controls/BindView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -156,7 +157,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : TFilter(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new TDataSetModel(DS_Criterio, DBGrid1);
     DBGrid1->setModel(m_model);
-    m_model->Bind(DBGrid1);
+    BindView(m_model, DBGrid1);
     DBGrid1->setItemDelegateForColumn(cConector, new ListDelegate(DBGrid1, [] {
         return QStringList {QStringLiteral("E"), QStringLiteral("OU")};
     }));

@@ -8,6 +8,7 @@
 #include "data/TDataSetModel.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
+#include "framework/controls/BindView.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -106,7 +107,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : TF_Pesquis
     m_reportModel = new ReportModel(DS_Query, DBGrid1);
     m_reportModel->ReadOnly = true;
     DBGrid1->setModel(m_reportModel);
-    m_reportModel->Bind(DBGrid1);
+    BindView(m_reportModel, DBGrid1);
     delete Model;
     Model = m_reportModel;
     // The focused row in white on navy, also while the grid has no focus.

@@ -8,6 +8,7 @@
 #include "data/TDataSetModel.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
+#include "framework/controls/BindView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,7 +168,7 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *parent) : QDialog(parent)
     Model = new TDataSetModel(DS_Query, DBGrid1);
     Model->ReadOnly = true;
     DBGrid1->setModel(Model);
-    Model->Bind(DBGrid1);
+    BindView(Model, DBGrid1);
     // Each column as wide as its title and the first rows' texts (a long description
     // is not cut to the default width), up to a limit; the last one takes what is left.
     DBGrid1->horizontalHeader()->setStretchLastSection(true);

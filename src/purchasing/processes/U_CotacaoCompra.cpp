@@ -12,6 +12,7 @@
 #include "data/TUpdateSQL.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/processes/WebLinkClient.h"
+#include "framework/controls/BindView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -340,7 +341,7 @@ void TF_CotacaoCompra::buildUi()
         fields << QString::fromLatin1(c.field);
     GridModel->SetColumns(fields);
     GridModel->ReadOnly = true;
-    GridModel->Bind(cxGrid1DBTableView1);
+    BindView(GridModel, cxGrid1DBTableView1);
     GridDelegate = new TCotacaoCompraGridDelegate(cxGrid1DBTableView1);
     GridDelegate->ColunaCotacoes = fields.indexOf(QStringLiteral("QTDE_GRID"));
     GridDelegate->ColunaRedespacho = fields.indexOf(QStringLiteral("REDESPACHO"));

@@ -11,7 +11,7 @@
 // Q_Parametros and URLcriptografado; they refresh the list with B_LocalizaClick().
 
 #include "framework/C_EntryGrid.h"
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 
 #include <QList>
 #include <functional>

@@ -2,7 +2,7 @@
 #include "purchasing/ModuleQuery.h"
 
 #include "framework/search/C_PesquisaGlobal2.h"
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/DbExceptions.h"
 #include "framework/ExceptionHandler.h"
 #include "module/GlobalRoutines.h"

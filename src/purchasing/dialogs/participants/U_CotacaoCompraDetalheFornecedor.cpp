@@ -1,6 +1,6 @@
 #include "purchasing/dialogs/participants/U_CotacaoCompraDetalheFornecedor.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/DbExceptions.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"

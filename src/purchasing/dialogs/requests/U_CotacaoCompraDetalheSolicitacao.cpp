@@ -17,6 +17,7 @@
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "framework/U_Loading.h"
+#include "framework/controls/BindView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -360,7 +361,7 @@ void TF_CotacaoCompraDetalheSolicitacao::buildUi()
     ModelFamiliaGrupo->SetColumns(camposDe(kColunasFamiliaGrupo));
     ModelFamiliaGrupo->ReadOnly = true;
     DBGrid3->setModel(ModelFamiliaGrupo);
-    ModelFamiliaGrupo->Bind(DBGrid3);
+    BindView(ModelFamiliaGrupo, DBGrid3);
     DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -380,7 +381,7 @@ void TF_CotacaoCompraDetalheSolicitacao::buildUi()
     ModelSolicitacao->ReadOnly = true;
     DBGrid1->setItemDelegate(new TSolicitacaoPrioridadeDelegate(DBGrid1));
     DBGrid1->setModel(ModelSolicitacao);
-    ModelSolicitacao->Bind(DBGrid1);
+    BindView(ModelSolicitacao, DBGrid1);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -10,6 +10,7 @@
 #include "data/TField.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/dialogs/winners/U_CotacaoCompraDetalheVencedoresJustificativa.h"
+#include "framework/controls/BindView.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -205,7 +206,7 @@ TF_CotacaoCompraDetalheVencedores::TF_CotacaoCompraDetalheVencedores(QWidget *pa
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     m_modelo = new korva::purchasing::ModeloVencedores(DS_Vencedores, this);
     cxGrid1DBTableView1->setModel(m_modelo);
-    m_modelo->Bind(cxGrid1DBTableView1);
+    BindView(m_modelo, cxGrid1DBTableView1);
     cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectItems);
     cxGrid1DBTableView1->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
@@ -293,9 +294,9 @@ void TF_CotacaoCompraDetalheVencedores::Q_VencedoresAfterPost()
                                  "   SET quantidade = :quantidade\n"
                                  " WHERE id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor\n"
                                  "   AND codigo_material = :codigo_material"));
-    TParam *quantidade = q.ParamByName(QStringLiteral("quantidade"));
-    quantidade->SetDataType(ftFloat);
-    quantidade->SetValue(Q_Vencedores->FieldByName(QStringLiteral("quantidade"))->Value());
+    TParam *parametroQuantidade = q.ParamByName(QStringLiteral("quantidade"));
+    parametroQuantidade->SetDataType(ftFMTBcd);
+    parametroQuantidade->SetValue(Q_Vencedores->FieldByName(QStringLiteral("quantidade"))->Value());
     q.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor"))
         ->SetAsFloat(Q_Vencedores->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsFloat());
     q.ParamByName(QStringLiteral("codigo_material"))
@@ -352,7 +353,7 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick()
                 Q_Conversao->ParamByName(QStringLiteral("quantidade"))
                     ->SetValue(Q_Vencedores->FieldByName(QStringLiteral("quantidade"))->Value());
                 Q_Conversao->Open();
-                soma = soma + DecimalExato::DeDouble(Q_Conversao->Fields(0)->AsFloat());
+                soma = soma + Q_Conversao->Fields(0)->AsDecimal();
                 Q_Conversao->Close();
             } else {
                 InsereClausulaIn(2, id);
@@ -364,7 +365,7 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick()
         throw;
     }
     Q_Vencedores->EnableControls();
-    if (DecimalExato::DeDouble(material->FieldByName(QStringLiteral("QUANTIDADE_SOLICITACAO"))->AsFloat()) < soma)
+    if (material->FieldByName(QStringLiteral("QUANTIDADE_SOLICITACAO"))->AsDecimal() < soma)
         quantidade = true;
 
     auto justificativa = std::make_unique<TF_CotacaoCompraDetalheVencedoresJustificativa>(this);

@@ -2,7 +2,7 @@
 
 #include "purchasing/dialogs/participants/AlteraParticipante.h"
 #include "framework/search/C_PesquisaGlobal2.h"
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "data/DbExceptions.h"
 #include "data/DecimalExato.h"
 #include "purchasing/quotation/FieldValues.h"

@@ -232,15 +232,16 @@ void TF_CotacaoCompraDetalhe::cxGridForMouseMove(TcxGridDBTableView *view, const
         const QVariant p = valor(QStringLiteral("PERCENTUAL_MENOR_VALOR_") + sufixo);
         if (p.isNull())
             return;
-        const korva::DecimalExato percentual = korva::DecimalExato::DeDouble(p.toDouble());
+        korva::DecimalExato percentual;
+        if (!VariantToDecimal(p, percentual))
+            return;
         if (percentual.Zero())
             hint = tr("Valor Ideal");
         else if (percentual.Sinal() < 0)
-            hint = FormatFloat(QStringLiteral(",0.00"), (korva::DecimalExato() - percentual).ParaDouble())
-                + QStringLiteral("%") + tr(" menor que o ideal");
+            hint = FormatDecimal(QStringLiteral(",0.00"), korva::DecimalExato() - percentual) + QStringLiteral("%")
+                + tr(" menor que o ideal");
         else
-            hint = FormatFloat(QStringLiteral(",0.00"), percentual.ParaDouble()) + QStringLiteral("%")
-                + tr(" maior que o ideal");
+            hint = FormatDecimal(QStringLiteral(",0.00"), percentual) + QStringLiteral("%") + tr(" maior que o ideal");
     }
     FHintDisplayed = true;
     cxHintStyleController->ShowHint(hint, view->viewport()->mapToGlobal(pos));

@@ -4,6 +4,8 @@
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TField.h"
+#include "framework/controls/BindView.h"
+#include "framework/controls/FieldItemDelegate.h"
 
 #include <QResizeEvent>
 #include <QApplication>
@@ -274,7 +276,7 @@ void TcxGridDBTableView::Bind(TDataSource *source)
     for (TcxGridColumn *c : m_columns)
         fields << c->FieldName;
     m_model->SetColumns(fields);
-    m_model->Bind(this);
+    BindView(m_model, this);
     setItemDelegate(new TcxGridDelegate(this));
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { layoutColumns(); });
     layoutColumns();

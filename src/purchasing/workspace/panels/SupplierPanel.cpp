@@ -3,7 +3,7 @@
 
 #include "purchasing/workspace/panels/SupplierPanel.h"
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 #include "framework/ExceptionHandler.h"
 #include "purchasing/quotation/FieldValues.h"
 #include "framework/FocusEvents.h"

@@ -10,7 +10,7 @@
 // language) and tells the window what happened through signals. The window arranges the
 // panels and forwards to them.
 
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 
 #include <QHash>
 #include <QObject>

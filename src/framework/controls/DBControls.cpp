@@ -1,4 +1,4 @@
-#include "data/DBControls.h"
+#include "framework/controls/DBControls.h"
 
 #include "data/DbExceptions.h"
 #include "data/DbFormat.h"
