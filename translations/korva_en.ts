@@ -415,6 +415,22 @@
         <source>dias</source>
         <translation>days</translation>
     </message>
+    <message>
+        <source>Desfazer Encerramento Cotação</source>
+        <translation>Undo Quotation Closing</translation>
+    </message>
+    <message>
+        <source>Cotação encerrada</source>
+        <translation>Quotation closed</translation>
+    </message>
+    <message>
+        <source>Fornecedor finalizou digitação</source>
+        <translation>Supplier finished entering prices</translation>
+    </message>
+    <message>
+        <source>Liberado para digitação de preços</source>
+        <translation>Released for price entry</translation>
+    </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheFornecedor</name>
@@ -789,6 +805,56 @@
     </message>
 </context>
 <context>
+    <name>TF_CotacaoCompraDetalheVencedores</name>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Vencedor</source>
+        <translation>Winner</translation>
+    </message>
+    <message>
+        <source>Vencedores</source>
+        <translation>Winners</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheVencedoresJustificativa</name>
+    <message>
+        <source>Justificativa</source>
+        <translation>Justification</translation>
+    </message>
+    <message>
+        <source>Digite a justificativa por adicionar/remover vencedores na proposta de compra</source>
+        <translation>Enter the reason for adding/removing winners in the purchase proposal</translation>
+    </message>
+    <message>
+        <source>Digite a justificativa por informar quantidade maior que a solicitada</source>
+        <translation>Enter the reason for giving a quantity larger than the one requested</translation>
+    </message>
+    <message>
+        <source>É necessário informar a justificativa por adicionar/remover vencedores no Processo de Compra!</source>
+        <translation>You must give the reason for adding/removing winners in the Purchase Process!</translation>
+    </message>
+    <message>
+        <source>É necessário informar a justificativa por informar quantidade maior que a solicitada!</source>
+        <translation>You must give the reason for giving a quantity larger than the one requested!</translation>
+    </message>
+    <message>
+        <source>É necessário informar a justificativa!</source>
+        <translation>The justification is required!</translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid</name>
     <message>
         <source>Banco de dados não encontrado.</source>
@@ -995,92 +1061,12 @@
         <translation> above the ideal</translation>
     </message>
     <message>
-        <source>Desfazer Encerramento Cotação</source>
-        <translation>Undo Quotation Closing</translation>
-    </message>
-    <message>
-        <source>Cotação encerrada</source>
-        <translation>Quotation closed</translation>
-    </message>
-    <message>
-        <source>Encerrar Cotação</source>
-        <translation>Close Quotation</translation>
-    </message>
-    <message>
-        <source>Fornecedor finalizou digitação</source>
-        <translation>Supplier finished entering prices</translation>
-    </message>
-    <message>
-        <source>Liberado para digitação de preços</source>
-        <translation>Released for price entry</translation>
-    </message>
-    <message>
         <source>Deseja excluir o participante </source>
         <translation>Do you want to remove the participant </translation>
     </message>
     <message>
         <source>Excluindo participante. Por favor aguarde...</source>
         <translation>Removing participant. Please wait...</translation>
-    </message>
-    <message>
-        <source>Excluir Participante</source>
-        <translation>Remove Participant</translation>
-    </message>
-    <message>
-        <source>Pesquisar local de entrega (F3)</source>
-        <translation>Search delivery location (F3)</translation>
-    </message>
-    <message>
-        <source>Pesquisar moeda (F3)</source>
-        <translation>Search currency (F3)</translation>
-    </message>
-    <message>
-        <source>Cadastrar Condições de Pagamento</source>
-        <translation>Register Payment Terms</translation>
-    </message>
-    <message>
-        <source>Alterar Observações</source>
-        <translation>Edit Remarks</translation>
-    </message>
-    <message>
-        <source>Anexar documento</source>
-        <translation>Attach document</translation>
-    </message>
-    <message>
-        <source>Remover documento</source>
-        <translation>Remove document</translation>
-    </message>
-    <message>
-        <source>Enviar Convite</source>
-        <translation>Send Invitation</translation>
-    </message>
-    <message>
-        <source>Imprimir Proposta Compra</source>
-        <translation>Print Purchase Proposal</translation>
-    </message>
-    <message>
-        <source>Adicionar Vencedor</source>
-        <translation>Add Winner</translation>
-    </message>
-    <message>
-        <source>Adicionar/Remover Vencedor</source>
-        <translation>Add/Remove Winner</translation>
-    </message>
-    <message>
-        <source>Alterar Vencedor</source>
-        <translation>Change Winner</translation>
-    </message>
-    <message>
-        <source>Alterar o vencedor</source>
-        <translation>Change the winner</translation>
-    </message>
-    <message>
-        <source>Existem Créditos...</source>
-        <translation>Credits Available...</translation>
-    </message>
-    <message>
-        <source>Anexo</source>
-        <translation>Attachment</translation>
     </message>
     <message>
         <source>Material</source>
@@ -1139,10 +1125,6 @@
         <translation>&amp;Get Winner</translation>
     </message>
     <message>
-        <source>Processo Compra</source>
-        <translation>Purchase Process</translation>
-    </message>
-    <message>
         <source>Data Abertura</source>
         <translation>Opening Date</translation>
     </message>
@@ -1193,6 +1175,10 @@
     <message>
         <source>Carregando dados. Por favor aguarde...</source>
         <translation>Loading data. Please wait...</translation>
+    </message>
+    <message>
+        <source>Processo Compra</source>
+        <translation>Purchase Process</translation>
     </message>
 </context>
 <context>
@@ -1708,13 +1694,13 @@
     <message>
         <source>Data inválida: &quot;%1&quot;.
 Informe a data no formato DD/MM/AAAA.</source>
-        <translation>Invalid date: "%1".
+        <translation>Invalid date: &quot;%1&quot;.
 Enter the date as DD/MM/YYYY.</translation>
     </message>
     <message>
         <source>Número inválido: &quot;%1&quot;.
 Informe o número com a vírgula decimal, por exemplo 1.234,5.</source>
-        <translation>Invalid number: "%1".
+        <translation>Invalid number: &quot;%1&quot;.
 Enter the number with a decimal comma, for example 1.234,5.</translation>
     </message>
     <message>
@@ -1800,6 +1786,53 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>korva::purchasing::TextosVencedor</name>
+    <message>
+        <source>O processo de cancelamento da Apuração do Vencedor já foi feito por outro usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>Another user has already cancelled the winner selection! Please leave and open this Purchase Process again to refresh your screen! </translation>
+    </message>
+    <message>
+        <source>O Vencedor já foi apurado por outro usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>Another user has already selected the winner! Please leave and open this Purchase Process again to refresh your screen! </translation>
+    </message>
+    <message>
+        <source>Os participantes (</source>
+        <translation>The participants (</translation>
+    </message>
+    <message>
+        <source>) ainda não encerraram a cotação !</source>
+        <translation>) have not closed their quotation yet !</translation>
+    </message>
+    <message>
+        <source>Deseja apurar o vencedor deste processo de compra ?</source>
+        <translation>Do you want to select the winner of this purchase process ?</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Não foi digitado valor em nenhuma cotação para o material </source>
+        <translation>ATTENTION: No value was entered in any quotation for the material </translation>
+    </message>
+    <message>
+        <source>ATENÇÃO. De acordo com o valor das cotações deste processo será necessário haver %1 fornecedores participantes. Por favor, adicione mais participantes ao processo para prosseguir</source>
+        <translation>ATTENTION. Given the value of this process&apos;s quotations, %1 participating suppliers are required. Please add more participants to the process to continue</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO. Não foi possível obter o Vendedor para o Material (</source>
+        <translation>ATTENTION. No winner could be found for the Material (</translation>
+    </message>
+    <message>
+        <source>, não há fornecedor(es) informado(s) com homologação BRC Vigente.</source>
+        <translation>, there is no supplier with a current BRC approval.</translation>
+    </message>
+    <message>
+        <source>Deseja cancelar o processo de apuração do vencedor deste processo de compra ?</source>
+        <translation>Do you want to cancel the winner selection of this purchase process ?</translation>
+    </message>
+    <message>
+        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
+        <translation>The data cannot be changed, the quotation is closed!</translation>
     </message>
 </context>
 </TS>

@@ -415,6 +415,22 @@
         <source>dias</source>
         <translation>días</translation>
     </message>
+    <message>
+        <source>Desfazer Encerramento Cotação</source>
+        <translation>Deshacer cierre de cotización</translation>
+    </message>
+    <message>
+        <source>Cotação encerrada</source>
+        <translation>Cotización cerrada</translation>
+    </message>
+    <message>
+        <source>Fornecedor finalizou digitação</source>
+        <translation>El proveedor terminó de introducir los precios</translation>
+    </message>
+    <message>
+        <source>Liberado para digitação de preços</source>
+        <translation>Liberado para introducir precios</translation>
+    </message>
 </context>
 <context>
     <name>TF_CotacaoCompraDetalheFornecedor</name>
@@ -789,6 +805,56 @@
     </message>
 </context>
 <context>
+    <name>TF_CotacaoCompraDetalheVencedores</name>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Vencedor</source>
+        <translation>Ganador</translation>
+    </message>
+    <message>
+        <source>Vencedores</source>
+        <translation>Ganadores</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheVencedoresJustificativa</name>
+    <message>
+        <source>Justificativa</source>
+        <translation>Justificación</translation>
+    </message>
+    <message>
+        <source>Digite a justificativa por adicionar/remover vencedores na proposta de compra</source>
+        <translation>Escriba la justificación por agregar/quitar ganadores en la propuesta de compra</translation>
+    </message>
+    <message>
+        <source>Digite a justificativa por informar quantidade maior que a solicitada</source>
+        <translation>Escriba la justificación por informar una cantidad mayor que la solicitada</translation>
+    </message>
+    <message>
+        <source>É necessário informar a justificativa por adicionar/remover vencedores no Processo de Compra!</source>
+        <translation>¡Es necesario informar la justificación por agregar/quitar ganadores en el Proceso de Compra!</translation>
+    </message>
+    <message>
+        <source>É necessário informar a justificativa por informar quantidade maior que a solicitada!</source>
+        <translation>¡Es necesario informar la justificación por informar una cantidad mayor que la solicitada!</translation>
+    </message>
+    <message>
+        <source>É necessário informar a justificativa!</source>
+        <translation>¡Es necesario indicar la justificación!</translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid</name>
     <message>
         <source>Banco de dados não encontrado.</source>
@@ -995,92 +1061,12 @@
         <translation> mayor que el ideal</translation>
     </message>
     <message>
-        <source>Desfazer Encerramento Cotação</source>
-        <translation>Deshacer cierre de cotización</translation>
-    </message>
-    <message>
-        <source>Cotação encerrada</source>
-        <translation>Cotización cerrada</translation>
-    </message>
-    <message>
-        <source>Encerrar Cotação</source>
-        <translation>Cerrar cotización</translation>
-    </message>
-    <message>
-        <source>Fornecedor finalizou digitação</source>
-        <translation>El proveedor terminó de introducir los precios</translation>
-    </message>
-    <message>
-        <source>Liberado para digitação de preços</source>
-        <translation>Liberado para introducir precios</translation>
-    </message>
-    <message>
         <source>Deseja excluir o participante </source>
         <translation>¿Desea eliminar el participante </translation>
     </message>
     <message>
         <source>Excluindo participante. Por favor aguarde...</source>
         <translation>Eliminando participante. Por favor, espere...</translation>
-    </message>
-    <message>
-        <source>Excluir Participante</source>
-        <translation>Eliminar participante</translation>
-    </message>
-    <message>
-        <source>Pesquisar local de entrega (F3)</source>
-        <translation>Buscar lugar de entrega (F3)</translation>
-    </message>
-    <message>
-        <source>Pesquisar moeda (F3)</source>
-        <translation>Buscar moneda (F3)</translation>
-    </message>
-    <message>
-        <source>Cadastrar Condições de Pagamento</source>
-        <translation>Registrar condiciones de pago</translation>
-    </message>
-    <message>
-        <source>Alterar Observações</source>
-        <translation>Modificar observaciones</translation>
-    </message>
-    <message>
-        <source>Anexar documento</source>
-        <translation>Adjuntar documento</translation>
-    </message>
-    <message>
-        <source>Remover documento</source>
-        <translation>Quitar documento</translation>
-    </message>
-    <message>
-        <source>Enviar Convite</source>
-        <translation>Enviar invitación</translation>
-    </message>
-    <message>
-        <source>Imprimir Proposta Compra</source>
-        <translation>Imprimir propuesta de compra</translation>
-    </message>
-    <message>
-        <source>Adicionar Vencedor</source>
-        <translation>Añadir ganador</translation>
-    </message>
-    <message>
-        <source>Adicionar/Remover Vencedor</source>
-        <translation>Añadir/quitar ganador</translation>
-    </message>
-    <message>
-        <source>Alterar Vencedor</source>
-        <translation>Cambiar ganador</translation>
-    </message>
-    <message>
-        <source>Alterar o vencedor</source>
-        <translation>Cambiar el ganador</translation>
-    </message>
-    <message>
-        <source>Existem Créditos...</source>
-        <translation>Existen créditos...</translation>
-    </message>
-    <message>
-        <source>Anexo</source>
-        <translation>Adjunto</translation>
     </message>
     <message>
         <source>Material</source>
@@ -1139,10 +1125,6 @@
         <translation>&amp;Obtener ganador</translation>
     </message>
     <message>
-        <source>Processo Compra</source>
-        <translation>Proceso de compra</translation>
-    </message>
-    <message>
         <source>Data Abertura</source>
         <translation>Fecha de apertura</translation>
     </message>
@@ -1193,6 +1175,10 @@
     <message>
         <source>Carregando dados. Por favor aguarde...</source>
         <translation>Cargando datos. Por favor, espere...</translation>
+    </message>
+    <message>
+        <source>Processo Compra</source>
+        <translation>Proceso de compra</translation>
     </message>
 </context>
 <context>
@@ -1708,13 +1694,13 @@
     <message>
         <source>Data inválida: &quot;%1&quot;.
 Informe a data no formato DD/MM/AAAA.</source>
-        <translation>Fecha inválida: "%1".
+        <translation>Fecha inválida: &quot;%1&quot;.
 Indique la fecha en el formato DD/MM/AAAA.</translation>
     </message>
     <message>
         <source>Número inválido: &quot;%1&quot;.
 Informe o número com a vírgula decimal, por exemplo 1.234,5.</source>
-        <translation>Número inválido: "%1".
+        <translation>Número inválido: &quot;%1&quot;.
 Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     </message>
     <message>
@@ -1800,6 +1786,53 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>korva::purchasing::TextosVencedor</name>
+    <message>
+        <source>O processo de cancelamento da Apuração do Vencedor já foi feito por outro usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>¡Otro usuario ya canceló la determinación del ganador! Por favor, salga y vuelva a entrar en este Proceso de Compra para actualizar su pantalla! </translation>
+    </message>
+    <message>
+        <source>O Vencedor já foi apurado por outro usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>¡Otro usuario ya determinó el ganador! Por favor, salga y vuelva a entrar en este Proceso de Compra para actualizar su pantalla! </translation>
+    </message>
+    <message>
+        <source>Os participantes (</source>
+        <translation>Los participantes (</translation>
+    </message>
+    <message>
+        <source>) ainda não encerraram a cotação !</source>
+        <translation>) todavía no cerraron la cotización !</translation>
+    </message>
+    <message>
+        <source>Deseja apurar o vencedor deste processo de compra ?</source>
+        <translation>¿Desea determinar el ganador de este proceso de compra ?</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Não foi digitado valor em nenhuma cotação para o material </source>
+        <translation>ATENCIÓN: No se escribió ningún valor en ninguna cotización para el material </translation>
+    </message>
+    <message>
+        <source>ATENÇÃO. De acordo com o valor das cotações deste processo será necessário haver %1 fornecedores participantes. Por favor, adicione mais participantes ao processo para prosseguir</source>
+        <translation>ATENCIÓN. Según el valor de las cotizaciones de este proceso, serán necesarios %1 proveedores participantes. Por favor, agregue más participantes al proceso para continuar</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO. Não foi possível obter o Vendedor para o Material (</source>
+        <translation>ATENCIÓN. No fue posible obtener el ganador para el Material (</translation>
+    </message>
+    <message>
+        <source>, não há fornecedor(es) informado(s) com homologação BRC Vigente.</source>
+        <translation>, no hay proveedor(es) informado(s) con homologación BRC vigente.</translation>
+    </message>
+    <message>
+        <source>Deseja cancelar o processo de apuração do vencedor deste processo de compra ?</source>
+        <translation>¿Desea cancelar la determinación del ganador de este proceso de compra ?</translation>
+    </message>
+    <message>
+        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
+        <translation>¡No es posible modificar los datos, la cotización está cerrada!</translation>
     </message>
 </context>
 </TS>

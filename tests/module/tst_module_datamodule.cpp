@@ -212,7 +212,7 @@ void TestModuleDataModule::dispatcher()
     QCOMPARE(d->ActiveLanguage(), 1);
     const QString source = QStringLiteral("Compra de Suprimentos");
     auto title = [&] {
-        return QCoreApplication::translate("TF_CotacaoCompra", "Compra de Suprimentos");
+        return QCoreApplication::translate("korva::TF_CotacaoCompra", "Compra de Suprimentos");
     };
     d->SetActiveLanguage(2);
     QCOMPARE(title(), QStringLiteral("Compra de Suministros"));
@@ -263,7 +263,7 @@ void TestModuleDataModule::qtTextsFollowTheLanguage()
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     // the module's own texts still win over Qt's
     if (language == 2)
-        QCOMPARE(QCoreApplication::translate("TF_CotacaoCompra", "Compra de Suprimentos"),
+        QCOMPARE(QCoreApplication::translate("korva::TF_CotacaoCompra", "Compra de Suprimentos"),
             QStringLiteral("Compra de Suministros"));
     TDateEdit after;
     after.show();

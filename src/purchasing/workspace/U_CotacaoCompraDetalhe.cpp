@@ -423,7 +423,7 @@ void TF_CotacaoCompraDetalhe::retranslateUi()
         b_vencedor->setText(tr("&Obter Vencedor"));
         break;
     }
-    m_lblProcesso->setText(tr("ProcessoCompra Compra"));
+    m_lblProcesso->setText(tr("Processo Compra"));
     m_lblAbertura->setText(tr("Data Abertura"));
     m_lblDescricao->setText(tr("Descrição"));
     m_lblLocal->setText(tr("Local Entrega"));
