@@ -296,6 +296,13 @@ void TstPurchasingWinnersWorkspace::stopsBeforeComputing_data()
                           " where id_parametro_materiais = 1")
         << "ATENÇÃO. De acordo com o valor das cotações deste processo será necessário haver 4 fornecedores "
            "participantes. Por favor, adicione mais participantes ao processo para prosseguir";
+    // flour gets its winner, sugar (tracked, quoted only by 101) none: the whole computation
+    // is rolled back
+    QTest::newRow("a tracked material left without winner")
+        << QStringLiteral("update korva_mat.brc_homolog_fornecedor set data_final = date_trunc('day', korva.sysdate())"
+                          " - interval '5 days' where codigo_fornecedor = 101")
+        << "ATENÇÃO. Não foi possível obter o Vendedor para o Material (1003-AÇÚCAR CRISTAL, não há "
+           "fornecedor(es) informado(s) com homologação BRC Vigente.";
 }
 
 void TstPurchasingWinnersWorkspace::stopsBeforeComputing()
@@ -310,6 +317,14 @@ void TstPurchasingWinnersWorkspace::stopsBeforeComputing()
         QCOMPARE(f.messages, QStringList({TextosVencedor::ConfirmaApuracao(), mensagem}));
         QVERIFY(!f.db->InTransaction());
         confereSituacao(w, false);
+        // the matrix shows no winner either
+        QStringList marcados;
+        for (w->Q_Material->First(); !w->Q_Material->Eof(); w->Q_Material->Next())
+            for (int n = 1; n <= 3; ++n)
+                if (w->Q_Material->FieldByName(QStringLiteral("vencedor_%1").arg(n))->AsInteger() == 1)
+                    marcados << w->Q_Material->FieldByName("codigo_material")->AsString() + QLatin1Char(':')
+                            + QString::number(n);
+        QCOMPARE(marcados, QStringList());
     });
     QCOMPARE(vencedores(f), QString());
 }
