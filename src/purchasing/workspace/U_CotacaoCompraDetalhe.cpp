@@ -148,6 +148,7 @@ void TF_CotacaoCompraDetalhe::buildUi()
     b_FecharCotacao =
         AddToolButton(QStringLiteral("b_FecharCotacao"), QString(), QString(), QStyle::SP_DialogOkButton, true);
     ConnectHandler(B_Localiza, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::B_LocalizaClick);
+    ConnectHandler(b_vencedor, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::b_vencedorClick);
 
     // Process header, bound to the process row.
     auto *header = new QWidget(ClientArea());

@@ -158,6 +158,16 @@ public:
     SituacaoBarra AjustaBarraFerramentas();
     SituacaoBarra Situacao() const { return m_situacao; }
 
+    // Winner selection (winners/).
+    // "&Obter Vencedor" / "Limpar Venced&or": computes or clears the winners of the quotation.
+    void b_vencedorClick();
+    // "Alterar Vencedor" of position n: makes that supplier the winner of the current
+    // material, with a justification.
+    void AlterarVencedor(int n);
+    // "Adicionar Vencedor" of position n: the winner list of the current material, when the
+    // company allows several winners per material.
+    void AdicionarRemoverVencedor(int n);
+
     void FormShow() override;
     void FormClose() override;
     void retranslateUi() override;
@@ -243,6 +253,12 @@ private:
     void SincronizaRolagem(korva::purchasing::TcxGridDBTableView *view);
     QList<QPointer<korva::purchasing::TcxGridDBTableView>> m_grades;
     bool m_rolando = false;
+
+    // Winner selection (winners/): the matrix read again after the winners changed (also
+    // after a rollback, so that it never shows winners the database no longer has), and the
+    // situation and supplier grids following.
+    void releMatrizVencedores();
+    void mostraSituacaoVencedores();
 
     // Valuation (valuation/).
     // The footer of the ideal-value column.

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QScrollArea>
+#include <QToolButton>
 
 namespace korva {
 
@@ -109,6 +110,8 @@ void TF_CotacaoCompraDetalhe::criaComponentesPosicao(int n)
     m_paineis.append(painel);
     connect(painel, &SupplierPanel::Gravado, this, &TF_CotacaoCompraDetalhe::fornecedorGravado);
     connect(painel, &SupplierPanel::EncerramentoAlterado, this, &TF_CotacaoCompraDetalhe::encerramentoAlterado);
+    ConnectHandler(painel->btnVencedor, &QToolButton::clicked, this, [this, n] { AlterarVencedor(n); });
+    ConnectHandler(painel->btnAlteraVencedor, &QToolButton::clicked, this, [this, n] { AdicionarRemoverVencedor(n); });
     ConectaCondicoesFornecedor(this, painel);
 }
 
