@@ -1180,6 +1180,10 @@
         <source>Processo Compra</source>
         <translation>Purchase Process</translation>
     </message>
+    <message>
+        <source>Este fornecedor não poderá ser o vencedor, pois não foram digitados os valores para o mesmo !</source>
+        <translation>This supplier cannot be the winner, because no values were entered for it !</translation>
+    </message>
 </context>
 <context>
     <name>korva::TF_DetailGridBase</name>

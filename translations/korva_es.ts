@@ -1180,6 +1180,10 @@
         <source>Processo Compra</source>
         <translation>Proceso de compra</translation>
     </message>
+    <message>
+        <source>Este fornecedor não poderá ser o vencedor, pois não foram digitados os valores para o mesmo !</source>
+        <translation>¡Este proveedor no podrá ser el ganador, porque no se escribieron sus valores !</translation>
+    </message>
 </context>
 <context>
     <name>korva::TF_DetailGridBase</name>

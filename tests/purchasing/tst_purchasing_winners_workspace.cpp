@@ -85,8 +85,8 @@ QString apurarPorOutraSessao()
 // Opens the workspace of the process from the list, active, and runs body in it; the
 // other modal windows opened meanwhile go to `dialogo` (closed afterwards when it leaves
 // them open).
-void comWorkspace(const std::function<void(TF_CotacaoCompraDetalhe *)> &body,
-    const std::function<void(QDialog *)> &dialogo = {})
+void comWorkspace(
+    const std::function<void(TF_CotacaoCompraDetalhe *)> &body, const std::function<void(QDialog *)> &dialogo = {})
 {
     TF_CotacaoCompra list;
     MostraTodaLista(list, QDate::currentDate().addYears(1));
@@ -128,7 +128,8 @@ void aciona(TF_CotacaoCompraDetalhe *w, bool teclado, const QStringList &mensage
 // "no winner" (false).
 void confereSituacao(TF_CotacaoCompraDetalhe *w, bool comVencedor)
 {
-    QCOMPARE(w->b_vencedor->text(), comVencedor ? QStringLiteral("Limpar Venced&or") : QStringLiteral("&Obter Vencedor"));
+    QCOMPARE(
+        w->b_vencedor->text(), comVencedor ? QStringLiteral("Limpar Venced&or") : QStringLiteral("&Obter Vencedor"));
     QVERIFY(w->b_vencedor->isEnabled());
     QCOMPARE(w->b_EnviarConvite->isEnabled(), !comVencedor);
     QCOMPARE(w->btnIncluirParticipante->isEnabled(), !comVencedor);
@@ -287,8 +288,9 @@ void TstPurchasingWinnersWorkspace::stopsBeforeComputing_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("a material quoted by nobody")
-        << QStringLiteral("update korva_mat.cotacao_compra_material set valor_total = 0"
-                          " where codigo_material = 1003 and id_cotacao_compra_fornecedor between %1 + 101 and %1 + 103")
+        << QStringLiteral(
+               "update korva_mat.cotacao_compra_material set valor_total = 0"
+               " where codigo_material = 1003 and id_cotacao_compra_fornecedor between %1 + 101 and %1 + 103")
                .arg(Base)
         << "ATENÇÃO: Não foi digitado valor em nenhuma cotação para o material AÇÚCAR CRISTAL.";
     QTest::newRow("fewer participants than the value range asks")
@@ -396,9 +398,9 @@ void TstPurchasingWinnersWorkspace::addWinners()
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(cotacao()));
     QVERIFY(f.tdb.exec(apurarPorOutraSessao()));
-    QVERIFY(f.tdb.exec(
-        QStringLiteral("update korva_mat.parametro_materiais set permite_varios_vencedores = %1 where codigo_empresa = 1")
-            .arg(varios)));
+    QVERIFY(f.tdb.exec(QStringLiteral(
+        "update korva_mat.parametro_materiais set permite_varios_vencedores = %1 where codigo_empresa = 1")
+                           .arg(varios)));
     QStringList abertos;
     comWorkspace(
         [&](TF_CotacaoCompraDetalhe *w) {

@@ -92,8 +92,7 @@ void TF_CotacaoCompraDetalhe::b_vencedorClick()
             // rolled back: the matrix read inside the transaction showed winners that are gone
             try {
                 releMatrizVencedores();
-            } catch (...) {
-            }
+            } catch (...) { }
             throw;
         }
         if (!mensagem.isEmpty()) {
@@ -109,8 +108,7 @@ void TF_CotacaoCompraDetalhe::b_vencedorClick()
         } catch (...) {
             try {
                 releMatrizVencedores();
-            } catch (...) {
-            }
+            } catch (...) { }
             throw;
         }
     }
@@ -125,8 +123,8 @@ void TF_CotacaoCompraDetalhe::AlterarVencedor(int n)
         return;
     const TField *total = Q_Material->FindField(MaterialQuery::Coluna(QStringLiteral("valor_total"), n));
     if (!total || total->IsNull() || total->AsDecimal().Sinal() <= 0) {
-        ShowError(tr("Este fornecedor não poderá ser o vencedor, pois não foram digitados os valores para o mesmo !"),
-            this);
+        ShowError(
+            tr("Este fornecedor não poderá ser o vencedor, pois não foram digitados os valores para o mesmo !"), this);
         return;
     }
     // the dialog records the justification, makes the supplier the single winner of the
