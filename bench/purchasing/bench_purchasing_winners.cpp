@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     std::printf("%-10s %-22s %12s %12s\n", "suppliers", "step", "round trips", "median ms");
     for (int fornecedores : {5, 20}) {
         const double id = Cotacao(*db, fornecedores);
-        VencedoresCotacao v(id);
+        VencedoresCotacao v(static_cast<qint64>(id));
         Medida rotina, obter, limpar;
         for (int i = 0; i < voltas; ++i) {
             v.Cancela();

@@ -168,10 +168,10 @@ void TstPurchasingListRules::buttonsOnEmptyList()
     QCOMPARE(l.botoes(), QStringLiteral("off,off"));
     // Ctrl+O and Ctrl+H then open nothing
     int aberturas = 0;
-    l.list.AbreEnvioOrdemCompra = [&](double, double) {
+    l.list.AbreEnvioOrdemCompra = [&](qint64, qint64) {
         ++aberturas;
     };
-    l.list.AbreHistoricoProrrogacao = [&](double) {
+    l.list.AbreHistoricoProrrogacao = [&](qint64) {
         ++aberturas;
     };
     l.list.cxGrid1DBTableView1->setFocus(Qt::TabFocusReason);
@@ -190,14 +190,14 @@ void TstPurchasingListRules::sendAndHistoryOpenForTheRow()
         + "update korva_mat.ordem_compra set aprovado = 'S' where numero_ordem_compra = 90003;" + historico(3)));
     KeyboardList l;
     QStringList abertos;
-    l.list.AbreEnvioOrdemCompra = [&](double ano, double numero) {
+    l.list.AbreEnvioOrdemCompra = [&](qint64 ano, qint64 numero) {
         abertos << QStringLiteral("envio %1/%2").arg(ano).arg(numero);
         // the orders go out meanwhile
         f.tdb.exec(
             "update korva_mat.ordem_compra set enviada = 1, previsao_entrega = korva.sysdate() + interval '3 days'"
             " where numero_ordem_compra = 90003");
     };
-    l.list.AbreHistoricoProrrogacao = [&](double id) {
+    l.list.AbreHistoricoProrrogacao = [&](qint64 id) {
         abertos << QStringLiteral("historico %1").arg(id);
     };
     QTableView *grid = l.list.cxGrid1DBTableView1;

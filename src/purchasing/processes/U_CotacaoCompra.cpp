@@ -554,8 +554,8 @@ void TF_CotacaoCompra::b_EnviarOrdemCompraClick()
 {
     if (!Q_Maintable->Active() || Q_Maintable->IsEmpty() || !AbreEnvioOrdemCompra)
         return;
-    const double ano = Q_Maintable->FieldByName(QStringLiteral("ano_processo"))->AsFloat();
-    const double numero = Q_Maintable->FieldByName(QStringLiteral("numero_processo"))->AsFloat();
+    const qint64 ano = Q_Maintable->FieldByName(QStringLiteral("ano_processo"))->AsDecimal().ParaInteiro();
+    const qint64 numero = Q_Maintable->FieldByName(QStringLiteral("numero_processo"))->AsDecimal().ParaInteiro();
     // the orders' state may have changed: the list is refreshed also when the window failed
     try {
         AbreEnvioOrdemCompra(ano, numero);
@@ -570,7 +570,7 @@ void TF_CotacaoCompra::b_HistoricoProrrogacaoClick()
 {
     if (!Q_Maintable->Active() || Q_Maintable->IsEmpty() || !AbreHistoricoProrrogacao)
         return;
-    AbreHistoricoProrrogacao(Q_Maintable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
+    AbreHistoricoProrrogacao(Q_Maintable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsDecimal().ParaInteiro());
 }
 
 void TF_CotacaoCompra::B_LocalizaClick()

@@ -95,8 +95,8 @@ public:
     // Open the sending of a process's purchase orders (year, number) and the extension
     // history of a quotation (id); set by whoever provides those windows. The buttons follow
     // the current row either way; while a hook is unset its click opens nothing.
-    std::function<void(double, double)> AbreEnvioOrdemCompra;
-    std::function<void(double)> AbreHistoricoProrrogacao;
+    std::function<void(qint64, qint64)> AbreEnvioOrdemCompra;
+    std::function<void(qint64)> AbreHistoricoProrrogacao;
 
     // The record editor, owned by the list.
     TF_CotacaoCompraDetalhe *Detalhe = nullptr;

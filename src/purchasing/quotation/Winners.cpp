@@ -4,6 +4,7 @@
 #include "data/TDataSet.h"
 #include "data/TDatabase.h"
 #include "data/TField.h"
+#include "purchasing/quotation/FieldValues.h"
 
 #include <QCoreApplication>
 
@@ -76,22 +77,22 @@ QString CotacaoEncerrada()
 
 namespace {
 
-// A query on the logical database with the quotation bound (as a float, as the
-// workspace binds its keys).
+// A query on the logical database with the quotation bound (a key, bound as the
+// quotation layer binds its keys: LigaCodigo).
 struct Consulta
 {
     TQuery q;
-    Consulta(const QString &banco, const QString &sql, double idCotacaoCompra)
+    Consulta(const QString &banco, const QString &sql, qint64 idCotacaoCompra)
     {
         q.SetDatabaseName(banco);
         q.SQL.SetText(sql);
-        q.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(idCotacaoCompra);
+        LigaCodigo(q.ParamByName(QStringLiteral("id_cotacao_compra")), idCotacaoCompra);
     }
 };
 
 } // namespace
 
-VencedoresCotacao::VencedoresCotacao(double idCotacaoCompra, QString banco)
+VencedoresCotacao::VencedoresCotacao(qint64 idCotacaoCompra, QString banco)
     : m_id(idCotacaoCompra), m_banco(std::move(banco))
 { }
 
@@ -247,7 +248,7 @@ QString VencedoresCotacao::Apura(
             p.SetDatabaseName(m_banco);
             p.SQL.SetText(QStringLiteral("call korva_mat_pkg_cotacao_compra.apurar_vencedor( :id_cotacao_compra, "
                                          ":data_base, :converter )"));
-            p.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(m_id);
+            LigaCodigo(p.ParamByName(QStringLiteral("id_cotacao_compra")), m_id);
             p.ParamByName(QStringLiteral("data_base"))->SetAsDateTime(dataBase);
             p.ParamByName(QStringLiteral("converter"))->SetAsString(converter);
             p.ExecSQL();
@@ -275,7 +276,7 @@ void VencedoresCotacao::Cancela(const std::function<void()> &naTransacao)
         p.SetDatabaseName(m_banco);
         p.SQL.SetText(
             QStringLiteral("call korva_mat_pkg_cotacao_compra.cancelar_apuracao_vencedor( :id_cotacao_compra )"));
-        p.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(m_id);
+        LigaCodigo(p.ParamByName(QStringLiteral("id_cotacao_compra")), m_id);
         p.ExecSQL();
         if (naTransacao)
             naTransacao();

@@ -30,9 +30,9 @@ QString CotacaoEncerrada();
 class VencedoresCotacao
 {
 public:
-    explicit VencedoresCotacao(double idCotacaoCompra, QString banco = QStringLiteral("Data_Base"));
+    explicit VencedoresCotacao(qint64 idCotacaoCompra, QString banco = QStringLiteral("Data_Base"));
 
-    double IdCotacaoCompra() const { return m_id; }
+    qint64 IdCotacaoCompra() const { return m_id; }
 
     // Whether any item of the quotation is a winner.
     bool ExisteVencedor() const;
@@ -78,7 +78,7 @@ private:
     QStringList MaterialSemVencedor() const;
     void EmTransacao(const std::function<void()> &trabalho);
 
-    double m_id;
+    qint64 m_id;
     QString m_banco;
 };
 

@@ -14,6 +14,7 @@
 #include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
 #include "purchasing/dialogs/winners/U_CotacaoCompraDetalheVencedores.h"
 #include "purchasing/quotation/MaterialQuery.h"
+#include "purchasing/quotation/FieldValues.h"
 #include "purchasing/quotation/Winners.h"
 #include "purchasing/workspace/grid/WorkspaceGrid.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
@@ -45,7 +46,7 @@ void TF_CotacaoCompraDetalhe::b_vencedorClick()
     // with orders generated the winners stay as they are (the button is disabled then)
     if (!MainTable || !MainTable->Active() || m_situacao == SituacaoBarra::ComOrdens)
         return;
-    VencedoresCotacao vencedores(MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
+    VencedoresCotacao vencedores(Codigo(MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))));
     // the caption against the database: another user may have computed or cleared the
     // winners since this screen was read
     const bool obter = m_situacao == SituacaoBarra::SemVencedor;
