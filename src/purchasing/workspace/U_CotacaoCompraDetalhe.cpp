@@ -12,6 +12,7 @@
 #include "purchasing/quotation/SupplierStatements.h"
 #include "purchasing/dialogs/participants/AdicionaParticipantes.h"
 #include "purchasing/dialogs/requests/AdicionaSolicitacoes.h"
+#include "purchasing/dialogs/closing/U_CotacaoCompraDetalheFechamento.h"
 #include "purchasing/workspace/valuation/MaterialValuation.h"
 #include "purchasing/workspace/conditions/SupplierConditions.h"
 #include "data/TDataSet.h"
@@ -97,6 +98,7 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     Q_ExisteOrdemCompra = NovaConsulta(this, QStringLiteral("Q_ExisteOrdemCompra"), SqlOrdensDoProcesso());
     Q_Dados_Empresa = NovaConsulta(this, QStringLiteral("Q_Dados_Empresa"), SqlDadosEmpresa());
     Q_Dados_Empresa->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
+    FFechamento = new TF_CotacaoCompraDetalheFechamento(this);
 
     DS_Maintable = new TDataSource(this);
     DS_Maintable->SetName(QStringLiteral("DS_Maintable"));

@@ -44,6 +44,7 @@ class TDataSource;
 class TDBCheckBox;
 class TDBEdit;
 class TDBText;
+class TF_CotacaoCompraDetalheFechamento;
 class TF_Loading;
 class TQuery;
 class TUpdateSQL;
@@ -85,6 +86,8 @@ public:
     TQuery *Q_Parametros = nullptr;
     TQuery *Q_TipoMaterialHomologBRC = nullptr;
     TQuery *Q_GeraCotacao = nullptr;
+    // The process's orders ("year/number" in ordem_compra), by number.
+    TQuery *Q_ExisteOrdemCompra = nullptr;
 
     // Tool bar additions.
     QToolButton *B_Localiza = nullptr;
@@ -168,6 +171,13 @@ public:
     // company allows several winners per material.
     void AdicionarRemoverVencedor(int n);
 
+    // Closing (closing/).
+    // The closing dialog, created with the window and shown again for every closing.
+    TF_CotacaoCompraDetalheFechamento *FFechamento = nullptr;
+    // The closing was undone in the closing dialog and no order is left: the window returns
+    // to its situation with winners recorded.
+    void FechamentoDesfeito();
+
     void FormShow() override;
     void FormClose() override;
     void retranslateUi() override;
@@ -195,7 +205,6 @@ private:
     TDataSource *DS_Material = nullptr;
     TUpdateSQL *Upd_Material = nullptr;
     TDataSource *DS_Parametros = nullptr;
-    TQuery *Q_ExisteOrdemCompra = nullptr;
     TQuery *Q_Dados_Empresa = nullptr;
     // The process row (MainTable) for the header controls.
     TDataSource *DS_Maintable = nullptr;
