@@ -80,24 +80,35 @@ create function korva_mat_pkg_cotacao_compra.total_ordem_compra(
   $$;
 
 -- (Re)creates the installments of an order from its payment condition: one per payment
--- form, amounts proportional to the forms' percentages, the last one taking what
--- rounding left over so that they add up to the order total to the cent; due on the
--- installment's fixed date or the expected delivery plus the form's days, moved
--- off weekends and the company's holidays.
+-- form, due on the installment's fixed date or the expected delivery plus the form's
+-- days, moved off weekends and the company's holidays. Amounts are worked out in cents
+-- and add up to the order total exactly: each installment its share of the percentages
+-- rounded to the cent and the last one what is left. When that would leave the last
+-- installment with nothing or less (small totals over many forms), the cents are shared
+-- by the largest remainders instead, and an installment left without a cent takes one
+-- from the largest; a total with fewer cents than forms is paid in as many installments
+-- as it has cents. No installment is ever negative or zero.
 create function korva_mat_pkg_cotacao_compra.gera_parcelas(
     p_ano_ordem_compra numeric, p_numero_ordem_compra numeric) returns void
   language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
   as $$
 declare
-  o        korva_mat.ordem_compra;
-  r        record;
-  v_total  numeric;
-  v_soma   numeric;
-  v_qtde   integer;
-  v_n      integer := 0;
-  v_acum   numeric := 0;
-  v_valor  numeric;
+  o         korva_mat.ordem_compra;
+  r         record;
+  v_forma   numeric[] := '{}';
+  v_dias    numeric[] := '{}';
+  v_venc    timestamp[] := '{}';
+  v_peso    numeric[] := '{}';
+  v_cent    bigint[] := '{}';
+  v_resto   numeric[] := '{}';
+  v_n       integer := 0;
+  v_total   bigint;
+  v_soma    numeric := 0;
+  v_usado   bigint := 0;
+  v_exato   numeric;
+  i         integer;
+  j         integer;
 begin
   select * into o from korva_mat.ordem_compra x
    where x.ano_ordem_compra = p_ano_ordem_compra and x.numero_ordem_compra = p_numero_ordem_compra;
@@ -107,43 +118,94 @@ begin
   if o.id_condicao_pagamento_compra is null then
     return;
   end if;
-  v_total := korva_mat_pkg_cotacao_compra.total_ordem_compra(p_ano_ordem_compra, p_numero_ordem_compra);
-  select coalesce(sum(i.percentual_pagamento), 0), count(distinct i.codigo_forma_pagamento)
-    into v_soma, v_qtde
-    from korva_mat.condicao_pagamento_compra_item i
-   where i.id_condicao_pagamento_compra = o.id_condicao_pagamento_compra
-     and i.codigo_forma_pagamento is not null;
   for r in
-      select i.codigo_forma_pagamento,
-             sum(i.percentual_pagamento) as percentual,
-             coalesce(max(f.dias), 0) as dias,
-             min(i.data) as data
-        from korva_mat.condicao_pagamento_compra_item i
-        left join korva_mat.forma_pagamento f on f.codigo_forma_pagamento = i.codigo_forma_pagamento
-       where i.id_condicao_pagamento_compra = o.id_condicao_pagamento_compra
-         and i.codigo_forma_pagamento is not null
-       group by i.codigo_forma_pagamento
-       order by coalesce(min(i.data), o.previsao_entrega + make_interval(days => coalesce(max(f.dias), 0)::int)),
-                i.codigo_forma_pagamento
+      select x.codigo_forma_pagamento, x.percentual, x.dias,
+             coalesce(x.data, o.previsao_entrega + make_interval(days => x.dias::int)) as vencimento
+        from (select i.codigo_forma_pagamento,
+                     greatest(sum(coalesce(i.percentual_pagamento, 0)), 0) as percentual,
+                     coalesce(max(f.dias), 0) as dias,
+                     min(i.data) as data
+                from korva_mat.condicao_pagamento_compra_item i
+                left join korva_mat.forma_pagamento f on f.codigo_forma_pagamento = i.codigo_forma_pagamento
+               where i.id_condicao_pagamento_compra = o.id_condicao_pagamento_compra
+                 and i.codigo_forma_pagamento is not null
+               group by i.codigo_forma_pagamento) x
+       order by 4, 1
   loop
     v_n := v_n + 1;
-    if v_n = v_qtde then
-      v_valor := v_total - v_acum;
-    elsif v_soma > 0 then
-      v_valor := round(v_total * r.percentual / v_soma, 2);
-    else
-      v_valor := round(v_total / v_qtde, 2);
+    v_forma[v_n] := r.codigo_forma_pagamento;
+    v_dias[v_n] := r.dias;
+    v_venc[v_n] := r.vencimento;
+    v_peso[v_n] := r.percentual;
+    v_soma := v_soma + r.percentual;
+  end loop;
+  if v_n = 0 then
+    return;
+  end if;
+  if v_soma = 0 then -- no percentages: equal shares
+    for i in 1 .. v_n loop
+      v_peso[i] := 1;
+    end loop;
+    v_soma := v_n;
+  end if;
+  v_total := greatest(round(coalesce(
+    korva_mat_pkg_cotacao_compra.total_ordem_compra(p_ano_ordem_compra, p_numero_ordem_compra), 0) * 100), 0)::bigint;
+
+  -- each its share to the cent, the last what is left
+  for i in 1 .. v_n - 1 loop
+    v_cent[i] := round(v_total * v_peso[i] / v_soma)::bigint;
+    v_usado := v_usado + v_cent[i];
+  end loop;
+  v_cent[v_n] := v_total - v_usado;
+
+  if v_cent[v_n] < 1 then
+    -- shares rounded down, the cents left over to the largest remainders (the later
+    -- installment on a tie)
+    v_usado := 0;
+    for i in 1 .. v_n loop
+      v_exato := v_total * v_peso[i] / v_soma;
+      v_cent[i] := floor(v_exato)::bigint;
+      v_resto[i] := v_exato - floor(v_exato);
+      v_usado := v_usado + v_cent[i];
+    end loop;
+    while v_usado < v_total loop
+      j := 1;
+      for i in 2 .. v_n loop
+        if v_resto[i] >= v_resto[j] then
+          j := i;
+        end if;
+      end loop;
+      v_cent[j] := v_cent[j] + 1;
+      v_resto[j] := -1;
+      v_usado := v_usado + 1;
+    end loop;
+    -- an installment without a cent takes one from the largest that can spare it
+    for i in 1 .. v_n loop
+      if v_cent[i] = 0 then
+        j := 1;
+        for k in 2 .. v_n loop
+          if v_cent[k] > v_cent[j] then
+            j := k;
+          end if;
+        end loop;
+        if v_cent[j] > 1 then
+          v_cent[j] := v_cent[j] - 1;
+          v_cent[i] := 1;
+        end if;
+      end if;
+    end loop;
+  end if;
+
+  for i in 1 .. v_n loop
+    if v_cent[i] > 0 then
+      insert into korva_mat.pagamento_compra
+             (ano_processo, numero_processo, codigo_fornecedor, codigo_forma_pagamento,
+              ano_ordem_compra, numero_ordem_compra, dias, data_vencimento, valor_parcela)
+      values (o.ano_processo, o.numero_processo, o.codigo_fornecedor, v_forma[i],
+              o.ano_ordem_compra, o.numero_ordem_compra, v_dias[i],
+              korva_fin_pkg_financeiro.vencimento_prorrogado(o.codigo_empresa, v_venc[i]),
+              round(v_cent[i]::numeric / 100, 2));
     end if;
-    v_acum := v_acum + v_valor;
-    insert into korva_mat.pagamento_compra
-           (ano_processo, numero_processo, codigo_fornecedor, codigo_forma_pagamento,
-            ano_ordem_compra, numero_ordem_compra, dias, data_vencimento, valor_parcela)
-    values (o.ano_processo, o.numero_processo, o.codigo_fornecedor, r.codigo_forma_pagamento,
-            o.ano_ordem_compra, o.numero_ordem_compra, r.dias,
-            korva_fin_pkg_financeiro.vencimento_prorrogado(
-              o.codigo_empresa,
-              coalesce(r.data, o.previsao_entrega + make_interval(days => r.dias::int))),
-            v_valor);
   end loop;
 end $$;
 
@@ -343,9 +405,6 @@ begin
        order by cf.ordem
   loop
     v_num := nextval('korva_mat.sq_numero_ordem_compra');
-    select coalesce(sum(m.valor_total), 0) into v_itens
-      from korva_mat.cotacao_compra_material m
-     where m.id_cotacao_compra_fornecedor = v_f.id_cotacao_compra_fornecedor and m.vencedor = 1;
 
     insert into korva_mat.ordem_compra
            (ano_ordem_compra, numero_ordem_compra, ano_processo, numero_processo, codigo_fornecedor,
@@ -358,24 +417,26 @@ begin
             v_f.codigo_moeda, v_f.tipo_frete, v_hoje, coalesce(v_f.prazo_entrega, 0),
             v_hoje + make_interval(days => coalesce(v_f.prazo_entrega, 0)::int), v_f.observacao,
             coalesce(v_f.valor_frete, 0),
-            coalesce(v_f.desconto, 0), coalesce(v_f.acrescimo, 0),
-            round(case when coalesce(v_f.desconto, 0) = 0 then 0
-                       when coalesce(v_f.tipo_desconto, 'P') = 'P' then v_f.desconto / 100 * v_itens
-                       else v_f.desconto end, 2),
-            round(case when coalesce(v_f.acrescimo, 0) = 0 then 0
-                       when coalesce(v_f.tipo_acrescimo, 'P') = 'P' then v_f.acrescimo / 100 * v_itens
-                       else v_f.acrescimo end, 2),
+            coalesce(v_f.desconto, 0), coalesce(v_f.acrescimo, 0), 0, 0,
             coalesce(v_f.sequencial_local_entrega, v_proc.sequencial_local_entrega),
             korva.usuario(), v_func);
 
-    -- Taxes typed as amounts are carried as the percentages they amount to.
+    -- Taxes typed as amounts are carried as the percentages they amount to. A single
+    -- winner's item is bought as quoted. A material won by several suppliers is bought
+    -- from each in the quantity the winner list gave it (quantidade) when that is less than
+    -- what the supplier quoted, its per-item amounts (discount, surcharge, ST) in
+    -- proportion; never more than the supplier quoted.
     insert into korva_mat.item_compra
            (ano_ordem_compra, numero_ordem_compra, codigo_material, codigo_unidade_medida, quantidade,
             valor_unitario, valor_total, percentual_ipi, percentual_icms, valor_icms_st, marca,
             prazo_entrega, id_cotacao_compra_material)
-    select v_ano, v_num, m.codigo_material, m.codigo_unidade_medida, m.quantidade_compra,
+    select v_ano, v_num, m.codigo_material, m.codigo_unidade_medida, q.quantidade,
            m.valor_unitario,
-           m.quantidade_compra * m.valor_unitario - m.valor_desconto + m.valor_acrescimo,
+           case when q.parcial
+                then q.quantidade * m.valor_unitario
+                     - round(m.valor_desconto * q.quantidade / m.quantidade_compra, 2)
+                     + round(m.valor_acrescimo * q.quantidade / m.quantidade_compra, 2)
+                else m.quantidade_compra * m.valor_unitario - m.valor_desconto + m.valor_acrescimo end,
            case when m.tipo_imposto = 'P' then m.valor_imposto
                 when m.quantidade_compra * m.valor_unitario <> 0
                   then m.valor_imposto * 100 / (m.quantidade_compra * m.valor_unitario)
@@ -384,18 +445,48 @@ begin
                 when m.quantidade_compra * m.valor_unitario <> 0
                   then m.percentual_icms * 100 / (m.quantidade_compra * m.valor_unitario)
                 else 0 end,
-           m.valor_icms_st, m.marca,
+           case when q.parcial then round(m.valor_icms_st * q.quantidade / m.quantidade_compra, 2)
+                else m.valor_icms_st end,
+           m.marca,
            case when m.prazo_entrega > 0 then m.prazo_entrega else coalesce(v_f.prazo_entrega, 0) end,
            m.id_cotacao_compra_material
       from korva_mat.cotacao_compra_material m
+     cross join lateral (
+           select coalesce(m.quantidade > 0 and m.quantidade_compra > 0
+                           and m.quantidade < m.quantidade_compra
+                           and (select count(*)
+                                  from korva_mat.cotacao_compra_material w
+                                  join korva_mat.cotacao_compra_fornecedor wf
+                                    on wf.id_cotacao_compra_fornecedor = w.id_cotacao_compra_fornecedor
+                                 where wf.id_cotacao_compra = v_cot
+                                   and w.codigo_material = m.codigo_material
+                                   and w.vencedor = 1) > 1, false) as parcial) d
+     cross join lateral (
+           select d.parcial,
+                  case when d.parcial then m.quantidade else m.quantidade_compra end as quantidade) q
      where m.id_cotacao_compra_fornecedor = v_f.id_cotacao_compra_fornecedor
        and m.vencedor = 1;
 
+    -- Header amounts from the items bought: IPI per item to the cent, and the supplier's
+    -- discount and surcharge (a percentage of the items, or an amount).
+    -- (the quoted totals with taxes, a partly bought item in proportion)
+    select coalesce(sum(case when i.quantidade = m.quantidade_compra or m.quantidade_compra = 0 then m.valor_total
+                             else m.valor_total * i.quantidade / m.quantidade_compra end), 0)
+      into v_itens
+      from korva_mat.item_compra i
+      join korva_mat.cotacao_compra_material m on m.id_cotacao_compra_material = i.id_cotacao_compra_material
+     where i.ano_ordem_compra = v_ano and i.numero_ordem_compra = v_num;
     update korva_mat.ordem_compra o
        set ipi = coalesce((select sum(round(i.quantidade * i.valor_unitario * i.percentual_ipi / 100, 2))
                              from korva_mat.item_compra i
                             where i.ano_ordem_compra = o.ano_ordem_compra
-                              and i.numero_ordem_compra = o.numero_ordem_compra), 0)
+                              and i.numero_ordem_compra = o.numero_ordem_compra), 0),
+           valor_descontos = round(case when coalesce(v_f.desconto, 0) = 0 then 0
+                                        when coalesce(v_f.tipo_desconto, 'P') = 'P' then v_f.desconto / 100 * v_itens
+                                        else v_f.desconto end, 2),
+           valor_acrescimos = round(case when coalesce(v_f.acrescimo, 0) = 0 then 0
+                                         when coalesce(v_f.tipo_acrescimo, 'P') = 'P' then v_f.acrescimo / 100 * v_itens
+                                         else v_f.acrescimo end, 2)
      where o.ano_ordem_compra = v_ano and o.numero_ordem_compra = v_num;
 
     perform korva_mat_pkg_cotacao_compra.gera_parcelas(v_ano, v_num);

@@ -37,6 +37,7 @@ class TstDbPurchasingOrders : public QObject
 private slots:
     void oneOrderPerWinningSupplier();
     void severalWinnersOfOneMaterial();
+    void winnerListQuantitiesBought();
     void installmentsAddUpToTheCent_data();
     void installmentsAddUpToTheCent();
     void generationRefused_data();
@@ -103,6 +104,33 @@ void TstDbPurchasingOrders::severalWinnersOfOneMaterial()
         QStringList({"100|10|60", "101|10|40", "101|12|7"}));
 }
 
+// The winner list gave each of two winners part of what both quoted: each order buys its
+// part, its total in proportion; a single winner buys what it quoted.
+void TstDbPurchasingOrders::winnerListQuantitiesBought()
+{
+    TestDatabase db;
+    QVERIFY(db.exec(baseData()));
+    QVERIFY(db.exec(twoWinners("update korva_mat.cotacao_compra_material set valor_desconto = 10,"
+                               " valor_total = quantidade_compra * valor_unitario - 10"
+                               " where id_cotacao_compra_fornecedor = 502 and codigo_material = 10;")));
+    QVERIFY(db.exec("update korva_mat.cotacao_compra_material set quantidade = 60"
+                    " where id_cotacao_compra_fornecedor = 501 and codigo_material = 10;"
+                    "update korva_mat.cotacao_compra_material set quantidade = 40"
+                    " where id_cotacao_compra_fornecedor = 502 and codigo_material = 10;"
+                    "insert into korva.clausula_in (chave, numero) values (0, 501), (0, 502), (1, 10);"
+                    "call korva_mat_pkg_cotacao_compra_material.adicionar_vencedor(50, 10, 'divisao da entrega');"));
+    QVERIFY(db.exec(generate));
+    QCOMPARE(db.rows("select o.codigo_fornecedor, i.codigo_material, i.quantidade, i.valor_total"
+                     " from korva_mat.item_compra i"
+                     " join korva_mat.ordem_compra o using (ano_ordem_compra, numero_ordem_compra) order by 1, 2"),
+        QStringList({"100|10|60|120.00", "101|10|40|116.00", "101|12|7|7"}));
+    // the installments follow the orders' totals
+    QCOMPARE(db.rows("select o.codigo_fornecedor, sum(p.valor_parcela) from korva_mat.pagamento_compra p"
+                     " join korva_mat.ordem_compra o using (ano_ordem_compra, numero_ordem_compra)"
+                     " group by 1 order by 1"),
+        QStringList({"100|120.00", "101|123.00"}));
+}
+
 // Installments from condition items (payment form, percentage, fixed date), for one
 // supplier winning material 10 at a unit price; expected amounts by payment form.
 void TstDbPurchasingOrders::installmentsAddUpToTheCent_data()
@@ -135,6 +163,23 @@ void TstDbPurchasingOrders::installmentsAddUpToTheCent_data()
     QTest::newRow("all zero percentages split evenly") << "(1, 0, null), (2, 0, null), (3, 0, null)"
                                                        << "1"
                                                        << "" << QStringList {"1|33.33", "2|33.33", "3|33.34"};
+    // 1.00 over seven forms: never a negative or zero installment
+    QTest::newRow("one real over seven")
+        << "(1, 14.28, null), (2, 14.28, null), (3, 14.28, null), (4, 14.29, null), (5, 14.29, null),"
+           " (6, 14.29, null), (7, 14.29, null)"
+        << "0.01"
+        << "" << QStringList {"1|0.14", "2|0.14", "3|0.14", "4|0.14", "5|0.14", "6|0.14", "7|0.16"};
+    QTest::newRow("one real over six of 16.6 and one of 0.4")
+        << "(1, 16.6, null), (2, 16.6, null), (3, 16.6, null), (4, 16.6, null), (5, 16.6, null),"
+           " (6, 16.6, null), (7, 0.4, null)"
+        << "0.01"
+        << "" << QStringList {"1|0.16", "2|0.16", "3|0.17", "4|0.16", "5|0.17", "6|0.17", "7|0.01"};
+    QTest::newRow("fewer cents than forms") << "(1, 33.33, null), (2, 33.33, null), (3, 33.34, null)"
+                                            << "0.0002"
+                                            << "" << QStringList {"2|0.01", "3|0.01"};
+    QTest::newRow("a large order") << "(1, 33.33, null), (2, 33.33, null), (3, 33.34, null)"
+                                   << "12345.67891"
+                                   << "" << QStringList {"1|411481.48", "2|411481.48", "3|411604.93"};
 }
 
 void TstDbPurchasingOrders::installmentsAddUpToTheCent()
@@ -145,6 +190,8 @@ void TstDbPurchasingOrders::installmentsAddUpToTheCent()
     QFETCH(QStringList, expected);
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
+    QVERIFY(db.exec("insert into korva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias)"
+                    " values (5, '120 DIAS', 120), (6, '150 DIAS', 150), (7, '180 DIAS', 180)"));
     QVERIFY(db.exec(
         "insert into korva_mat.condicao_pagamento_compra (id_condicao_pagamento_compra, descricao) values (9, 'TESTE');"
         "insert into korva_mat.condicao_pagamento_compra_item (id_condicao_pagamento_compra_i, "
@@ -164,6 +211,7 @@ void TstDbPurchasingOrders::installmentsAddUpToTheCent()
                        "numero_ordem_compra)"
                        " group by o.ano_ordem_compra, o.numero_ordem_compra"),
         QString("t"));
+    QCOMPARE(db.scalar("select count(*) from korva_mat.pagamento_compra where valor_parcela <= 0"), QString("0"));
     // due dates: the expected delivery plus the form's days, never before it
     QCOMPARE(db.scalar("select count(*) from korva_mat.pagamento_compra p join korva_mat.ordem_compra o"
                        " using (ano_ordem_compra, numero_ordem_compra)"

@@ -4,6 +4,7 @@
 #include "framework/ModalService.h"
 #include "data/TDataSet.h"
 #include "data/TField.h"
+#include "data/TParams.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,6 +34,18 @@ QVariant TF_PesquisaGlobal2::Open(
     return runOpen(SQL, ResultField, DefaultField, DefaultOperator, Style, QString());
 }
 
+QVariant TF_PesquisaGlobal2::Open(const QString &SQL, const QVariantMap &Params, int ResultField, int DefaultField,
+    int DefaultOperator, pgStyle Style)
+{
+    m_params = Params;
+    struct Limpa
+    {
+        QVariantMap &p;
+        ~Limpa() { p.clear(); }
+    } limpa {m_params};
+    return runOpen(SQL, ResultField, DefaultField, DefaultOperator, Style, QString());
+}
+
 void TF_PesquisaGlobal2::prepareColumnList(int defaultField, int defaultOperator)
 {
     fillColumnList(defaultField, defaultOperator);
@@ -49,6 +62,15 @@ QVariant TF_PesquisaGlobal2::runOpen(const QString &sql, int resultField, int de
     if (!orderField.trimmed().isEmpty())
         lines << QStringLiteral("ORDER BY ") + QuoteIdent(orderField.trimmed());
     Query->SQL.Assign(lines);
+    // the values survive the searches and orderings that rewrite the text (same names)
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) {
+        TParam *p = Query->ParamByName(it.key());
+        const int tipo = it.value().typeId();
+        if (tipo == QMetaType::LongLong || tipo == QMetaType::Int || tipo == QMetaType::ULongLong
+            || tipo == QMetaType::UInt)
+            p->SetDataType(ftFloat);
+        p->SetValue(it.value());
+    }
     {
         WaitCursor wait;
         Query->Open();

@@ -12,6 +12,8 @@
 
 #include "framework/search/SearchCommon.h"
 
+#include <QVariantMap>
+
 namespace korva {
 
 class TF_PesquisaGlobal2 : public TF_PesquisaWrapped
@@ -23,6 +25,10 @@ public:
     // Shows the rows of SQL modally; returns column ResultField (1-based) of the chosen row,
     // or Null after Cancel or OK on an empty list. The query is closed on return.
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    // The same over a statement with parameters of its own (":name"): their values are bound,
+    // never written into the text. Whole numbers are bound as numbers, anything else as given.
+    QVariant Open(const QString &SQL, const QVariantMap &Params, int ResultField, int DefaultField, int DefaultOperator,
+        pgStyle Style);
 
 protected:
     // Shared by variant 5: writes and opens the wrapped statement, prepares the panel,
@@ -31,6 +37,9 @@ protected:
         const QString &orderField);
     TF_PesquisaGlobal2(Variant variant, QWidget *parent);
     virtual void prepareColumnList(int defaultField, int defaultOperator);
+
+private:
+    QVariantMap m_params; // the caller's parameters for the statement being opened
 };
 
 extern TF_PesquisaGlobal2 *F_PesquisaGlobal2;
