@@ -82,31 +82,10 @@ QString apurarPorOutraSessao()
         .arg(Processo);
 }
 
-// Opens the workspace of the process from the list, active, and runs body in it; the
-// other modal windows opened meanwhile go to `dialogo` (closed afterwards when it leaves
-// them open).
 void comWorkspace(
     const std::function<void(TF_CotacaoCompraDetalhe *)> &body, const std::function<void(QDialog *)> &dialogo = {})
 {
-    TF_CotacaoCompra list;
-    MostraTodaLista(list, QDate::currentDate().addYears(1));
-    QVERIFY(list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(Processo)));
-    bool ran = false;
-    PurchasingFixture::drive([&](QDialog *d) {
-        if (auto *w = qobject_cast<TF_CotacaoCompraDetalhe *>(d)) {
-            ran = true;
-            w->activateWindow();
-            [&] {
-                QVERIFY(QTest::qWaitForWindowActive(w));
-            }();
-            body(w);
-        } else if (dialogo) {
-            dialogo(d);
-        }
-    });
-    list.B_AlteraClick();
-    SetModalHook({});
-    QVERIFY(ran);
+    ComWorkspaceDaLista(Processo, body, dialogo);
 }
 
 // Clicks the winner button with the mouse, or presses its mnemonic (Alt+O in both

@@ -84,8 +84,12 @@ QVariant TF_PesquisaGlobal2::runOpen(const QString &sql, int resultField, int de
     if (m_panelInUse)
         prepareColumnList(defaultField, defaultOperator);
 
+    m_escolhida.clear();
     if (ShowModal(this) != QDialog::Accepted)
         return {};
+    if (Query->Active() && !Query->IsEmpty())
+        for (TField *f : Query->FieldList())
+            m_escolhida.insert(f->FieldName(), f->Value());
     return ColumnValue(resultField);
 }
 

@@ -29,6 +29,9 @@ public:
     // never written into the text. Whole numbers are bound as numbers, anything else as given.
     QVariant Open(const QString &SQL, const QVariantMap &Params, int ResultField, int DefaultField, int DefaultOperator,
         pgStyle Style);
+    // Every column of the row chosen by the last Open (column name -> value); empty after
+    // Cancel. For callers that need more than the result column (a composite key).
+    QVariantMap LinhaEscolhida() const { return m_escolhida; }
 
 protected:
     // Shared by variant 5: writes and opens the wrapped statement, prepares the panel,
@@ -39,7 +42,8 @@ protected:
     virtual void prepareColumnList(int defaultField, int defaultOperator);
 
 private:
-    QVariantMap m_params; // the caller's parameters for the statement being opened
+    QVariantMap m_params;    // the caller's parameters for the statement being opened
+    QVariantMap m_escolhida; // the chosen row of the last Open
 };
 
 extern TF_PesquisaGlobal2 *F_PesquisaGlobal2;

@@ -81,7 +81,8 @@ QString SqlExisteVencedor()
 // The purchase orders of a process, "year/number".
 QString SqlOrdensDoProcesso()
 {
-    return QStringLiteral("select /*PRG# 7131*/ ano_ordem_compra || '/' || numero_ordem_compra ordem_compra\n"
+    return QStringLiteral("select /*PRG# 7131*/ ano_ordem_compra || '/' || numero_ordem_compra ordem_compra,\n"
+                          "       ano_ordem_compra, numero_ordem_compra\n"
                           "  from korva_mat.ordem_compra\n"
                           " where ano_processo    = :ano_processo\n"
                           "   and numero_processo = :numero_processo\n"

@@ -20,7 +20,7 @@ QString SqlDadosEmpresa();
 QString SqlVerificaConversao();
 // One row when a quotation has a winning item.
 QString SqlExisteVencedor();
-// The purchase orders of a process, "year/number".
+// The purchase orders of a process: "year/number" (ordem_compra), then year and number.
 QString SqlOrdensDoProcesso();
 
 // "S" when the quotation's totals are converted to one currency, else "N".

@@ -132,6 +132,8 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
         [this] { korva::purchasing::AdicionaParticipantes(this); });
     connect(
         btnIncluirSolicitacao, &QPushButton::clicked, this, [this] { korva::purchasing::AdicionaSolicitacoes(this); });
+    ConnectHandler(
+        btnExcluirSolicitacao, &QPushButton::clicked, this, &TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick);
     retranslateUi();
 }
 
@@ -151,6 +153,7 @@ void TF_CotacaoCompraDetalhe::buildUi()
         AddToolButton(QStringLiteral("b_FecharCotacao"), QString(), QString(), QStyle::SP_DialogOkButton, true);
     ConnectHandler(B_Localiza, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::B_LocalizaClick);
     ConnectHandler(b_vencedor, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::b_vencedorClick);
+    ConnectHandler(b_FecharCotacao, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::b_FecharCotacaoClick);
 
     // Process header, bound to the process row.
     auto *header = new QWidget(ClientArea());

@@ -174,6 +174,13 @@ public:
     // Closing (closing/).
     // The closing dialog, created with the window and shown again for every closing.
     TF_CotacaoCompraDetalheFechamento *FFechamento = nullptr;
+    // "Encerrar Cotação" / "Desfazer Encerramento Cotação" of position n.
+    void EncerrarCotacao(int n);
+    // "&Fechar Compra" / "&Reabrir Compra": generates the purchase orders (once) and shows
+    // the closing dialog with them.
+    void b_FecharCotacaoClick();
+    // "Excluir Solicitação": removes a request of the current material from the process.
+    void b_ExcluiSolicitacaoClick();
     // The closing was undone in the closing dialog and no order is left: the window returns
     // to its situation with winners recorded.
     void FechamentoDesfeito();
@@ -276,6 +283,12 @@ private:
     void FocaGradeFornecedor(int n);
     // A supplier's header total was computed again.
     void avisaTotalFornecedor(const TDataSet *fornecedor);
+
+    // Closing (closing/): the orders generated (when asked) and the matrix rebuilt in a
+    // transaction, then the closing dialog over the process's orders.
+    void geraOrdensEMostraFechamento(bool gerar);
+    // The process list shows the process under its new status and the window stays on it.
+    void mostraProcessoNaLista();
 
     void buildUi();
     void Q_MaterialBeforeOpen();

@@ -348,7 +348,9 @@ void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataS
 
     // A supplier cannot be closed with a proposal that expired before today.
     TField *validade = ds->FieldByName(QStringLiteral("DATA_VALIDADE"));
-    if (ds->Modified() && ds->FieldByName(QStringLiteral("encerrada"))->AsInteger() == 1 && !validade->IsNull()
+    TField *encerrada = ds->FieldByName(QStringLiteral("encerrada"));
+    const bool encerrando = encerrada->AsInteger() == 1 && encerrada->OldValue().toInt() != 1;
+    if (ds->Modified() && encerrando && !validade->IsNull()
         && DataHoraServidor().date() > validade->AsDateTime().date()) {
         ShowMessageBox(MsgKind::Error, tr(kValidade), MsgButtons::Ok, w);
         ds->FieldByName(QStringLiteral("encerrada"))->SetAsInteger(0);

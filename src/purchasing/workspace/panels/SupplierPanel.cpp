@@ -440,6 +440,7 @@ void SupplierPanel::constroi()
     btnEncerrarCotacao->setIcon(QIcon(Imagem(QStringLiteral("Image1"))));
     r->addStretch(1);
     r->addWidget(btnEncerrarCotacao);
+    ConnectHandler(btnEncerrarCotacao, &QToolButton::clicked, m_w, [w = m_w, pos = m_n] { w->EncerrarCotacao(pos); });
     r->addStretch(1);
     pnlLinha = painel("pnlLinha", PanelFornecedorBotoes, cor);
     pnlLinha->setFixedHeight(AlturaSeparador);
@@ -584,8 +585,8 @@ void SupplierPanel::AplicaEstado(bool permiteAlterar, int homologacao)
 
 void SupplierPanel::AjustaSituacao(bool comOrdens, bool comVencedor)
 {
-    if (!comOrdens)
-        PanelFornecedorBotoes->setEnabled(true);
+    // with orders generated the supplier's buttons wait for the closing to be undone
+    PanelFornecedorBotoes->setEnabled(!comOrdens);
     btnVencedor->setEnabled(comVencedor);
     btnAlteraVencedor->setEnabled(comVencedor);
     btnEncerrarCotacao->setEnabled(!comOrdens && !comVencedor);
