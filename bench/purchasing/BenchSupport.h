@@ -102,14 +102,24 @@ inline QString BenchDescricoesSql(const QStringList &descricoes)
     return quoted.join(QStringLiteral(", "));
 }
 
-// Removes the processes with these descriptions with their quotations, quoted rows,
-// payment forms, logs and requests: what a run created, or what an interrupted run left.
+// Removes the processes with these descriptions with their orders, quotations, quoted
+// rows, payment forms, logs and requests: what a run created, or what an interrupted run left.
 inline void BenchRemoveProcesses(TDatabase &db, const QStringList &descricoes)
 {
     const QString processos = QStringLiteral("select p.ano_processo, p.numero_processo from korva_mat.processo_compra p"
                                              " where p.descricao in (%1)")
                                   .arg(BenchDescricoesSql(descricoes));
     db.StartTransaction();
+    // orders a run generated, with their items and installments
+    db.Execute(QStringLiteral("update korva_mat.solicitacao_compra s set id_item_compra = null"
+                              " where (s.ano_processo, s.numero_processo) in (%1) and s.id_item_compra is not null")
+                   .arg(processos));
+    db.Execute(QStringLiteral("delete from korva_mat.ordem_compra o where (o.ano_processo, o.numero_processo) in (%1)")
+                   .arg(processos));
+    // winners first: a winning participant cannot be removed
+    db.Execute(QStringLiteral("select korva_mat_pkg_cotacao_compra.limpa_vencedores(c.id_cotacao_compra)"
+                              "  from korva_mat.cotacao_compra c where (c.ano_processo, c.numero_processo) in (%1)")
+                   .arg(processos));
     db.Execute(QStringLiteral("delete from korva_mat.cotacao_compra_fornecedor cf using korva_mat.cotacao_compra c"
                               " where cf.id_cotacao_compra = c.id_cotacao_compra"
                               "   and (c.ano_processo, c.numero_processo) in (%1)")

@@ -150,8 +150,8 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        std::printf("%-10d %-22s %12llu %12.1f\n", fornecedores, "apurar_vencedor", static_cast<unsigned long long>(rotina.viagens),
-            Mediana(rotina.ms));
+        std::printf("%-10d %-22s %12llu %12.1f\n", fornecedores, "apurar_vencedor",
+            static_cast<unsigned long long>(rotina.viagens), Mediana(rotina.ms));
         std::printf("%-10d %-22s %12llu %12.1f\n", fornecedores, "click Obter Vencedor",
             static_cast<unsigned long long>(obter.viagens), Mediana(obter.ms));
         std::printf("%-10d %-22s %12llu %12.1f\n", fornecedores, "click Limpar Vencedor",
