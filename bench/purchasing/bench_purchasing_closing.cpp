@@ -106,7 +106,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> ms;
+    std::vector<double> ms, rotina;
     quint64 trips = 0;
     int abas = 0;
     QElapsedTimer t;
@@ -120,9 +120,14 @@ int main(int argc, char **argv)
         auto *w = qobject_cast<TF_CotacaoCompraDetalhe *>(d);
         d->show();
         for (int i = 0; i <= voltas; ++i) {
-            db->Execute(QStringLiteral("call korva_mat_pkg_cotacao_compra.excluir_ordem_compra(%1, %2)")
-                            .arg(w->MainTable->FieldByName(QStringLiteral("ano_processo"))->AsString(),
-                                QString::number(numero, 'f', 0)));
+            const QString ano = w->MainTable->FieldByName(QStringLiteral("ano_processo"))->AsString();
+            const QString num = QString::number(numero, 'f', 0);
+            db->Execute(QStringLiteral("call korva_mat_pkg_cotacao_compra.excluir_ordem_compra(%1, %2)").arg(ano, num));
+            // the server routine alone, one round trip
+            t.start();
+            db->Execute(QStringLiteral("call korva_mat_pkg_cotacao_compra.gerar_ordem_compra(%1, %2)").arg(ano, num));
+            rotina.push_back(t.nsecsElapsed() / 1e6);
+            db->Execute(QStringLiteral("call korva_mat_pkg_cotacao_compra.excluir_ordem_compra(%1, %2)").arg(ano, num));
             w->AjustaBarraFerramentas();
             t.start();
             db->ResetRoundTrips();
@@ -141,6 +146,8 @@ int main(int argc, char **argv)
     }
     ms.erase(ms.begin()); // warm-up
     std::sort(ms.begin(), ms.end());
+    std::sort(rotina.begin(), rotina.end());
+    std::printf("gerar_ordem_compra alone: median %.0f ms\n", rotina[rotina.size() / 2]);
     std::printf("closing a purchase of 20 suppliers x 500 materials: %d orders, median %.0f ms, min %.0f ms, "
                 "max %.0f ms, %llu round trips (goal <= 1500 ms)\n",
         abas, ms[ms.size() / 2], ms.front(), ms.back(), static_cast<unsigned long long>(trips));
