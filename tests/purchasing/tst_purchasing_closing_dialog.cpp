@@ -208,8 +208,22 @@ private slots:
 void TstPurchasingClosingDialog::ordersAndTotals_data()
 {
     QTest::addColumn<bool>("dadosDaAba");
-    QTest::newRow("tab data") << true;
-    QTest::newRow("tab text only") << false;
+    QTest::addColumn<QString>("ajuste"); // applied to the process's orders before the tabs are read
+    QTest::newRow("tab data") << true << QString();
+    QTest::newRow("tab text only") << false << QString();
+    // an item that is not approved is neither listed nor counted, as on the server
+    QTest::newRow("an unapproved item")
+        << true
+        << QStringLiteral("insert into korva_mat.item_compra (ano_ordem_compra, numero_ordem_compra, codigo_material,"
+                          " quantidade, valor_unitario, valor_total, percentual_icms, aprovado)"
+                          " select ano_ordem_compra, numero_ordem_compra, 1002, 5, 3, 15, 10, 0"
+                          " from korva_mat.ordem_compra where ano_processo = 2000 and numero_processo = %1")
+               .arg(Processo);
+    QTest::newRow("no delivery place") << true
+                                       << QStringLiteral(
+                                              "update korva_mat.ordem_compra set sequencial_local_entrega = null"
+                                              " where ano_processo = 2000 and numero_processo = %1")
+                                              .arg(Processo);
 }
 
 // Each tab shows its order; the dialog's order total is the server's, the footer the sum of
@@ -217,6 +231,7 @@ void TstPurchasingClosingDialog::ordersAndTotals_data()
 void TstPurchasingClosingDialog::ordersAndTotals()
 {
     QFETCH(bool, dadosDaAba);
+    QFETCH(QString, ajuste);
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(cotacao()));
     Cenario c;
@@ -230,6 +245,10 @@ void TstPurchasingClosingDialog::ordersAndTotals()
         QVERIFY(d->btnEnviarParaAprovacao->isEnabled());
         QVERIFY(d->B_AlteraServico->isEnabled());
         QVERIFY(d->btnDesfazerFechamento->isEnabled());
+        if (!ajuste.isEmpty()) {
+            QVERIFY(f.tdb.exec(ajuste));
+            d->atualizaDados(0);
+        }
         d->tabOC->setFocus();
         for (int i = 0; i < oc.size(); ++i) {
             if (i > 0)
