@@ -202,6 +202,7 @@ private slots:
     void paymentDataValidation();
     void undo();
     void undoWhenAnOrderRemains();
+    void undoRefusedByTheServer();
     void notPending();
 };
 
@@ -611,6 +612,40 @@ void TstPurchasingClosingDialog::undoWhenAnOrderRemains()
     QCOMPARE(c.mensagens, QStringList {ConfirmaDesfazer});
     QCOMPARE(registrosAuditoria(f), auditoriaAntes);
     QVERIFY(!f.db->InTransaction());
+}
+
+// The server refuses to delete the orders: the transaction is rolled back, the error shown,
+// the orders and the screen stay as they were, and no audit record is written.
+void TstPurchasingClosingDialog::undoRefusedByTheServer()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(cotacao()));
+    QVERIFY(f.tdb.exec(QStringLiteral("create function korva_mat.recusa_exclusao() returns trigger language plpgsql as"
+                                      " $$ begin raise exception 'exclusao recusada'; end $$;"
+                                      "create trigger recusa_exclusao before delete on korva_mat.ordem_compra"
+                                      " for each row execute function korva_mat.recusa_exclusao();")));
+    QStringList antes;
+    bool aberto = false;
+    Cenario c;
+    c.fechamento = [&](TF_CotacaoCompraDetalheFechamento *d) {
+        antes = ordens(f);
+        d->btnDesfazerFechamento->click();
+        aberto = d->isVisible();
+        QVERIFY(!f.db->InTransaction());
+    };
+    c.depois = [&](TF_CotacaoCompraDetalhe *w) {
+        QCOMPARE(w->b_FecharCotacao->text(), QStringLiteral("&Reabrir Compra"));
+        QVERIFY(w->txtOrdemCompra->isVisible());
+    };
+    const int auditoriaAntes = registrosAuditoria(f);
+    fecha(f, c);
+    QVERIFY(aberto);
+    QCOMPARE(c.mensagens.size(), 2);
+    QCOMPARE(c.mensagens[0], ConfirmaDesfazer);
+    QVERIFY2(c.mensagens[1].contains(QStringLiteral("exclusao recusada")), qPrintable(c.mensagens[1]));
+    QCOMPARE(ordens(f), antes);
+    QCOMPARE(antes.size(), 2);
+    QCOMPARE(registrosAuditoria(f), auditoriaAntes);
 }
 
 void TstPurchasingClosingDialog::notPending()

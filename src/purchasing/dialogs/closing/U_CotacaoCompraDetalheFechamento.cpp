@@ -796,9 +796,10 @@ void TF_CotacaoCompraDetalheFechamento::btnDesfazerFechamentoClick()
         if (!ordens->IsEmpty())
             return;
 
-        GravaLogAuditoria(tr("Reaberto a cotaçao do Processo de Compra: ")
-                + processo->FieldByName(QStringLiteral("processo_compra"))->AsString() + QStringLiteral(".")
-                + QStringLiteral("\r") + tr("Excluída as ordens de compra: ") + anteriores.join(QStringLiteral("; ")),
+        // the audit record is kept in Portuguese whatever language the window shows
+        GravaLogAuditoria(QStringLiteral("Reaberto a cotaçao do Processo de Compra: ")
+                + processo->FieldByName(QStringLiteral("processo_compra"))->AsString() + QStringLiteral(".\r")
+                + QStringLiteral("Excluída as ordens de compra: ") + anteriores.join(QStringLiteral("; ")),
             QStringLiteral("UPDATE"), QStringLiteral("F_CotacaoCompraDetalhe"));
         m_workspace->FechamentoDesfeito();
         gravaSituacaoProcesso(ProcessList::TextoSituacao(1));
