@@ -159,11 +159,16 @@ private slots:
     void tabSwitch_data();
     void tabSwitch();
     void gravaStopsOnTheFailingTab();
+    void gravaFromAnotherTabStartsAtTheFirst();
+    void saveRefusedByTheServer_data();
+    void saveRefusedByTheServer();
+    void sairKeepsTheRow();
     void boletoClearsBranchAndAccount();
     void emptyFormSavedUnchanged();
     void bankNotFoundKeepsTheFocus();
     void bankSearchedWithF3();
-    void tabTextWithoutData();
+    void orderOfTheTab_data();
+    void orderOfTheTab();
 };
 
 void TstPurchasingBankData::initTestCase()
@@ -429,7 +434,11 @@ void TstPurchasingBankData::boletoClearsBranchAndAccount()
         QVERIFY(!d->DBM_ChavePix->isEnabled());
         QCOMPARE(
             d->DBE_Agencia->Editor()->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
-        clica(botao(d->DBRG_FormaLancamento, 1)); // "Boleto Bancário"
+        // the form is focused on "Depósito"; the arrow chooses "Boleto Bancário"
+        QCOMPARE(QApplication::focusWidget(), botao(d->DBRG_FormaLancamento, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QApplication::processEvents();
+        QCOMPARE(d->DBRG_FormaLancamento->ItemIndex(), 1);
         QCOMPARE(campo(d, "FORMA_LANCAMENTO"), QStringLiteral("B"));
         QVERIFY(d->V_Alterou);
         for (TDBEdit *e : {d->DBE_Agencia, d->DBE_DigitoAgencia, d->DBE_ContaCorrente, d->DBE_DigitoConta}) {
@@ -491,7 +500,8 @@ void TstPurchasingBankData::bankNotFoundKeepsTheFocus()
         QVERIFY(d->isVisible());
         QVERIFY(d->DBE_Banco->Editor()->hasFocus());
         f.messages.clear();
-        digita(d->DBE_Banco->Editor(), QStringLiteral("237"));
+        digita(d->DBE_Banco->Editor(), QStringLiteral("23745")); // three characters at most
+        QCOMPARE(d->DBE_Banco->Text(), QStringLiteral("237"));
         QTest::keyClick(d->DBE_Banco->Editor(), Qt::Key_Tab);
         QApplication::processEvents();
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
@@ -551,19 +561,122 @@ void TstPurchasingBankData::bankSearchedWithF3()
     QCOMPARE(coluna(f, 103, "forma_lancamento"), QStringLiteral("B"));
 }
 
-// An opener that only writes the tab texts: the order is read from "year/number".
-void TstPurchasingBankData::tabTextWithoutData()
+void TstPurchasingBankData::gravaFromAnotherTabStartsAtTheFirst()
 {
     PurchasingFixture f;
-    comDialogo(
-        f, {102, 107},
-        [&](Dialogo *d) {
-            QVERIFY(campo(d, "NOME_FORNECEDOR").startsWith(QStringLiteral("102   CEREALISTA")));
+    // 104: deposit without branch digit and account; 101: deposit, complete
+    comDialogo(f, {104, 101}, [&](Dialogo *d) {
+        clicaAba(d, 1);
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
+        QCOMPARE(d->TabOCFornecedor->currentIndex(), 1);
+        digita(d->DBE_DigitoAgencia->Editor(), QStringLiteral("9"));
+        grava(d);
+        // the tab shown was saved, then every tab from the first: the first is refused
+        QCOMPARE(f.messages, QStringList {MsgDigitoAgencia});
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->TabOCFornecedor->currentIndex(), 0);
+        QVERIFY(campo(d, "NOME_FORNECEDOR").startsWith(QStringLiteral("104")));
+        QVERIFY(d->DBE_DigitoAgencia->Editor()->hasFocus());
+        QCOMPARE(coluna(f, 101, "digito_agencia"), QStringLiteral("9"));
+    });
+    QCOMPARE(coluna(f, 104, "digito_agencia"), QStringLiteral("<null>"));
+}
+
+void TstPurchasingBankData::saveRefusedByTheServer_data()
+{
+    QTest::addColumn<bool>("porGrava"); // else by changing the tab
+    QTest::newRow("Grava: the error is shown") << true;
+    QTest::newRow("tab change: nothing reported") << false;
+}
+
+void TstPurchasingBankData::saveRefusedByTheServer()
+{
+    QFETCH(bool, porGrava);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(QStringLiteral("alter table korva_mat.fornecedor add constraint tst_digito_conta"
+                                      " check (digito_conta_corrente <> 'Z')")));
+    comDialogo(f, {101, 106}, [&](Dialogo *d) {
+        digita(d->DBE_DigitoConta->Editor(), QStringLiteral("z"));
+        QTest::keyClick(d->DBE_DigitoConta->Editor(), Qt::Key_Tab);
+        if (porGrava) {
+            grava(d);
+            QCOMPARE(f.messages.size(), 1);
+            QVERIFY2(f.messages.first().contains(QStringLiteral("tst_digito_conta")), qPrintable(f.messages.first()));
+        } else {
             clicaAba(d, 1);
             QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
-            QVERIFY(campo(d, "NOME_FORNECEDOR").startsWith(QStringLiteral("107   ROLAMENTOS")));
-        },
-        false);
+        }
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->TabOCFornecedor->currentIndex(), 0);
+        QCOMPARE(d->Qr_FornecedorDadosBancario->State(), dsEdit);
+        QVERIFY(campo(d, "NOME_FORNECEDOR").startsWith(QStringLiteral("101")));
+        QCOMPARE(campo(d, "DIGITO_CONTA_CORRENTE"), QStringLiteral("Z"));
+        QCOMPARE(coluna(f, 101, "digito_conta_corrente"), QStringLiteral("3"));
+        // corrected, the same row is saved
+        f.messages.clear();
+        digita(d->DBE_DigitoConta->Editor(), QStringLiteral("4"));
+        grava(d);
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
+        QVERIFY(!d->isVisible());
+    });
+    QCOMPARE(coluna(f, 101, "digito_conta_corrente"), QStringLiteral("4"));
+}
+
+void TstPurchasingBankData::sairKeepsTheRow()
+{
+    PurchasingFixture f;
+    comDialogo(f, {101}, [&](Dialogo *d) {
+        digita(d->DBE_ContaCorrente->Editor(), QStringLiteral("11111"));
+        QTest::keyClick(d->DBE_ContaCorrente->Editor(), Qt::Key_Tab);
+        QVERIFY(d->V_Alterou);
+        QCOMPARE(d->New_ContaCorrente, QStringLiteral("11111"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        QVERIFY(!d->isVisible());
+    });
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(coluna(f, 101, "conta_corrente_fornecedor"), QStringLiteral("28471"));
+}
+
+// The order of a tab: its data {year, number} when the opener set them, else its text.
+void TstPurchasingBankData::orderOfTheTab_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QVariant>("dados");
+    QTest::addColumn<QString>("fornecedor"); // start of NOME_FORNECEDOR; empty: nothing loaded
+    QTest::newRow("data win over the text") << QStringLiteral("OC 2000/%1 (107)").arg(Base + 1)
+                                            << QVariant(QVariantList {2000, Base + 2}) << "107   ROLAMENTOS";
+    QTest::newRow("text year/number") << QStringLiteral("2000/%1").arg(Base + 2) << QVariant() << "107   ROLAMENTOS";
+    QTest::newRow("text with blanks") << QStringLiteral(" 2000 / %1 ").arg(Base + 1) << QVariant()
+                                      << "102   CEREALISTA";
+    QTest::newRow("longer number") << QStringLiteral("2000/%1").arg(Base * 100 + 1) << QVariant() << "103   USINA";
+    QTest::newRow("not an order") << QStringLiteral("2000-%1").arg(Base + 1) << QVariant() << "";
+}
+
+void TstPurchasingBankData::orderOfTheTab()
+{
+    QFETCH(QString, texto);
+    QFETCH(QVariant, dados);
+    QFETCH(QString, fornecedor);
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2026-12-01")) + PurchasingFixture::order(1, 1, 102, 1001)
+        + PurchasingFixture::order(1, 2, 107, 1001) + PurchasingFixture::order(1, Base * 99 + 1, 103, 1001)));
+    Dialogo d;
+    const int t = d.TabOCFornecedor->addTab(texto);
+    if (dados.isValid())
+        d.TabOCFornecedor->setTabData(t, dados);
+    PurchasingFixture::drive([&](QDialog *) {
+        if (fornecedor.isEmpty()) {
+            QVERIFY(!d.Qr_FornecedorDadosBancario->Active());
+            QCOMPARE(f.messages.size(), 1);
+        } else {
+            QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
+            QVERIFY2(campo(&d, "NOME_FORNECEDOR").startsWith(fornecedor), qPrintable(campo(&d, "NOME_FORNECEDOR")));
+            QCOMPARE(d.Qr_FornecedorDadosBancario->State(), dsEdit);
+        }
+    });
+    ShowModal(&d);
+    SetModalHook({});
 }
 
 QTEST_MAIN(TstPurchasingBankData)
