@@ -396,6 +396,8 @@ void TstPurchasingBankData::tabSwitch()
 void TstPurchasingBankData::gravaStopsOnTheFailingTab()
 {
     PurchasingFixture f;
+    // with the buyers' rights only
+    f.db->Execute(QStringLiteral("set role korva_user"));
     // 101: deposit, complete; 105: PIX by telephone without the key
     comDialogo(f, {101, 105}, [&](Dialogo *d) {
         digita(d->DBE_DigitoConta->Editor(), QStringLiteral("x"));
@@ -417,6 +419,7 @@ void TstPurchasingBankData::gravaStopsOnTheFailingTab()
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
         QVERIFY(!d->isVisible());
     });
+    f.db->Execute(QStringLiteral("reset role"));
     QCOMPARE(coluna(f, 105, "chave_pix"), QStringLiteral("+5547991886600"));
     QCOMPARE(coluna(f, 105, "forma_lancamento"), QStringLiteral("P"));
     QCOMPARE(coluna(f, 101, "digito_conta_corrente"), QStringLiteral("X"));
@@ -533,6 +536,7 @@ void TstPurchasingBankData::bankNotFoundKeepsTheFocus()
 void TstPurchasingBankData::bankSearchedWithF3()
 {
     PurchasingFixture f;
+    f.db->Execute(QStringLiteral("set role korva_user"));
     comDialogo(f, {103}, [&](Dialogo *d) {
         int aberturas = 0;
         outrasJanelas = [&](QDialog *dlg) {
@@ -557,6 +561,7 @@ void TstPurchasingBankData::bankSearchedWithF3()
         grava(d);
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QLatin1Char('\n'))));
     });
+    f.db->Execute(QStringLiteral("reset role"));
     QCOMPARE(coluna(f, 103, "codigo_banco"), QStringLiteral("341"));
     QCOMPARE(coluna(f, 103, "forma_lancamento"), QStringLiteral("B"));
 }
