@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -546,7 +547,7 @@ void TDBCheckBox::applyReadOnly()
 // ---- TDBRadioGroup ---------------------------------------------------------------------
 
 TDBRadioGroup::TDBRadioGroup(QWidget *parent)
-    : TDBControl(parent), m_group(new QButtonGroup(this)), m_layout(new QVBoxLayout(this))
+    : TDBControl(parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_group->setExclusive(true);
@@ -563,12 +564,27 @@ void TDBRadioGroup::SetItems(const QStringList &items)
         delete b;
     }
     m_items = items;
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items.at(i), this);
-        m_layout->addWidget(b);
-        m_group->addButton(b, i);
-    }
+    for (int i = 0; i < items.size(); ++i)
+        m_group->addButton(new QRadioButton(items.at(i), this), i);
+    placeButtons();
     refresh();
+}
+
+void TDBRadioGroup::SetColumns(int columns)
+{
+    m_columns = qMax(1, columns);
+    placeButtons();
+}
+
+void TDBRadioGroup::placeButtons()
+{
+    const QList<QAbstractButton *> buttons = m_group->buttons();
+    for (QAbstractButton *b : buttons)
+        m_layout->removeWidget(b);
+    for (QAbstractButton *b : buttons) {
+        const int id = m_group->id(b);
+        m_layout->addWidget(b, id / m_columns, id % m_columns);
+    }
 }
 
 QString TDBRadioGroup::valueOf(int index) const
@@ -592,8 +608,11 @@ void TDBRadioGroup::SetItemIndex(int index)
         f->SetValue(valueOf(index));
     } catch (...) {
         ReportDataError(std::current_exception());
+        refresh();
+        return;
     }
     refresh();
+    emit Click();
 }
 
 void TDBRadioGroup::LoadFromField()

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QButtonGroup;
+class QGridLayout;
 class QVBoxLayout;
 
 namespace korva {
@@ -189,6 +190,13 @@ public:
     // Chosen button, -1 when the field's value matches none.
     int ItemIndex() const;
     void SetItemIndex(int index); // as if clicked
+    // Buttons per row, left to right (1, the default: one under the other).
+    int Columns() const { return m_columns; }
+    void SetColumns(int columns);
+
+signals:
+    // A button was chosen (by the user or SetItemIndex) and its value written.
+    void Click();
 
 protected:
     void LoadFromField() override;
@@ -196,9 +204,11 @@ protected:
 
 private:
     QString valueOf(int index) const;
+    void placeButtons();
     QStringList m_items;
     QButtonGroup *m_group;
-    QVBoxLayout *m_layout;
+    QGridLayout *m_layout;
+    int m_columns = 1;
 };
 
 // Shows ListField of the ListSource's records and stores the KeyField of the chosen one
