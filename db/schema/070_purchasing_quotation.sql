@@ -457,8 +457,49 @@ end $$;
 -- pkg_fornecedor
 --------------------------------------------------------------------------------------
 
+-- True when a CPF (11 digits) or CNPJ (14 digits) has the right check digits; a number
+-- of one repeated digit is no document.
+create function korva_mat_pkg_fornecedor.documento_valido(p_numero varchar) returns boolean
+  language plpgsql immutable
+  set search_path = pg_catalog
+  as $$
+declare
+  v_d   int[];
+  v_n   int;
+  v_s   int;
+  v_dv  int;
+  v_pes int[];
+begin
+  if p_numero is null or p_numero !~ '^([0-9]{11}|[0-9]{14})$' or p_numero ~ '^(.)\1*$' then
+    return false;
+  end if;
+  v_n := length(p_numero);
+  select array_agg(substr(p_numero, i, 1)::int order by i) into v_d from generate_series(1, v_n) i;
+  for k in 1 .. 2 loop
+    v_s := 0;
+    if v_n = 11 then
+      for i in 1 .. 8 + k loop
+        v_s := v_s + v_d[i] * (10 + k - i);
+      end loop;
+    else
+      v_pes := case k when 1 then array[5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2]
+                      else array[6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2] end;
+      for i in 1 .. 11 + k loop
+        v_s := v_s + v_d[i] * v_pes[i];
+      end loop;
+    end if;
+    v_dv := case when v_s % 11 < 2 then 0 else 11 - v_s % 11 end;
+    if v_dv <> v_d[v_n - 2 + k] then
+      return false;
+    end if;
+  end loop;
+  return true;
+end $$;
+
 -- 1 when the supplier's payment preference is incomplete: no form, a deposit without
--- bank, branch or account, or a PIX without key type or key; else 0.
+-- bank, branch or account, or a PIX without key type or key, or with a key a payment
+-- would be refused for (a telephone shorter than "+55" and its number, an e-mail
+-- without "@", a CPF/CNPJ that is not 11 or 14 digits with their check digits); else 0.
 create function korva_mat_pkg_fornecedor.verifica_pendencia_forma_pagto(p_codigo_fornecedor numeric)
   returns numeric
   language plpgsql stable security definer
@@ -468,7 +509,7 @@ declare
   f record;
 begin
   select x.forma_lancamento, x.codigo_banco, x.codigo_agencia, x.conta_corrente_fornecedor,
-         x.tipo_chave, x.chave_pix
+         x.tipo_chave, btrim(x.chave_pix) as chave_pix
     into f
     from korva_mat.fornecedor x
    where x.codigo_fornecedor = p_codigo_fornecedor;
@@ -483,7 +524,12 @@ begin
       return 1;
     end if;
   elsif f.forma_lancamento = 'P' then
-    if coalesce(btrim(f.tipo_chave::text), '') = '' or coalesce(btrim(f.chave_pix::text), '') = '' then
+    if coalesce(btrim(f.tipo_chave::text), '') = '' or coalesce(f.chave_pix, '') = '' then
+      return 1;
+    end if;
+    if (f.tipo_chave = '01' and length(f.chave_pix) < 14)
+       or (f.tipo_chave = '02' and position('@' in f.chave_pix) = 0)
+       or (f.tipo_chave = '03' and not korva_mat_pkg_fornecedor.documento_valido(f.chave_pix)) then
       return 1;
     end if;
   elsif f.forma_lancamento <> 'B' then

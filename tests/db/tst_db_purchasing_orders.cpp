@@ -470,6 +470,28 @@ void TstDbPurchasingOrders::paymentDataPending_data()
                                   << "0";
     QTest::newRow("pix without key") << "forma_lancamento = 'P', tipo_chave = '02'"
                                      << "1";
+    // keys a payment would be refused for
+    QTest::newRow("pix e-mail without @") << "forma_lancamento = 'P', tipo_chave = '02', chave_pix = '56321987000109'"
+                                          << "1";
+    QTest::newRow("pix telephone too short") << "forma_lancamento = 'P', tipo_chave = '01', chave_pix = '+551999887766'"
+                                             << "1";
+    QTest::newRow("pix telephone") << "forma_lancamento = 'P', tipo_chave = '01', chave_pix = '+5519998877665'"
+                                   << "0";
+    QTest::newRow("pix cnpj") << "forma_lancamento = 'P', tipo_chave = '03', chave_pix = '56321987000109'"
+                              << "0";
+    QTest::newRow("pix cnpj wrong digits") << "forma_lancamento = 'P', tipo_chave = '03', chave_pix = '56321987000133'"
+                                           << "1";
+    QTest::newRow("pix cpf") << "forma_lancamento = 'P', tipo_chave = '03', chave_pix = '52998224725'"
+                             << "0";
+    QTest::newRow("pix cpf wrong digits") << "forma_lancamento = 'P', tipo_chave = '03', chave_pix = '52998224724'"
+                                          << "1";
+    QTest::newRow("pix cpf of one digit") << "forma_lancamento = 'P', tipo_chave = '03', chave_pix = '11111111111'"
+                                          << "1";
+    QTest::newRow("pix cpf/cnpj with an e-mail")
+        << "forma_lancamento = 'P', tipo_chave = '03', chave_pix = 'financeiro@centralpapelaria.com.br'"
+        << "1";
+    QTest::newRow("pix cpf with punctuation") << "forma_lancamento = 'P', tipo_chave = '03', chave_pix = '529.982.247-25'"
+                                              << "1";
 }
 
 void TstDbPurchasingOrders::paymentDataPending()
