@@ -88,6 +88,8 @@ void KorvaModuleStartup()
     // the user like every other exception: the error dialog once DBSync installed it,
     // the plain error box before.
     RouteDataErrors();
+    // "&Imprime" of every record list prints its listing.
+    InstalaListagemNasListas();
     DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
     FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     FormatSettings().DateSeparator = QLatin1Char('/');
