@@ -16,6 +16,7 @@
 #include "module/U_Datamodule_Library.h"
 
 #include "framework/U_Erro.h"
+#include "framework/reports/C_Relatorio_Default.h"
 #include "framework/search/C_PesquisaGlobal.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
 

@@ -19,6 +19,7 @@
 #include "data/TDataSource.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QComboBox>
 #include <QLabel>
 #include <QHeaderView>
@@ -509,6 +510,8 @@ private slots:
         QVERIFY(seen);
     }
 
+    void screenshots();
+
     void inconsistencyReport()
     {
         TestDatabase tdb;
@@ -551,6 +554,88 @@ private slots:
         QVERIFY(text.contains("muito longo"));
     }
 };
+
+// Pictures for the documentation: with KORVA_SCREENSHOT_DIR set, a listing in the
+// preview and the first page of a banded document are written there as PNG files.
+void TstFrameworkReports::screenshots()
+{
+    TestDatabase tdb;
+    FwConnection c(tdb);
+    QVERIFY(tdb.exec(QStringLiteral("insert into korva_fis.empresa (codigo_empresa, razao_social, logotipo) values "
+                                    "(1, 'Metalúrgica Korva', decode('%1', 'hex'))")
+                         .arg(QString::fromLatin1(pngLogo().toHex()))));
+    c.db->Execute(QStringLiteral("CALL korva_pkg_korva.set_empresa(1)"));
+    const QString outDir = qEnvironmentVariable("KORVA_SCREENSHOT_DIR");
+
+    WideList w(c.db.get(), 7, 100);
+    TF_Listagem listing;
+    listing.CriaRelatorio(w.DBGrid1);
+    listing.QRLabel1->Caption = QStringLiteral("Listagem Materiais");
+    TF_Preview p;
+    p.resize(1000, 760);
+    p.Attach(listing.QuickRep1);
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    const QImage previewShot = p.grab().toImage();
+    QCOMPARE(previewShot.size(), p.size());
+    // The page is drawn: the viewer holds more than its grey background.
+    const QImage page = p.QRPreview1->viewport()->grab().toImage();
+    QVERIFY(page.pixelColor(page.width() / 2, 40) == QColor(Qt::white));
+    // The title is on the page shown: dark pixels where the header's title sits.
+    const QImage sheet = p.QRPreview1->widget()->grab().toImage();
+    const double z = p.ZoomFactor();
+    const QRect titleBox = QRectF(10 + (38 + 140) * z, 10 + (38 + 8) * z, 250 * z, 36 * z).toRect();
+    int dark = 0;
+    for (int y = titleBox.top(); y <= titleBox.bottom(); ++y)
+        for (int x = titleBox.left(); x <= titleBox.right(); ++x)
+            dark += qGray(sheet.pixel(x, y)) < 100;
+    QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
+
+    auto q = openRows(c.db.get(), 60);
+    TF_Relatorio_Default5 doc;
+    doc.QRLabel1->Caption = QStringLiteral("Documento por grupos");
+    TReport &r = *doc.QuickRep1;
+    r.DataSet = q.get();
+    TReportBand *gh = r.AddBand(TBandKind::GroupHeader, 24);
+    gh->GroupField = QStringLiteral("grupo");
+    auto *g = gh->Add<TReportDBText>(QRectF(0, 4, 300, 18));
+    g->FieldName = QStringLiteral("grupo");
+    g->Font = ReportFont(10, true);
+    TReportBand *d = r.AddBand(TBandKind::Detail, 30);
+    d->Add<TReportDBText>(QRectF(0, 0, 200, 14))->FieldName = QStringLiteral("nome");
+    auto *v = d->Add<TReportDBText>(QRectF(500, 0, 218, 14));
+    v->FieldName = QStringLiteral("valor");
+    v->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    auto *memo = d->Add<TReportDBText>(QRectF(20, 15, 500, 14), QStringLiteral("memo"));
+    memo->FieldName = QStringLiteral("obs");
+    memo->Font = ReportFont(7);
+    d->BeforePrint = [](TReportBand &b, const TReportContext &ctx) {
+        const bool empty = ctx.Row.Text(QStringLiteral("obs")).trimmed().isEmpty();
+        b.FindElement(QStringLiteral("memo"))->Visible = !empty;
+        b.Height = empty ? 15 : 30;
+    };
+    TF_Preview docPreview;
+    docPreview.Attach(&r);
+    QImage docShot(QSize(794, 1123) * 1.5, QImage::Format_RGB32);
+    docShot.fill(Qt::white);
+    {
+        QPainter painter(&docShot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(1.5, 1.5);
+        painter.drawPicture(0, 0, docPreview.Page(1));
+    }
+    // Something is drawn on the page: not all white.
+    bool inked = false;
+    for (int y = 0; y < docShot.height() && !inked; y += 4)
+        for (int x = 0; x < docShot.width() && !inked; x += 4)
+            inked = docShot.pixelColor(x, y) != QColor(Qt::white);
+    QVERIFY(inked);
+    if (!outDir.isEmpty()) {
+        QVERIFY(previewShot.save(outDir + QStringLiteral("/report-listing-preview.png")));
+        QVERIFY(docShot.save(outDir + QStringLiteral("/report-banded-document.png")));
+    }
+}
 
 QTEST_MAIN(TstFrameworkReports)
 #include "tst_framework_reports.moc"

@@ -143,11 +143,31 @@ void TReportElement::Paint(QPainter &p, const QRectF &r, const TReportContext &c
     const QString t = TextFor(ctx);
     if (t.isEmpty())
         return;
-    p.setFont(Font);
-    p.setPen(Qt::black);
-    const QFontMetricsF fm(Font);
+    if (!m_metrics || m_metricsFont != Font) {
+        m_metrics.emplace(Font);
+        m_metricsFont = Font;
+    }
+    const QFontMetricsF &fm = *m_metrics;
+    if (p.font() != Font)
+        p.setFont(Font);
+    if (p.pen().color() != Qt::black)
+        p.setPen(Qt::black);
     if (!WordWrap) {
-        p.drawText(r, int(Alignment) | Qt::TextSingleLine, cutToWidth(fm, t, r.width()));
+        // One line placed by hand: much cheaper than a formatted drawText (listings of
+        // thousands of rows).
+        const QString line = cutToWidth(fm, t, r.width());
+        const qreal w = fm.horizontalAdvance(line);
+        qreal x = r.left();
+        if (Alignment & Qt::AlignRight)
+            x = r.right() - w;
+        else if (Alignment & Qt::AlignHCenter)
+            x = r.left() + (r.width() - w) / 2;
+        qreal y = r.top() + (r.height() - fm.height()) / 2;
+        if (Alignment & Qt::AlignTop)
+            y = r.top();
+        else if (Alignment & Qt::AlignBottom)
+            y = r.bottom() - fm.height();
+        p.drawText(QPointF(x, y + fm.ascent()), line);
         return;
     }
     const QRectF br = fm.boundingRect(QRectF(r.left(), r.top(), r.width(), 1e6), textFlags(*this), t);
@@ -159,6 +179,20 @@ void TReportElement::Paint(QPainter &p, const QRectF &r, const TReportContext &c
     p.setClipRect(r, Qt::IntersectClip);
     p.drawText(r, textFlags(*this), t);
     p.restore();
+}
+
+QString TReportDBText::TextFor(const TReportContext &ctx) const
+{
+    const TReportRow &row = ctx.Row;
+    if (!row.IsValid())
+        return {};
+    TDataSet *ds = row.DataSet();
+    if (ds != m_dataSet || !m_field || m_field->DataSet() != ds || m_field->Index() < 0
+        || m_field->FieldName().compare(FieldName, Qt::CaseInsensitive) != 0) {
+        m_dataSet = ds;
+        m_field = ds->FindField(FieldName);
+    }
+    return m_field ? m_field->FormatValue(ds->RowValue(row.Row(), m_field->Index())) : QString();
 }
 
 QString TReportSysData::TextFor(const TReportContext &ctx) const

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QRectF>
@@ -24,6 +25,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -32,6 +34,7 @@ class QPrinter;
 namespace korva {
 
 class TDataSet;
+class TField;
 
 // A font sized in report units (points converted at 96 units per inch).
 QFont ReportFont(qreal points = 8, bool bold = false);
@@ -81,6 +84,10 @@ public:
     // Height the element needs in its band for this row.
     virtual qreal NeededHeight(const TReportContext &ctx) const;
     virtual void Paint(QPainter &p, const QRectF &r, const TReportContext &ctx) const;
+
+private:
+    mutable std::optional<QFontMetricsF> m_metrics; // of m_metricsFont
+    mutable QFont m_metricsFont;
 };
 
 // A fixed caption.
@@ -96,7 +103,11 @@ class TReportDBText : public TReportElement
 {
 public:
     QString FieldName;
-    QString TextFor(const TReportContext &ctx) const override { return ctx.Row.Text(FieldName); }
+    QString TextFor(const TReportContext &ctx) const override;
+
+private:
+    mutable TDataSet *m_dataSet = nullptr; // the field found last, and its dataset
+    mutable TField *m_field = nullptr;
 };
 
 // Page number, print date and time, "n de m".

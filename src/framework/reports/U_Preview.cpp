@@ -53,6 +53,11 @@ class TPreviewPage : public QWidget
 public:
     explicit TPreviewPage(TF_Preview *preview) : QWidget(nullptr), m_preview(preview) { setAutoFillBackground(false); }
     QSizeF pageSize;
+    void invalidate()
+    {
+        m_cachePage = 0;
+        update();
+    }
     void fit()
     {
         const double z = m_preview->ZoomFactor();
@@ -71,17 +76,29 @@ protected:
         const QRectF paper(kPagePad, kPagePad, pageSize.width() * z, pageSize.height() * z);
         p.fillRect(paper.translated(3, 3), QColor(64, 64, 64));
         p.fillRect(paper, Qt::white);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.translate(kPagePad, kPagePad);
-        p.scale(z, z);
-        p.setClipRect(QRectF(QPointF(0, 0), pageSize));
-        p.drawPicture(0, 0, m_preview->Page(m_preview->CurrentPage()));
+        // The page is drawn into an image at the zoom (kept while page and zoom stay).
+        const QSize size = paper.size().toSize();
+        if (m_cachePage != m_preview->CurrentPage() || m_cacheZoom != z || m_cache.size() != size) {
+            m_cache = QImage(size, QImage::Format_RGB32);
+            m_cache.fill(Qt::white);
+            QPainter ip(&m_cache);
+            ip.setRenderHint(QPainter::Antialiasing);
+            ip.setRenderHint(QPainter::TextAntialiasing);
+            ip.setRenderHint(QPainter::SmoothPixmapTransform);
+            ip.scale(z, z);
+            ip.drawPicture(0, 0, m_preview->Page(m_preview->CurrentPage()));
+            ip.end();
+            m_cachePage = m_preview->CurrentPage();
+            m_cacheZoom = z;
+        }
+        p.drawImage(paper.topLeft(), m_cache);
     }
 
 private:
     TF_Preview *m_preview;
+    QImage m_cache;
+    int m_cachePage = 0;
+    double m_cacheZoom = 0;
 };
 
 TF_Preview::TF_Preview(QWidget *parent) : TF_Single_Form5(parent)
@@ -211,6 +228,7 @@ void TF_Preview::Attach(TReport *report)
         report->Produce(sink);
         m_pageWidget->pageSize = report->PageSize();
     }
+    m_pageWidget->invalidate();
     GoToPage(1);
 }
 
