@@ -187,7 +187,7 @@ QString TReportDBText::TextFor(const TReportContext &ctx) const
     if (!row.IsValid())
         return {};
     TDataSet *ds = row.DataSet();
-    if (ds != m_dataSet || !m_field || m_field->DataSet() != ds || m_field->Index() < 0
+    if (m_dataSet.data() != ds || !m_field || m_field->Index() < 0
         || m_field->FieldName().compare(FieldName, Qt::CaseInsensitive) != 0) {
         m_dataSet = ds;
         m_field = ds->FindField(FieldName);

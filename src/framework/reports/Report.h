@@ -15,11 +15,14 @@
 // values are formatted by the field's own display rules (TField::FormatValue), so exact
 // amounts reach the page as the module formats them, never through a double.
 
+#include "data/TDataSet.h"
+
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -106,7 +109,7 @@ public:
     QString TextFor(const TReportContext &ctx) const override;
 
 private:
-    mutable TDataSet *m_dataSet = nullptr; // the field found last, and its dataset
+    mutable QPointer<TDataSet> m_dataSet; // the field found last, and its dataset
     mutable TField *m_field = nullptr;
 };
 
