@@ -442,6 +442,26 @@ private slots:
         QVERIFY(p.ZoomFactor() * 1123 <= p.QRPreview1->viewport()->height());
     }
 
+    void pdfFileNameFromTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "Listagem Processos"
+                               << "Listagem Processos.pdf";
+        QTest::newRow("slash and dots") << "Processo 2026/15 ../../etc"
+                                        << "Processo 2026_15 ______etc.pdf";
+        QTest::newRow("accents kept") << "Relação Inconsistências"
+                                      << "Relação Inconsistências.pdf";
+        QTest::newRow("empty") << "  "
+                               << "relatorio.pdf";
+    }
+    void pdfFileNameFromTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, file);
+        QCOMPARE(NomeArquivoPdf(title), file);
+    }
+
     void printFormIgnoresSecondClick()
     {
         TF_Print_Form f;

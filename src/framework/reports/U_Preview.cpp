@@ -101,6 +101,20 @@ private:
     double m_cacheZoom = 0;
 };
 
+QString NomeArquivoPdf(const QString &title)
+{
+    // The title may carry data (a process number "2026/15", a name): only letters,
+    // digits, spaces, '-' and '_' go into the file name, never a folder.
+    QString name;
+    for (QChar c : title.trimmed())
+        name += (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            ? c
+            : QLatin1Char('_');
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("relatorio");
+    return name + QStringLiteral(".pdf");
+}
+
 TF_Preview::TF_Preview(QWidget *parent) : TF_Single_Form5(parent)
 {
     setObjectName("F_Preview");
@@ -372,8 +386,7 @@ void TF_Preview::B_ImprimeClick()
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         // No printer installed: the dialog offers the PDF file.
         printer.setOutputFormat(QPrinter::PdfFormat);
-        const QString name = m_report->Title.isEmpty() ? QStringLiteral("relatorio") : m_report->Title;
-        printer.setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
+        printer.setOutputFileName(QDir::home().filePath(NomeArquivoPdf(m_report->Title)));
     }
     QPrintDialog dlg(&printer, this);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);

@@ -22,6 +22,10 @@ class TNumEdit;
 class TReport;
 class TPreviewPage;
 
+// The file name offered for a report printed to a PDF file: the title with every
+// character that could name a folder or is not plain text replaced by '_'.
+QString NomeArquivoPdf(const QString &title);
+
 class TF_Preview : public TF_Single_Form5
 {
     Q_OBJECT
