@@ -164,6 +164,28 @@ private slots:
             QCOMPARE(e->Value(), 0.0);
     }
 
+    void textDoesNotGrowBeyondTheBox()
+    {
+        QLocale::setDefault(QLocale("pt_BR"));
+        Window win;
+        TNumEdit *e = win.edit;
+        e->SetDecimals(0);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 30);
+        e->setFocus();
+        e->selectAll();
+        QSignalSpy refused(e, &TNumEdit::refused);
+        QTest::keyClicks(e, QStringLiteral("123456789012345"));
+        QVERIFY(refused.count() > 0);
+        QVERIFY(e->text().size() >= 5);
+        QVERIFY(e->text().size() < 15);
+        QVERIFY(QStringLiteral("123456789012345").startsWith(e->text()));
+        // Room again after a backspace.
+        const QString full = e->text();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, QStringLiteral("7"));
+        QCOMPARE(e->text(), full.chopped(1) + QLatin1Char('7'));
+    }
+
     void enteringSelectsFixedText()
     {
         QLocale::setDefault(QLocale("pt_BR"));

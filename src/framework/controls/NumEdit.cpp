@@ -228,7 +228,25 @@ void TNumEdit::keyPressEvent(QKeyEvent *e)
         QLineEdit::keyPressEvent(e);
         return;
     }
+    // The text does not scroll: a character that would not fit in the box is refused.
+    QString candidate = text();
+    if (hasSelectedText())
+        candidate.replace(selectionStart(), selectedText().size(), c);
+    else
+        candidate.insert(cursorPosition(), c);
+    if (fontMetrics().horizontalAdvance(candidate) > textWidth()) {
+        refuse();
+        return;
+    }
     insert(QString(c));
+}
+
+int TNumEdit::textWidth() const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
+    return r.width() - 4; // the edit's own margin on both sides
 }
 
 void TNumEdit::focusInEvent(QFocusEvent *e)
@@ -282,7 +300,7 @@ void TNumEdit::paintEvent(QPaintEvent *e)
     initStyleOption(&opt);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
     QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    r = r.marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+    r = r.marginsRemoved(textMargins()).adjusted(2, 0, -2, 0); // as textWidth()
     const QString shown = DisplayText();
     const QFontMetrics fm(font());
     const int w = fm.horizontalAdvance(shown);

@@ -8,6 +8,7 @@
 // beeps) and keeps the focus. Separators follow the default QLocale.
 //
 // The text is the only store of the number: Value() parses it, SetValue() formats it.
+// The text does not scroll: a typed character that would not fit in the box is refused.
 
 #include <QLineEdit>
 #include <functional>
@@ -61,6 +62,7 @@ protected:
 
 private:
     QChar separator() const;
+    int textWidth() const; // room for the text inside the box
     bool inRange(double v) const;
     void refuse();
     // Applies the typing rules; returns false when the character is used up here.
