@@ -16,6 +16,7 @@
 #include "module/U_Datamodule_Library.h"
 
 #include "framework/U_Erro.h"
+#include "framework/reports/C_Relatorio_Default.h"
 #include "framework/search/C_PesquisaGlobal.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
 
@@ -88,6 +89,8 @@ void KorvaModuleStartup()
     // the user like every other exception: the error dialog once DBSync installed it,
     // the plain error box before.
     RouteDataErrors();
+    // "&Imprime" of every record list prints its listing.
+    InstalaListagemNasListas();
     DataModule_Library = new TDataModule_Library(QCoreApplication::instance());
     FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     FormatSettings().DateSeparator = QLatin1Char('/');

@@ -6,6 +6,13 @@
 #include "data/TDataSource.h"
 #include "data/TField.h"
 #include "framework/controls/BindView.h"
+#include "framework/ModalService.h"
+#include "framework/reports/C_Relatorio_Default.h"
+#include "data/DbFormat.h"
+#include "module/GlobalRoutines.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <QHeaderView>
 #include <QTableView>
@@ -13,20 +20,6 @@
 #include <QVBoxLayout>
 
 namespace korva {
-
-namespace {
-std::function<void(TF_ProcessarContabilizacaoInconsistencia *)> &printHook()
-{
-    static std::function<void(TF_ProcessarContabilizacaoInconsistencia *)> h;
-    return h;
-}
-} // namespace
-
-void TF_ProcessarContabilizacaoInconsistencia::SetPrintHook(
-    std::function<void(TF_ProcessarContabilizacaoInconsistencia *)> hook)
-{
-    printHook() = std::move(hook);
-}
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
     : TF_Single_Form5(parent)
@@ -61,6 +54,13 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     lay->setContentsMargins(6, 6, 6, 6);
     lay->addWidget(cxGrid1);
     TF_ProcessarContabilizacaoInconsistencia::retranslateUi();
+    // The company and the period the report names. The window is opened by the error
+    // handler: a failure here must not hide the inconsistencies, the texts stay empty.
+    try {
+        sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
+        const QString hoje = DateToStr(DataHoraServidor());
+        sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+    } catch (...) { }
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()
@@ -79,10 +79,64 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
         Model_Inconsistencia->setHeaderData(i, Qt::Horizontal, titles[i]);
 }
 
+std::unique_ptr<TF_Relatorio_Default5> TF_ProcessarContabilizacaoInconsistencia::CriaRelatorio()
+{
+    auto rel = std::make_unique<TF_Relatorio_Default5>();
+    TReport *r = rel->QuickRep1;
+    r->Title = tr("Relação Inconsistências Contabilização");
+    r->DataSet = Q_Inconsistencia;
+    rel->QRLabel1->Caption = r->Title;
+    const qreal w = r->BandWidth();
+    TReportBand *title = r->AddBand(TBandKind::Title, 40);
+    auto addLabel = [](TReportBand *b, const QRectF &rect, const QString &text, bool bold) {
+        auto *l = b->Add<TReportLabel>(rect);
+        l->Caption = text;
+        l->Font = ReportFont(8, bold);
+        return l;
+    };
+    addLabel(title, QRectF(0, 2, 70, 16), tr("Empresa:"), true);
+    addLabel(title, QRectF(70, 2, w - 70, 16), sEmpresaContabil, false);
+    addLabel(title, QRectF(0, 20, 70, 16), tr("Período:"), true);
+    addLabel(title, QRectF(70, 20, w - 70, 16), sPeriodoContabil, false);
+
+    struct Col
+    {
+        const char *field;
+        QString caption;
+        qreal width;
+    };
+    const QList<Col> cols {{"codigo_empresa", tr("Empresa"), 50}, {"data", tr("Data"), 110}, {"chave", tr("Chave"), 90},
+        {"especie", tr("Espécie"), 60}, {"documento", tr("Documento"), 90}, {"descricao", tr("Descrição"), 0}};
+    TReportBand *header = r->AddBand(TBandKind::ColumnHeader, 20);
+    TReportBand *detail = r->AddBand(TBandKind::Detail, 15);
+    qreal left = 0;
+    for (const Col &c : cols) {
+        const qreal width = c.width > 0 ? c.width : w - left;
+        addLabel(header, QRectF(left, 2, width - 4, 14), c.caption, true);
+        auto *t = detail->Add<TReportDBText>(QRectF(left, 1, width - 4, 13));
+        t->FieldName = QString::fromLatin1(c.field);
+        if (c.width == 0) {
+            // The description wraps and the row grows to hold it.
+            t->WordWrap = true;
+            t->AutoStretch = true;
+            t->Alignment = Qt::AlignLeft | Qt::AlignTop;
+        }
+        left += width;
+    }
+    header->Add<TReportShape>(QRectF(0, 17, w, 2));
+    return rel;
+}
+
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
-    if (printHook())
-        printHook()(this);
+    std::unique_ptr<TF_Relatorio_Default5> rel = CriaRelatorio();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(rel->QuickRep1->Title);
+    QPrintDialog dlg(&printer, this);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (ShowModal(&dlg) != QDialog::Accepted)
+        return;
+    rel->QuickRep1->Print(&printer);
 }
 
 } // namespace korva

@@ -1,12 +1,12 @@
 #pragma once
 // "Inconsistências Contábeis": the accounting inconsistencies found by the server's
 // online accounting check, for the current session. The error window opens it.
-// Printing goes through the print hook (the report itself belongs to the report
-// subsystem); without a hook the button does nothing.
+// "&Imprime" prints the report "Relação Inconsistências Contabilização" on the printer
+// chosen in the print dialog (or into a PDF file).
 
 #include "framework/C_Form5.h"
 
-#include <functional>
+#include <memory>
 
 class QTableView;
 class QToolButton;
@@ -14,6 +14,7 @@ class QToolButton;
 namespace korva {
 
 class TDataSetModel;
+class TF_Relatorio_Default5;
 class TDataSource;
 class TQuery;
 
@@ -32,8 +33,8 @@ public:
     QString sEmpresaContabil;
     QString sPeriodoContabil;
 
-    // Print call point: receives the window (its query, company and period texts).
-    static void SetPrintHook(std::function<void(TF_ProcessarContabilizacaoInconsistencia *)> hook);
+    // The report over Q_Inconsistencia with the company and the period.
+    std::unique_ptr<TF_Relatorio_Default5> CriaRelatorio();
 
     void retranslateUi() override;
 

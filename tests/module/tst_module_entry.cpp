@@ -51,6 +51,7 @@ private slots:
     void cleanup();
 
     void standAloneWithoutDBSync();
+    void listPrintPreviewsListing();
     void dbSync_data();
     void dbSync();
     void dbSyncRefusesOtherSession();
@@ -168,6 +169,28 @@ void TestModuleEntry::standAloneWithoutDBSync()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!F_CotacaoCompra);
     QVERIFY(openLists().isEmpty());
+}
+
+// The module installs the listing at start-up: "&Imprime" of the process list previews it.
+void TestModuleEntry::listPrintPreviewsListing()
+{
+    SetLocalClock([] { return kServer; });
+    Ex_F_CotacaoCompra(0, false);
+    QVERIFY(F_CotacaoCompra);
+    QStringList previews;
+    SetModalHook([&](QDialog *d) {
+        previews << d->windowTitle();
+        return 0;
+    });
+    F_CotacaoCompra->B_PrintClick();
+    SetModalHook([this](QDialog *d) {
+        m_shown << d->windowTitle();
+        if (F_CotacaoCompra != d)
+            m_shown << QStringLiteral("F_CotacaoCompra is not the shown list");
+        return 0;
+    });
+    QCOMPARE(previews, QStringList {QStringLiteral("Visualização")});
+    QVERIFY(m_warnings.isEmpty());
 }
 
 void TestModuleEntry::dbSync_data()
