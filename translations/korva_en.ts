@@ -433,6 +433,307 @@
     </message>
 </context>
 <context>
+    <name>TF_CotacaoCompraDetalheFechamento</name>
+    <message>
+        <source>Fechamento Cotação de Compra</source>
+        <translation>Purchase Quotation Closing</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer Fechamento</source>
+        <translation>&amp;Undo Closing</translation>
+    </message>
+    <message>
+        <source>Desfazer Fechamento</source>
+        <translation>Undo Closing</translation>
+    </message>
+    <message>
+        <source>&amp;Enviar Aprovação</source>
+        <translation>&amp;Send for Approval</translation>
+    </message>
+    <message>
+        <source>Enviar para Aprovação</source>
+        <translation>Send for Approval</translation>
+    </message>
+    <message>
+        <source>Alterar Vencimentos</source>
+        <translation>Edit Due Dates</translation>
+    </message>
+    <message>
+        <source>Condição Pagamento</source>
+        <translation>Payment Terms</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>Itens Comprados</source>
+        <translation>Purchased Items</translation>
+    </message>
+    <message>
+        <source>Processo</source>
+        <translation>Process</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Moeda</source>
+        <translation>Currency</translation>
+    </message>
+    <message>
+        <source>Tipo Frete</source>
+        <translation>Freight Type</translation>
+    </message>
+    <message>
+        <source>Prazo Entrega</source>
+        <translation>Delivery Time</translation>
+    </message>
+    <message>
+        <source>Data Emissão OC</source>
+        <translation>P.O. Issue Date</translation>
+    </message>
+    <message>
+        <source>Previsão Entrega</source>
+        <translation>Expected Delivery</translation>
+    </message>
+    <message>
+        <source>OC</source>
+        <translation>P.O.</translation>
+    </message>
+    <message>
+        <source>SubTotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Valor Frete</source>
+        <translation>Freight Amount</translation>
+    </message>
+    <message>
+        <source>Desconto</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Acréscimo</source>
+        <translation>Surcharge</translation>
+    </message>
+    <message>
+        <source>ICMS</source>
+        <translation>ICMS</translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation>IPI</translation>
+    </message>
+    <message>
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message>
+        <source>Total Compra</source>
+        <translation>Purchase Total</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Marca</source>
+        <translation>Brand</translation>
+    </message>
+    <message>
+        <source>Qtde</source>
+        <translation>Qty</translation>
+    </message>
+    <message>
+        <source>Und</source>
+        <translation>UoM</translation>
+    </message>
+    <message>
+        <source>Vlr. Unit.</source>
+        <translation>Unit Price</translation>
+    </message>
+    <message>
+        <source>%ICMS</source>
+        <translation>%ICMS</translation>
+    </message>
+    <message>
+        <source>%IPI</source>
+        <translation>%IPI</translation>
+    </message>
+    <message>
+        <source>Valor Total</source>
+        <translation>Total Amount</translation>
+    </message>
+    <message>
+        <source>Data Pagamento</source>
+        <translation>Payment Date</translation>
+    </message>
+    <message>
+        <source>Valor Parcela</source>
+        <translation>Installment Amount</translation>
+    </message>
+    <message>
+        <source>Atenção! O prazo médio dos vencimentos ultrapassou o limite de dias de tolerância parametrizado (</source>
+        <translation>Attention! The average term of the due dates has exceeded the tolerance limit configured (</translation>
+    </message>
+    <message>
+        <source> dias) nos parâmetros de Compra.</source>
+        <translation> days) in the Purchasing parameters.</translation>
+    </message>
+    <message>
+        <source> %) nos parâmetros de Compra.</source>
+        <translation> %) in the Purchasing parameters.</translation>
+    </message>
+    <message>
+        <source>Atenção! Não existem Parcelas cadastradas para a Condição de Pagamento informada. Por favor, verifique!</source>
+        <translation>Attention! There are no installments registered for the given payment terms. Please check!</translation>
+    </message>
+    <message>
+        <source>Todas as Ordens de Compra relacionadas a esse processo serão enviados para aprovação! Confirma?</source>
+        <translation>All Purchase Orders related to this process will be sent for approval! Confirm?</translation>
+    </message>
+    <message>
+        <source>Não foi possível Enviar a Ordem de Compra para Aprovação porque o Fornecedor </source>
+        <translation>Could not send the Purchase Order for approval because Supplier </translation>
+    </message>
+    <message>
+        <source> está com a Preferência de Pagamento e Dados Bancários incompletos! Por favor preencha essas informações para prosseguir!</source>
+        <translation> has incomplete Payment Preference and Bank Data! Please fill in this information to proceed!</translation>
+    </message>
+    <message>
+        <source>Não foi possível Enviar as Ordens de Compra </source>
+        <translation>Could not send Purchase Orders </translation>
+    </message>
+    <message>
+        <source> para aprovação porque os Fornecedores </source>
+        <translation> for approval because Suppliers </translation>
+    </message>
+    <message>
+        <source> estão com a Preferência de Pagamento e Dados Bancários incompletos! Por favor preencha essas informações para prosseguir!</source>
+        <translation> have incomplete Payment Preference and Bank Data! Please fill in this information to proceed!</translation>
+    </message>
+    <message>
+        <source>Atenção! Ordem de Compra (</source>
+        <translation>Attention! Purchase Order (</translation>
+    </message>
+    <message>
+        <source>), não confere os valores das parcelas com os valores da compra, total das parcelas (</source>
+        <translation>), the installment amounts do not match the purchase amounts, installments total (</translation>
+    </message>
+    <message>
+        <source>), total da compra (</source>
+        <translation>), purchase total (</translation>
+    </message>
+    <message>
+        <source>).</source>
+        <translation>).</translation>
+    </message>
+    <message>
+        <source>Este processo, cancelará as ordens de compra que foram liberadas para aprovação, deseja continuar ?</source>
+        <translation>This process will cancel the purchase orders that were released for approval, do you want to continue ?</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheFechamentoCondicao</name>
+    <message>
+        <source>Condição de Pagamento</source>
+        <translation>Payment Terms</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Vencimento</source>
+        <translation>Due Date</translation>
+    </message>
+    <message>
+        <source>Valor Parcela</source>
+        <translation>Installment Amount</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheFechamentoDadosBancarios</name>
+    <message>
+        <source>Preferência de Pagamento e Dados Bancários</source>
+        <translation>Payment Preference and Bank Data</translation>
+    </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Grava e fecha a tela</source>
+        <translation>Saves and closes the screen</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Depósito</source>
+        <translation>Deposit</translation>
+    </message>
+    <message>
+        <source>Boleto Bancário</source>
+        <translation>Bank Slip (Boleto)</translation>
+    </message>
+    <message>
+        <source>PIX</source>
+        <translation>PIX</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Branch</translation>
+    </message>
+    <message>
+        <source>Dígito Agência</source>
+        <translation>Branch Check Digit</translation>
+    </message>
+    <message>
+        <source>Conta Corrente</source>
+        <translation>Checking Account</translation>
+    </message>
+    <message>
+        <source>Dígito Conta</source>
+        <translation>Account Check Digit</translation>
+    </message>
+    <message>
+        <source>Telefone</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>CPF/CNPJ</source>
+        <translation>CPF/CNPJ</translation>
+    </message>
+    <message>
+        <source>Chave Aleatória</source>
+        <translation>Random Key</translation>
+    </message>
+    <message>
+        <source>Chave Pix</source>
+        <translation>Pix Key</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Fornecedor não localizado. Por favor verifique.</source>
+        <translation>ATTENTION! Supplier not found. Please check.</translation>
+    </message>
+</context>
+<context>
     <name>TF_CotacaoCompraDetalheFornecedor</name>
     <message>
         <source>Detalhes Participante</source>
@@ -1186,6 +1487,53 @@
     </message>
 </context>
 <context>
+    <name>korva::TF_CotacaoCompraDetalheFechamentoDadosBancarios</name>
+    <message>
+        <source>Atenção! É obrigatório informar o Banco! Por favor, verifique!!</source>
+        <translation>Attention! The Bank is required! Please check!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar a Agência! Por favor, verifique!!</source>
+        <translation>Attention! The Branch is required! Please check!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar o Digito da Agência! Por favor, verifique!!</source>
+        <translation>Attention! The Branch Check Digit is required! Please check!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar a Conta! Por favor, verifique!!</source>
+        <translation>Attention! The Account is required! Please check!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar o Digito da Conta! Por favor, verifique!!</source>
+        <translation>Attention! The Account Check Digit is required! Please check!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar o Tipo Chave Pix! Por favor, verifique!!</source>
+        <translation>Attention! The Pix Key Type is required! Please check!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar a Chave Pix! Por favor, verifique!!</source>
+        <translation>Attention! The Pix Key is required! Please check!!</translation>
+    </message>
+    <message>
+        <source>Padrão tipo chave E-mail está incorreto! Por favor, verifique!</source>
+        <translation>The format of the E-mail key is incorrect! Please check!</translation>
+    </message>
+    <message>
+        <source>Padrão tipo chave CPF/CNPJ está incorreto! Por favor, verifique!</source>
+        <translation>The format of the CPF/CNPJ key is incorrect! Please check!</translation>
+    </message>
+    <message>
+        <source>Chave Pix CPF/CNPJ inválida: os dígitos verificadores não conferem! Por favor, verifique!</source>
+        <translation>Invalid CPF/CNPJ Pix Key: the check digits do not match! Please check!</translation>
+    </message>
+    <message>
+        <source>Padrão tipo chave Telefone está incorreto! Por favor, verifique!</source>
+        <translation>The format of the Phone key is incorrect! Please check!</translation>
+    </message>
+</context>
+<context>
     <name>korva::TF_DetailGridBase</name>
     <message>
         <source>&amp;Novo</source>
@@ -1713,6 +2061,112 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     </message>
 </context>
 <context>
+    <name>korva::TF_Preview</name>
+    <message>
+        <source>Visualização</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Primeira página</source>
+        <translation>First Page</translation>
+    </message>
+    <message>
+        <source>Página anterior</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>Próxima página</source>
+        <translation>Next Page</translation>
+    </message>
+    <message>
+        <source>Última página</source>
+        <translation>Last Page</translation>
+    </message>
+    <message>
+        <source>Paginação</source>
+        <translation>Pagination</translation>
+    </message>
+    <message>
+        <source>Ir para a página ...</source>
+        <translation>Go to page ...</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Largura da Página</source>
+        <translation>Page Width</translation>
+    </message>
+    <message>
+        <source>Página Inteira</source>
+        <translation>Whole Page</translation>
+    </message>
+    <message>
+        <source>Tamanho Normal</source>
+        <translation>Normal Size</translation>
+    </message>
+    <message>
+        <source>Imprime</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Ir para página ...</source>
+        <translation>Go to page ...</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_Print_Form</name>
+    <message>
+        <source>Relatorio</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>Exibe o relatório no vídeo</source>
+        <translation>Shows the report on screen</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprime o relatório</source>
+        <translation>Prints the report</translation>
+    </message>
+    <message>
+        <source>Fecha a tela</source>
+        <translation>Closes the screen</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+</context>
+<context>
     <name>korva::TF_ProcessarContabilizacaoInconsistencia</name>
     <message>
         <source>Inconsistências Contábeis</source>
@@ -1749,6 +2203,37 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <message>
         <source>Descrição</source>
         <translation>Description</translation>
+    </message>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Accounting Inconsistencies List</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_Relatorio_Default</name>
+    <message>
+        <source>Título do Relatório</source>
+        <translation>Report Title</translation>
+    </message>
+    <message>
+        <source>Korva - Compra de Suprimentos</source>
+        <translation>Korva - Purchase of Supplies</translation>
+    </message>
+    <message>
+        <source>Emissão: </source>
+        <translation>Issued: </translation>
+    </message>
+    <message>
+        <source>Página: </source>
+        <translation>Page: </translation>
     </message>
 </context>
 <context>
@@ -1790,6 +2275,64 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TReport</name>
+    <message>
+        <source>Não foi possível iniciar a impressão do relatório.</source>
+        <translation>Could not start printing the report.</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>korva::purchasing::TextosEncerramento</name>
+    <message>
+        <source>É necessário informar os Prazos! </source>
+        <translation>The terms must be entered! </translation>
+    </message>
+    <message>
+        <source>É necessário digitar os valores dos materiais !</source>
+        <translation>The material values must be entered !</translation>
+    </message>
+    <message>
+        <source>Cotação já Desfeita por Outro Usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar a sua tela! </source>
+        <translation>Quotation already undone by another user! Please leave and open this Purchase Process again to refresh your screen! </translation>
+    </message>
+    <message>
+        <source>Cotação já encerrada por Outro Usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar a sua tela! </source>
+        <translation>Quotation already closed by another user! Please leave and open this Purchase Process again to refresh your screen! </translation>
+    </message>
+    <message>
+        <source>Deseja fechar a compra?</source>
+        <translation>Do you want to close the purchase?</translation>
+    </message>
+    <message>
+        <source>Deseja reabrir a compra?</source>
+        <translation>Do you want to reopen the purchase?</translation>
+    </message>
+    <message>
+        <source>Não é possível Fechar a Compra sem antes Apurar o Vencedor! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>The purchase cannot be closed before the winner is selected! Please leave and open this Purchase Process again to refresh your screen! </translation>
+    </message>
+    <message>
+        <source>Esta Compra já foi reaberta por outro usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>This purchase has already been reopened by another user! Please leave and open this Purchase Process again to refresh your screen! </translation>
+    </message>
+    <message>
+        <source>Esta Compra já foi fechada por outro usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>This purchase has already been closed by another user! Please leave and open this Purchase Process again to refresh your screen! </translation>
+    </message>
+    <message>
+        <source>! Atenção! Não é possível fechar a compra sem os itens informados! </source>
+        <translation>! Attention! The purchase cannot be closed without entering the items! </translation>
+    </message>
+    <message>
+        <source>Deseja excluir a solicitação?</source>
+        <translation>Do you want to remove the request?</translation>
     </message>
 </context>
 <context>

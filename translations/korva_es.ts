@@ -433,6 +433,307 @@
     </message>
 </context>
 <context>
+    <name>TF_CotacaoCompraDetalheFechamento</name>
+    <message>
+        <source>Fechamento Cotação de Compra</source>
+        <translation>Cierre de cotización de compra</translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer Fechamento</source>
+        <translation>&amp;Deshacer cierre</translation>
+    </message>
+    <message>
+        <source>Desfazer Fechamento</source>
+        <translation>Deshacer cierre</translation>
+    </message>
+    <message>
+        <source>&amp;Enviar Aprovação</source>
+        <translation>&amp;Enviar a aprobación</translation>
+    </message>
+    <message>
+        <source>Enviar para Aprovação</source>
+        <translation>Enviar a aprobación</translation>
+    </message>
+    <message>
+        <source>Alterar Vencimentos</source>
+        <translation>Modificar vencimientos</translation>
+    </message>
+    <message>
+        <source>Condição Pagamento</source>
+        <translation>Condición de pago</translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation>Observación</translation>
+    </message>
+    <message>
+        <source>Itens Comprados</source>
+        <translation>Artículos comprados</translation>
+    </message>
+    <message>
+        <source>Processo</source>
+        <translation>Proceso</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Moeda</source>
+        <translation>Moneda</translation>
+    </message>
+    <message>
+        <source>Tipo Frete</source>
+        <translation>Tipo de flete</translation>
+    </message>
+    <message>
+        <source>Prazo Entrega</source>
+        <translation>Plazo de entrega</translation>
+    </message>
+    <message>
+        <source>Data Emissão OC</source>
+        <translation>Fecha de emisión O.C.</translation>
+    </message>
+    <message>
+        <source>Previsão Entrega</source>
+        <translation>Previsión de entrega</translation>
+    </message>
+    <message>
+        <source>OC</source>
+        <translation>O.C.</translation>
+    </message>
+    <message>
+        <source>SubTotal</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>Valor Frete</source>
+        <translation>Valor del flete</translation>
+    </message>
+    <message>
+        <source>Desconto</source>
+        <translation>Descuento</translation>
+    </message>
+    <message>
+        <source>Acréscimo</source>
+        <translation>Recargo</translation>
+    </message>
+    <message>
+        <source>ICMS</source>
+        <translation>ICMS</translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation>IPI</translation>
+    </message>
+    <message>
+        <source>ST</source>
+        <translation>ST</translation>
+    </message>
+    <message>
+        <source>Total Compra</source>
+        <translation>Total de compra</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Marca</source>
+        <translation>Marca</translation>
+    </message>
+    <message>
+        <source>Qtde</source>
+        <translation>Cant.</translation>
+    </message>
+    <message>
+        <source>Und</source>
+        <translation>Ud.</translation>
+    </message>
+    <message>
+        <source>Vlr. Unit.</source>
+        <translation>Precio unit.</translation>
+    </message>
+    <message>
+        <source>%ICMS</source>
+        <translation>%ICMS</translation>
+    </message>
+    <message>
+        <source>%IPI</source>
+        <translation>%IPI</translation>
+    </message>
+    <message>
+        <source>Valor Total</source>
+        <translation>Valor total</translation>
+    </message>
+    <message>
+        <source>Data Pagamento</source>
+        <translation>Fecha de pago</translation>
+    </message>
+    <message>
+        <source>Valor Parcela</source>
+        <translation>Valor de la cuota</translation>
+    </message>
+    <message>
+        <source>Atenção! O prazo médio dos vencimentos ultrapassou o limite de dias de tolerância parametrizado (</source>
+        <translation>¡Atención! El plazo medio de los vencimientos superó el límite de días de tolerancia configurado (</translation>
+    </message>
+    <message>
+        <source> dias) nos parâmetros de Compra.</source>
+        <translation> días) en los parámetros de Compra.</translation>
+    </message>
+    <message>
+        <source> %) nos parâmetros de Compra.</source>
+        <translation> %) en los parámetros de Compra.</translation>
+    </message>
+    <message>
+        <source>Atenção! Não existem Parcelas cadastradas para a Condição de Pagamento informada. Por favor, verifique!</source>
+        <translation>¡Atención! No hay cuotas registradas para la condición de pago indicada. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Todas as Ordens de Compra relacionadas a esse processo serão enviados para aprovação! Confirma?</source>
+        <translation>¡Todas las órdenes de compra relacionadas con este proceso se enviarán a aprobación! ¿Confirma?</translation>
+    </message>
+    <message>
+        <source>Não foi possível Enviar a Ordem de Compra para Aprovação porque o Fornecedor </source>
+        <translation>¡No fue posible enviar la Orden de Compra a aprobación porque el Proveedor </translation>
+    </message>
+    <message>
+        <source> está com a Preferência de Pagamento e Dados Bancários incompletos! Por favor preencha essas informações para prosseguir!</source>
+        <translation> tiene la Preferencia de Pago y los Datos Bancarios incompletos! ¡Por favor, complete esta información para continuar!</translation>
+    </message>
+    <message>
+        <source>Não foi possível Enviar as Ordens de Compra </source>
+        <translation>¡No fue posible enviar las Órdenes de Compra </translation>
+    </message>
+    <message>
+        <source> para aprovação porque os Fornecedores </source>
+        <translation> a aprobación porque los Proveedores </translation>
+    </message>
+    <message>
+        <source> estão com a Preferência de Pagamento e Dados Bancários incompletos! Por favor preencha essas informações para prosseguir!</source>
+        <translation> tienen la Preferencia de Pago y los Datos Bancarios incompletos! ¡Por favor, complete esta información para continuar!</translation>
+    </message>
+    <message>
+        <source>Atenção! Ordem de Compra (</source>
+        <translation>¡Atención! Orden de Compra (</translation>
+    </message>
+    <message>
+        <source>), não confere os valores das parcelas com os valores da compra, total das parcelas (</source>
+        <translation>), los valores de las cuotas no coinciden con los valores de la compra, total de las cuotas (</translation>
+    </message>
+    <message>
+        <source>), total da compra (</source>
+        <translation>), total de la compra (</translation>
+    </message>
+    <message>
+        <source>).</source>
+        <translation>).</translation>
+    </message>
+    <message>
+        <source>Este processo, cancelará as ordens de compra que foram liberadas para aprovação, deseja continuar ?</source>
+        <translation>Este proceso cancelará las órdenes de compra que fueron liberadas para aprobación, ¿desea continuar ?</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheFechamentoCondicao</name>
+    <message>
+        <source>Condição de Pagamento</source>
+        <translation>Condición de pago</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Vencimento</source>
+        <translation>Vencimiento</translation>
+    </message>
+    <message>
+        <source>Valor Parcela</source>
+        <translation>Valor de la cuota</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheFechamentoDadosBancarios</name>
+    <message>
+        <source>Preferência de Pagamento e Dados Bancários</source>
+        <translation>Preferencia de Pago y Datos Bancarios</translation>
+    </message>
+    <message>
+        <source>&amp;Grava</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>Grava e fecha a tela</source>
+        <translation>Guarda y cierra la pantalla</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation>Proveedor</translation>
+    </message>
+    <message>
+        <source>Depósito</source>
+        <translation>Depósito</translation>
+    </message>
+    <message>
+        <source>Boleto Bancário</source>
+        <translation>Boleto Bancario</translation>
+    </message>
+    <message>
+        <source>PIX</source>
+        <translation>PIX</translation>
+    </message>
+    <message>
+        <source>Banco</source>
+        <translation>Banco</translation>
+    </message>
+    <message>
+        <source>Agência</source>
+        <translation>Agencia</translation>
+    </message>
+    <message>
+        <source>Dígito Agência</source>
+        <translation>Dígito de agencia</translation>
+    </message>
+    <message>
+        <source>Conta Corrente</source>
+        <translation>Cuenta corriente</translation>
+    </message>
+    <message>
+        <source>Dígito Conta</source>
+        <translation>Dígito de cuenta</translation>
+    </message>
+    <message>
+        <source>Telefone</source>
+        <translation>Teléfono</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>CPF/CNPJ</source>
+        <translation>CPF/CNPJ</translation>
+    </message>
+    <message>
+        <source>Chave Aleatória</source>
+        <translation>Clave aleatoria</translation>
+    </message>
+    <message>
+        <source>Chave Pix</source>
+        <translation>Clave Pix</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Fornecedor não localizado. Por favor verifique.</source>
+        <translation>¡ATENCIÓN! Proveedor no encontrado. Por favor, verifique.</translation>
+    </message>
+</context>
+<context>
     <name>TF_CotacaoCompraDetalheFornecedor</name>
     <message>
         <source>Detalhes Participante</source>
@@ -1186,6 +1487,53 @@
     </message>
 </context>
 <context>
+    <name>korva::TF_CotacaoCompraDetalheFechamentoDadosBancarios</name>
+    <message>
+        <source>Atenção! É obrigatório informar o Banco! Por favor, verifique!!</source>
+        <translation>¡Atención! ¡Es obligatorio indicar el Banco! ¡Por favor, verifique!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar a Agência! Por favor, verifique!!</source>
+        <translation>¡Atención! ¡Es obligatorio indicar la Agencia! ¡Por favor, verifique!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar o Digito da Agência! Por favor, verifique!!</source>
+        <translation>¡Atención! ¡Es obligatorio indicar el Dígito de la Agencia! ¡Por favor, verifique!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar a Conta! Por favor, verifique!!</source>
+        <translation>¡Atención! ¡Es obligatorio indicar la Cuenta! ¡Por favor, verifique!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar o Digito da Conta! Por favor, verifique!!</source>
+        <translation>¡Atención! ¡Es obligatorio indicar el Dígito de la Cuenta! ¡Por favor, verifique!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar o Tipo Chave Pix! Por favor, verifique!!</source>
+        <translation>¡Atención! ¡Es obligatorio indicar el Tipo de Clave Pix! ¡Por favor, verifique!!</translation>
+    </message>
+    <message>
+        <source>Atenção! É obrigatório informar a Chave Pix! Por favor, verifique!!</source>
+        <translation>¡Atención! ¡Es obligatorio indicar la Clave Pix! ¡Por favor, verifique!!</translation>
+    </message>
+    <message>
+        <source>Padrão tipo chave E-mail está incorreto! Por favor, verifique!</source>
+        <translation>¡El formato de la clave tipo E-mail es incorrecto! ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Padrão tipo chave CPF/CNPJ está incorreto! Por favor, verifique!</source>
+        <translation>¡El formato de la clave tipo CPF/CNPJ es incorrecto! ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Chave Pix CPF/CNPJ inválida: os dígitos verificadores não conferem! Por favor, verifique!</source>
+        <translation>¡Clave Pix CPF/CNPJ inválida: los dígitos verificadores no coinciden! ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Padrão tipo chave Telefone está incorreto! Por favor, verifique!</source>
+        <translation>¡El formato de la clave tipo Teléfono es incorrecto! ¡Por favor, verifique!</translation>
+    </message>
+</context>
+<context>
     <name>korva::TF_DetailGridBase</name>
     <message>
         <source>&amp;Novo</source>
@@ -1713,6 +2061,112 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     </message>
 </context>
 <context>
+    <name>korva::TF_Preview</name>
+    <message>
+        <source>Visualização</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation>Cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+        <source>Primeira página</source>
+        <translation>Primera página</translation>
+    </message>
+    <message>
+        <source>Página anterior</source>
+        <translation>Página anterior</translation>
+    </message>
+    <message>
+        <source>Próxima página</source>
+        <translation>Página siguiente</translation>
+    </message>
+    <message>
+        <source>Última página</source>
+        <translation>Última página</translation>
+    </message>
+    <message>
+        <source>Paginação</source>
+        <translation>Paginación</translation>
+    </message>
+    <message>
+        <source>Ir para a página ...</source>
+        <translation>Ir a la página ...</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Largura da Página</source>
+        <translation>Ancho de página</translation>
+    </message>
+    <message>
+        <source>Página Inteira</source>
+        <translation>Página completa</translation>
+    </message>
+    <message>
+        <source>Tamanho Normal</source>
+        <translation>Tamaño normal</translation>
+    </message>
+    <message>
+        <source>Imprime</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>Ir para página ...</source>
+        <translation>Ir a la página ...</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_Print_Form</name>
+    <message>
+        <source>Relatorio</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
+    <message>
+        <source>Exibe o relatório no vídeo</source>
+        <translation>Muestra el informe en pantalla</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprime o relatório</source>
+        <translation>Imprime el informe</translation>
+    </message>
+    <message>
+        <source>Fecha a tela</source>
+        <translation>Cierra la pantalla</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+</context>
+<context>
     <name>korva::TF_ProcessarContabilizacaoInconsistencia</name>
     <message>
         <source>Inconsistências Contábeis</source>
@@ -1749,6 +2203,37 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <message>
         <source>Descrição</source>
         <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Relación de inconsistencias de contabilización</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Período:</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_Relatorio_Default</name>
+    <message>
+        <source>Título do Relatório</source>
+        <translation>Título del informe</translation>
+    </message>
+    <message>
+        <source>Korva - Compra de Suprimentos</source>
+        <translation>Korva - Compra de Suministros</translation>
+    </message>
+    <message>
+        <source>Emissão: </source>
+        <translation>Emisión: </translation>
+    </message>
+    <message>
+        <source>Página: </source>
+        <translation>Página: </translation>
     </message>
 </context>
 <context>
@@ -1790,6 +2275,64 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <message>
         <source>&amp;Cancela</source>
         <translation>&amp;Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TReport</name>
+    <message>
+        <source>Não foi possível iniciar a impressão do relatório.</source>
+        <translation>No fue posible iniciar la impresión del informe.</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>korva::purchasing::TextosEncerramento</name>
+    <message>
+        <source>É necessário informar os Prazos! </source>
+        <translation>¡Es necesario indicar los plazos! </translation>
+    </message>
+    <message>
+        <source>É necessário digitar os valores dos materiais !</source>
+        <translation>¡Es necesario introducir los valores de los materiales !</translation>
+    </message>
+    <message>
+        <source>Cotação já Desfeita por Outro Usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar a sua tela! </source>
+        <translation>¡Cotización ya deshecha por otro usuario! ¡Por favor, salga y vuelva a entrar en este Proceso de Compra para actualizar su pantalla! </translation>
+    </message>
+    <message>
+        <source>Cotação já encerrada por Outro Usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar a sua tela! </source>
+        <translation>¡Cotización ya cerrada por otro usuario! ¡Por favor, salga y vuelva a entrar en este Proceso de Compra para actualizar su pantalla! </translation>
+    </message>
+    <message>
+        <source>Deseja fechar a compra?</source>
+        <translation>¿Desea cerrar la compra?</translation>
+    </message>
+    <message>
+        <source>Deseja reabrir a compra?</source>
+        <translation>¿Desea reabrir la compra?</translation>
+    </message>
+    <message>
+        <source>Não é possível Fechar a Compra sem antes Apurar o Vencedor! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>¡No es posible cerrar la compra sin antes determinar el ganador! ¡Por favor, salga y vuelva a entrar en este Proceso de Compra para actualizar su pantalla! </translation>
+    </message>
+    <message>
+        <source>Esta Compra já foi reaberta por outro usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>¡Esta compra ya fue reabierta por otro usuario! ¡Por favor, salga y vuelva a entrar en este Proceso de Compra para actualizar su pantalla! </translation>
+    </message>
+    <message>
+        <source>Esta Compra já foi fechada por outro usuário! Por favor, saia e entre novamente neste Processo de Compra para Atualizar sua tela! </source>
+        <translation>¡Esta compra ya fue cerrada por otro usuario! ¡Por favor, salga y vuelva a entrar en este Proceso de Compra para actualizar su pantalla! </translation>
+    </message>
+    <message>
+        <source>! Atenção! Não é possível fechar a compra sem os itens informados! </source>
+        <translation>! ¡Atención! ¡No es posible cerrar la compra sin indicar los artículos! </translation>
+    </message>
+    <message>
+        <source>Deseja excluir a solicitação?</source>
+        <translation>¿Desea eliminar la solicitud?</translation>
     </message>
 </context>
 <context>

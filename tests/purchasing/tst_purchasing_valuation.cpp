@@ -93,28 +93,6 @@ void digita(TF_CotacaoCompraDetalhe *w, const QVariantMap &valores)
     w->AtualizaDadosMateriais();
 }
 
-// Types text into a cell of supplier n's grid on the current matrix row, as the buyer does:
-// the cell's editor is opened, the text typed over its content and Enter pressed.
-void digitaNaGrade(TF_CotacaoCompraDetalhe *w, int n, const QString &coluna, const QString &texto)
-{
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    auto *v = qobject_cast<korva::purchasing::TcxGridDBTableView *>(
-        w->BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
-    QVERIFY(v);
-    v->setFocus();
-    auto *c = v->ColumnByName(QStringLiteral("cxGridFor_%1%2_%1").arg(n).arg(coluna));
-    QVERIFY2(c, qPrintable(coluna));
-    v->SetFocusedColumn(c);
-    v->edit(v->currentIndex());
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 // The stored value of a column of supplier k/posicao's item of a material, as text.
 QString gravado(PurchasingFixture &f, int k, int posicao, int material, const QString &coluna)
 {
@@ -887,10 +865,10 @@ void TstPurchasingValuation::storedAtDisplayScale()
         if (teclado) {
             w->Q_Material->Edit();
             campo(w, "tipo_imposto_1")->SetValue(tipo);
-            digitaNaGrade(w, 1, "QUANTIDADE", texto(q));
-            digitaNaGrade(w, 1, "VALOR_UNITARIO", texto(u));
+            DigitaNaGrade(w, 1, "QUANTIDADE", texto(q));
+            DigitaNaGrade(w, 1, "VALOR_UNITARIO", texto(u));
             if (desconto != 0)
-                digitaNaGrade(w, 1, "DESCONTO", texto(desconto));
+                DigitaNaGrade(w, 1, "DESCONTO", texto(desconto));
             QCOMPARE(w->Q_Material->State(), dsEdit);
             QCOMPARE(valor(w, "valor_unitario_1"), u);
             w->AtualizaDadosMateriais();
@@ -974,7 +952,7 @@ void TstPurchasingValuation::idealFooterFollowsEveryRow()
         rodape(100);
         // the ideal value of 1001 goes from supplier 1 to supplier 2 (typed)
         QVERIFY(w->Q_Material->Locate("codigo_material", 1001.0));
-        digitaNaGrade(w, 1, "VALOR_UNITARIO", QStringLiteral("7,123"));
+        DigitaNaGrade(w, 1, "VALOR_UNITARIO", QStringLiteral("7,123"));
         w->AtualizaDadosMateriais();
         QCOMPARE(w->Q_Material->State(), dsBrowse);
         QCOMPARE(valor(w, "menor_valor"), 60.0);
@@ -1052,8 +1030,8 @@ void TstPurchasingValuation::negativeValuesRefused()
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         w->Q_Material->Edit();
         if (teclado) {
-            digitaNaGrade(w, 1, "VALOR_UNITARIO", valores.value("valor_unitario_1").toString().replace('.', ','));
-            digitaNaGrade(w, 1, "DESCONTO", valores.value("valor_desconto_1").toString().replace('.', ','));
+            DigitaNaGrade(w, 1, "VALOR_UNITARIO", valores.value("valor_unitario_1").toString().replace('.', ','));
+            DigitaNaGrade(w, 1, "DESCONTO", valores.value("valor_desconto_1").toString().replace('.', ','));
         } else {
             for (auto it = valores.cbegin(); it != valores.cend(); ++it)
                 campo(w, it.key())->SetValue(it.value());
@@ -1137,7 +1115,7 @@ void TstPurchasingValuation::quantityBackToRequested()
     b.abre(1, [&](TF_CotacaoCompraDetalhe *w) {
         if (porFornecedor)
             DefineModoGravacao(w, ModoGravacao::PorFornecedor);
-        digitaNaGrade(w, 1, "QUANTIDADE", diferente);
+        DigitaNaGrade(w, 1, "QUANTIDADE", diferente);
         w->AtualizaDadosMateriais();
         QCOMPARE(b.justificativas, 1);
         QCOMPARE(w->Q_Material->State(), dsBrowse);
@@ -1145,7 +1123,7 @@ void TstPurchasingValuation::quantityBackToRequested()
         if (rele)
             w->B_LocalizaClick();
         QVERIFY(w->Q_Material->Locate("codigo_material", 1001.0));
-        digitaNaGrade(w, 1, "QUANTIDADE", igual);
+        DigitaNaGrade(w, 1, "QUANTIDADE", igual);
         w->AtualizaDadosMateriais();
         QCOMPARE(w->Q_Material->State(), dsBrowse);
         QCOMPARE(b.justificativas, 1);

@@ -8,6 +8,7 @@
 #include "PurchasingFixture.h"
 #include "purchasing/dialogs/closing/U_CotacaoCompraDetalheFechamento.h"
 #include "purchasing/quotation/Closing.h"
+#include "purchasing/quotation/FieldValues.h"
 #include "purchasing/quotation/Winners.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
@@ -87,10 +88,26 @@ void TstPurchasingWalkthrough::fromTypedPricesToReleasedOrdersAndBack()
         numero.toInt(),
         [&](TF_CotacaoCompraDetalhe *w) {
             QVERIFY(w->Paineis().size() >= 2);
+            // the last supplier's prices typed into its grid, material by material
+            const int ultimo = w->Paineis().size();
+            const QStringList precos {QStringLiteral("27,5"), QStringLiteral("12"), QStringLiteral("80,9")};
+            for (int i = 0; i < precos.size(); ++i) {
+                w->Q_Material->SetRecNo(i + 1);
+                DigitaNaGrade(w, ultimo, QStringLiteral("VALOR_UNITARIO"), precos.at(i));
+            }
+            w->AtualizaDadosMateriais();
+            QCOMPARE(
+                f.tdb.scalar(QStringLiteral("select count(*) from korva_mat.cotacao_compra_material m"
+                                            " join korva_mat.cotacao_compra_fornecedor cf"
+                                            " using (id_cotacao_compra_fornecedor)"
+                                            " where cf.id_cotacao_compra = %1 and cf.ordem = %2 and m.valor_total > 0")
+                                 .arg(w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsString())
+                                 .arg(ultimo)),
+                QString::number(precos.size()));
             for (SupplierPanel *p : w->Paineis())
                 if (p->TemFornecedor() && !p->Encerrado())
                     clica(p->btnEncerrarCotacao);
-            QCOMPARE(f.messages, QStringList());
+            QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(QStringLiteral(" | "))));
             for (SupplierPanel *p : w->Paineis())
                 QVERIFY(!p->TemFornecedor() || p->Encerrado());
 
