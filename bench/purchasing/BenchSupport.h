@@ -102,6 +102,39 @@ inline QString BenchDescricoesSql(const QStringList &descricoes)
     return quoted.join(QStringLiteral(", "));
 }
 
+// The first statements of a bench process of 20 suppliers × 500 materials: the bench
+// suppliers and materials, the temporary tables bancada_processo (ano, numero, id_cotacao)
+// and bancada_fornecedor (id, n, codigo_fornecedor: a quoting row key per supplier), the
+// process with its quotation and one approved request of 10 per material. The caller adds
+// the suppliers' rows and prices.
+inline QStringList BenchProcesso20x500(const QString &descricao)
+{
+    return {BenchSuppliersSql(20), BenchMaterialsSql("MATERIAL DE BANCADA", 500, 3),
+        QStringLiteral("create temporary table bancada_processo on commit drop as"
+                       " select extract(year from korva.sysdate()) as ano,"
+                       "        nextval('korva_mat.sq_numero_processo_compra') as numero,"
+                       "        nextval('korva_mat.sq_cotacao_compra') as id_cotacao"),
+        QStringLiteral("insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
+                       "                                       situacao, codigo_usuario, codigo_empresa,"
+                       "                                       sequencial_local_entrega)"
+                       " select ano, numero, date_trunc('day', korva.sysdate()), %1, 'D', korva.usuario(), 1, 1"
+                       "   from bancada_processo")
+            .arg(BenchDescricoesSql({descricao})),
+        QStringLiteral("insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
+                       " select id_cotacao, ano, numero from bancada_processo"),
+        QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa,"
+                       "                                          data, codigo_material, quantidade, aprovado,"
+                       "                                          ano_processo, numero_processo)"
+                       " select p.ano, nextval('korva_mat.sq_solicitacao_compra'), 1,"
+                       "        date_trunc('day', korva.sysdate()), m.codigo_material, 10, 'S', p.ano, p.numero"
+                       "   from bancada_processo p, (%1) m order by m.g")
+            .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500)),
+        QStringLiteral("create temporary table bancada_fornecedor on commit drop as"
+                       " select nextval('korva_mat.sq_cotacao_compra_fornecedor') as id, f.n, f.codigo_fornecedor"
+                       "   from (%1 order by 1) f")
+            .arg(BenchSuppliersSelect(20))};
+}
+
 // Removes the processes with these descriptions with their orders, quotations, quoted
 // rows, payment forms, logs and requests: what a run created, or what an interrupted run left.
 inline void BenchRemoveProcesses(TDatabase &db, const QStringList &descricoes)

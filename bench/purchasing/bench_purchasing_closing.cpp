@@ -31,53 +31,34 @@ const QString kDescricao = QStringLiteral("BANCADA FECHAMENTO 20 X 500");
 // materials.
 QStringList setup()
 {
-    return {BenchSuppliersSql(20), BenchMaterialsSql("MATERIAL DE BANCADA", 500, 3),
-        QStringLiteral("create temporary table bancada_processo on commit drop as"
-                       " select extract(year from korva.sysdate()) as ano,"
-                       "        nextval('korva_mat.sq_numero_processo_compra') as numero,"
-                       "        nextval('korva_mat.sq_cotacao_compra') as id_cotacao"),
-        QStringLiteral("insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
-                       "                                       situacao, codigo_usuario, codigo_empresa,"
-                       "                                       sequencial_local_entrega)"
-                       " select ano, numero, date_trunc('day', korva.sysdate()), %1, 'D', korva.usuario(), 1, 1"
-                       "   from bancada_processo")
-            .arg(BenchDescricoesSql({kDescricao})),
-        QStringLiteral("insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-                       " select id_cotacao, ano, numero from bancada_processo"),
-        QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa,"
-                       "                                          data, codigo_material, quantidade, aprovado,"
-                       "                                          ano_processo, numero_processo)"
-                       " select p.ano, nextval('korva_mat.sq_solicitacao_compra'), 1,"
-                       "        date_trunc('day', korva.sysdate()), m.codigo_material, 10, 'S', p.ano, p.numero"
-                       "   from bancada_processo p, (%1) m order by m.g")
-            .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500)),
-        QStringLiteral("create temporary table bancada_fornecedor on commit drop as"
-                       " select nextval('korva_mat.sq_cotacao_compra_fornecedor') as id, f.n, f.codigo_fornecedor"
-                       "   from (%1 order by 1) f")
-            .arg(BenchSuppliersSelect(20)),
-        QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
-                       "                                                 id_cotacao_compra, codigo_fornecedor, ordem,"
-                       "                                                 codigo_moeda, prazo_entrega,"
-                       "                                                 id_condicao_pagamento_compra, encerrada)"
-                       " select f.id, p.id_cotacao, f.codigo_fornecedor, f.n, 1, 10,"
-                       "        (select min(id_condicao_pagamento_compra) from korva_mat.condicao_pagamento_compra), 1"
-                       "   from bancada_fornecedor f, bancada_processo p"),
-        // supplier n is the cheapest for the materials g with g % 20 = n % 20
-        QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
-                       "                                               codigo_unidade_medida, quantidade,"
-                       "                                               quantidade_compra, valor_unitario, valor_total)"
-                       " select f.id, m.codigo_material, 'KG', 10, 10, 2 + (f.n - m.g % 20 + 20) % 20,"
-                       "        10 * (2 + (f.n - m.g % 20 + 20) % 20)"
-                       "   from bancada_fornecedor f, (%1) m")
-            .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500)),
-        QStringLiteral("update korva_mat.cotacao_compra_fornecedor f set valor_total = (select sum(m.valor_total)"
-                       " from korva_mat.cotacao_compra_material m"
-                       " where m.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor)"
-                       " where f.id_cotacao_compra = (select id_cotacao from bancada_processo)"),
-        QStringLiteral("do $$ declare v numeric; begin"
-                       " select id_cotacao into v from bancada_processo;"
-                       " call korva_mat_pkg_cotacao_compra.apurar_vencedor(v, date_trunc('day', korva.sysdate()), 'N');"
-                       " end $$")};
+    return BenchProcesso20x500(kDescricao)
+        + QStringList {
+            QStringLiteral(
+                "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                "                                                 id_cotacao_compra, codigo_fornecedor, ordem,"
+                "                                                 codigo_moeda, prazo_entrega,"
+                "                                                 id_condicao_pagamento_compra, encerrada)"
+                " select f.id, p.id_cotacao, f.codigo_fornecedor, f.n, 1, 10,"
+                "        (select min(id_condicao_pagamento_compra) from korva_mat.condicao_pagamento_compra), 1"
+                "   from bancada_fornecedor f, bancada_processo p"),
+            // supplier n is the cheapest for the materials g with g % 20 = n % 20
+            QStringLiteral(
+                "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+                "                                               codigo_unidade_medida, quantidade,"
+                "                                               quantidade_compra, valor_unitario, valor_total)"
+                " select f.id, m.codigo_material, 'KG', 10, 10, 2 + (f.n - m.g % 20 + 20) % 20,"
+                "        10 * (2 + (f.n - m.g % 20 + 20) % 20)"
+                "   from bancada_fornecedor f, (%1) m")
+                .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500)),
+            QStringLiteral("update korva_mat.cotacao_compra_fornecedor f set valor_total = (select sum(m.valor_total)"
+                           " from korva_mat.cotacao_compra_material m"
+                           " where m.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor)"
+                           " where f.id_cotacao_compra = (select id_cotacao from bancada_processo)"),
+            QStringLiteral(
+                "do $$ declare v numeric; begin"
+                " select id_cotacao into v from bancada_processo;"
+                " call korva_mat_pkg_cotacao_compra.apurar_vencedor(v, date_trunc('day', korva.sysdate()), 'N');"
+                " end $$")};
 }
 
 } // namespace

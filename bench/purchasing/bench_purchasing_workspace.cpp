@@ -27,41 +27,21 @@ const QString kDescricao = QStringLiteral("BANCADA 20 X 500");
 // (every fifth in the second currency) with a price for every material.
 QStringList setup()
 {
-    return {BenchSuppliersSql(20), BenchMaterialsSql("MATERIAL DE BANCADA", 500, 3),
-        QStringLiteral("create temporary table bancada_processo on commit drop as"
-                       " select extract(year from korva.sysdate()) as ano,"
-                       "        nextval('korva_mat.sq_numero_processo_compra') as numero,"
-                       "        nextval('korva_mat.sq_cotacao_compra') as id_cotacao"),
-        QStringLiteral("insert into korva_mat.processo_compra (ano_processo, numero_processo, data_abertura, descricao,"
-                       "                                       situacao, codigo_usuario, codigo_empresa,"
-                       "                                       sequencial_local_entrega)"
-                       " select ano, numero, date_trunc('day', korva.sysdate()), %1, 'D', korva.usuario(), 1, 1"
-                       "   from bancada_processo")
-            .arg(BenchDescricoesSql({kDescricao})),
-        QStringLiteral("insert into korva_mat.cotacao_compra (id_cotacao_compra, ano_processo, numero_processo)"
-                       " select id_cotacao, ano, numero from bancada_processo"),
-        QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa,"
-                       "                                          data, codigo_material, quantidade, aprovado,"
-                       "                                          ano_processo, numero_processo)"
-                       " select p.ano, nextval('korva_mat.sq_solicitacao_compra'), 1,"
-                       "        date_trunc('day', korva.sysdate()), m.codigo_material, 10, 'S', p.ano, p.numero"
-                       "   from bancada_processo p, (%1) m order by m.g")
-            .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500)),
-        QStringLiteral("create temporary table bancada_fornecedor on commit drop as"
-                       " select nextval('korva_mat.sq_cotacao_compra_fornecedor') as id, f.n, f.codigo_fornecedor"
-                       "   from (%1 order by 1) f")
-            .arg(BenchSuppliersSelect(20)),
-        QStringLiteral("insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
-                       "                                                 id_cotacao_compra, codigo_fornecedor, ordem,"
-                       "                                                 codigo_moeda)"
-                       " select f.id, p.id_cotacao, f.codigo_fornecedor, f.n, case when f.n % 5 = 0 then 2 else 1 end"
-                       "   from bancada_fornecedor f, bancada_processo p"),
-        QStringLiteral("insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
-                       "                                               codigo_unidade_medida, quantidade,"
-                       "                                               quantidade_compra, valor_unitario, valor_total)"
-                       " select f.id, m.codigo_material, 'KG', 10, 10, (f.n + m.g) % 17, 10 * ((f.n + m.g) % 17)"
-                       "   from bancada_fornecedor f, (%1) m")
-            .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500))};
+    return BenchProcesso20x500(kDescricao)
+        + QStringList {
+            QStringLiteral(
+                "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                "                                                 id_cotacao_compra, codigo_fornecedor, ordem,"
+                "                                                 codigo_moeda)"
+                " select f.id, p.id_cotacao, f.codigo_fornecedor, f.n, case when f.n % 5 = 0 then 2 else 1 end"
+                "   from bancada_fornecedor f, bancada_processo p"),
+            QStringLiteral(
+                "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+                "                                               codigo_unidade_medida, quantidade,"
+                "                                               quantidade_compra, valor_unitario, valor_total)"
+                " select f.id, m.codigo_material, 'KG', 10, 10, (f.n + m.g) % 17, 10 * ((f.n + m.g) % 17)"
+                "   from bancada_fornecedor f, (%1) m")
+                .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500))};
 }
 
 } // namespace
