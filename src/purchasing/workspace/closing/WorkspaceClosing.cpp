@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
 #include <memory>
@@ -172,6 +173,9 @@ void TF_CotacaoCompraDetalhe::geraOrdensEMostraFechamento(bool gerar)
     if (Q_ExisteOrdemCompra->IsEmpty())
         return;
     QStringList ordens;
+    // the dialog loads the order of the tab it selects when it shows, not every tab that
+    // becomes current while the list is rebuilt
+    const QSignalBlocker semCarga(FFechamento->tabOC);
     while (FFechamento->tabOC->count() > 0)
         FFechamento->tabOC->removeTab(0);
     for (Q_ExisteOrdemCompra->First(); !Q_ExisteOrdemCompra->Eof(); Q_ExisteOrdemCompra->Next()) {
