@@ -217,7 +217,6 @@ private:
     TDataSource *DS_Maintable = nullptr;
     // The destination company (the list's company source), for "Destino".
     QPointer<TDataSource> DSEmpresa;
-    TBookmark BookMarkMat;
     TDBText *txtDataAbertura = nullptr;
     TDBEdit *edLocalEntrega = nullptr;
     QToolButton *b_Local = nullptr;

@@ -241,7 +241,8 @@ void TF_CotacaoCompraDetalhe::b_ExcluiSolicitacaoClick()
             const QVariantMap linha = pesquisa->LinhaEscolhida();
             SolicitacoesDoMaterial::Desanexa(linha.value(QStringLiteral("ANO_SOLICITACAO")).toLongLong(),
                 linha.value(QStringLiteral("NUMERO_SOLICITACAO")).toLongLong());
-            BookMarkMat = Q_Material->GetBookmark();
+            // the rebuilt matrix returns to the material's row (a bookmark does not survive
+            // the rebuild)
             MontarAbrirQueryMaterial();
             Q_Material->Locate(QStringLiteral("codigo_material"), QVariant(material));
             Q_Material->Edit();
