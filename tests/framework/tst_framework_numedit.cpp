@@ -85,6 +85,35 @@ private slots:
         e.setText(local(text, QLocale()));
         QCOMPARE(e.Value(), value);
         QVERIFY(!std::signbit(e.Value()) || value < 0);
+        // the exact reading agrees
+        QCOMPARE(e.ExactValue(), DecimalExato::DeDouble(value));
+    }
+
+    // Amounts beyond a double's digits pass exactly both ways: written with the control's
+    // decimals (half away from zero) and read back.
+    void exactValue_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("decimais");
+        QTest::addColumn<QString>("texto"); // pt_BR
+        QTest::newRow("more digits than a double holds") << "98765432109876.54" << 2 << "98765432109876,54";
+        QTest::newRow("rounded half away from zero") << "0.125" << 2 << "0,13";
+        QTest::newRow("negative, padded") << "-1234.5" << 2 << "-1234,50";
+        QTest::newRow("no decimals") << "2.5" << 0 << "3";
+        QTest::newRow("five decimals") << "12.345678" << 5 << "12,34568";
+        QTest::newRow("zero") << "0" << 2 << "0,00";
+    }
+    void exactValue()
+    {
+        QFETCH(QString, valor);
+        QFETCH(int, decimais);
+        QFETCH(QString, texto);
+        QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+        TNumEdit e;
+        e.SetDecimals(decimais);
+        e.SetExactValue(DecimalExato::DeTexto(valor));
+        QCOMPARE(e.text(), texto);
+        QCOMPARE(e.ExactValue(), DecimalExato::DeTexto(valor).Arredondado(decimais));
     }
 
     // Typed keys on a focused control: start text, caret (-1: whole text selected),

@@ -60,7 +60,10 @@ void TNumEdit::SetShowSeparator(bool on)
     update();
 }
 
-double TNumEdit::ReadValue(const QString &text, QChar decimalSeparator)
+namespace {
+// The digits of a text with at most one decimal separator (as '.'), a leading "0" so that
+// an empty or separator-only text reads as zero.
+QString plainDigits(const QString &text, QChar decimalSeparator)
 {
     QString work = QStringLiteral("0");
     bool sepSeen = false;
@@ -72,6 +75,45 @@ double TNumEdit::ReadValue(const QString &text, QChar decimalSeparator)
             work += QLatin1Char('.');
         }
     }
+    return work;
+}
+} // namespace
+
+DecimalExato TNumEdit::ReadExactValue(const QString &text, QChar decimalSeparator)
+{
+    QString work = plainDigits(text, decimalSeparator);
+    if (work.endsWith(QLatin1Char('.')))
+        work.chop(1);
+    const DecimalExato v = DecimalExato::DeTexto(work);
+    return text.startsWith(QLatin1Char('-')) ? -v : v;
+}
+
+DecimalExato TNumEdit::ExactValue() const
+{
+    if (!objectName().isEmpty() && text() == objectName())
+        return DecimalExato();
+    return ReadExactValue(text(), separator());
+}
+
+void TNumEdit::SetExactValue(const DecimalExato &value)
+{
+    const DecimalExato v = value.Arredondado(m_decimals);
+    QString inteira, fracao;
+    v.Digitos(inteira, fracao);
+    QString t = inteira.isEmpty() ? QStringLiteral("0") : inteira;
+    if (m_decimals > 0)
+        t += separator() + fracao.leftJustified(m_decimals, QLatin1Char('0'));
+    if (v.Sinal() < 0)
+        t.prepend(QLatin1Char('-'));
+    setText(t);
+    if (hasFocus())
+        selectAll();
+    update();
+}
+
+double TNumEdit::ReadValue(const QString &text, QChar decimalSeparator)
+{
+    const QString work = plainDigits(text, decimalSeparator);
     double v = work.toDouble();
     if (work != QLatin1String("0") && text.startsWith(QLatin1Char('-')))
         v = -v;

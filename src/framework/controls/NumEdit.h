@@ -10,6 +10,8 @@
 // The text is the only store of the number: Value() parses it, SetValue() formats it.
 // The text does not scroll: a typed character that would not fit in the box is refused.
 
+#include "data/DecimalExato.h"
+
 #include <QLineEdit>
 #include <functional>
 
@@ -32,6 +34,10 @@ public:
 
     double Value() const;
     void SetValue(double value);
+    // The same number exactly, for amounts: read from the text by the same rule and
+    // written with Decimals decimals (rounded half away from zero), never through a double.
+    DecimalExato ExactValue() const;
+    void SetExactValue(const DecimalExato &value);
 
     // Events: the platform's exit and entry handling, and the refused exit.
     std::function<void(TNumEdit *)> OnOutOfRange;
@@ -48,6 +54,7 @@ public:
     QString DisplayText() const;
     // The value read from any text by the control's reading rule.
     static double ReadValue(const QString &text, QChar decimalSeparator);
+    static DecimalExato ReadExactValue(const QString &text, QChar decimalSeparator);
 
 signals:
     // A typed character was refused (the system beep sounded).
