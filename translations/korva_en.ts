@@ -1156,6 +1156,33 @@
     </message>
 </context>
 <context>
+    <name>TF_CotacaoCompraHistorico</name>
+    <message>
+        <source>Histórico de Alterações Efetuadas</source>
+        <translation>History of Changes Made</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Valor Anterior</source>
+        <translation>Previous Value</translation>
+    </message>
+    <message>
+        <source>Valor Novo</source>
+        <translation>New Value</translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid</name>
     <message>
         <source>Banco de dados não encontrado.</source>

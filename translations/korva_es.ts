@@ -1156,6 +1156,33 @@
     </message>
 </context>
 <context>
+    <name>TF_CotacaoCompraHistorico</name>
+    <message>
+        <source>Histórico de Alterações Efetuadas</source>
+        <translation>Historial de Cambios Efectuados</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Valor Anterior</source>
+        <translation>Valor Anterior</translation>
+    </message>
+    <message>
+        <source>Valor Novo</source>
+        <translation>Valor Nuevo</translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid</name>
     <message>
         <source>Banco de dados não encontrado.</source>

@@ -1,4 +1,5 @@
 #include "purchasing/processes/U_CotacaoCompra.h"
+#include "purchasing/dialogs/history/U_CotacaoCompraHistorico.h"
 #include "purchasing/ModuleQuery.h"
 
 #include "data/DbExceptions.h"
@@ -254,6 +255,10 @@ void TF_CotacaoCompra::buildUi()
     HistricoProrrogao1->setEnabled(false);
     ConnectHandler(b_EnviarOrdemCompra, &QToolButton::clicked, this, &TF_CotacaoCompra::b_EnviarOrdemCompraClick);
     ConnectHandler(b_HistoricoProrrogacao, &QToolButton::clicked, this, &TF_CotacaoCompra::b_HistoricoProrrogacaoClick);
+    // the quotation's extension history (a caller may put another window in its place)
+    AbreHistoricoProrrogacao = [this](qint64 idCotacaoCompra) {
+        MostraHistoricoCotacao(this, idCotacaoCompra);
+    };
     ConnectHandler(EnviarOC1, &QAction::triggered, this, [this] {
         if (b_EnviarOrdemCompra->isEnabled())
             b_EnviarOrdemCompra->click();
