@@ -53,19 +53,7 @@ QString cotacao()
 // Opens the workspace of the process and runs body in it.
 void comWorkspace(const std::function<void(TF_CotacaoCompraDetalhe *)> &body)
 {
-    TF_CotacaoCompra list;
-    MostraTodaLista(list, QDate::currentDate().addYears(1));
-    QVERIFY(list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(Processo)));
-    bool ran = false;
-    PurchasingFixture::drive([&](QDialog *d) {
-        if (auto *w = qobject_cast<TF_CotacaoCompraDetalhe *>(d)) {
-            ran = true;
-            body(w);
-        }
-    });
-    list.B_AlteraClick();
-    SetModalHook({});
-    QVERIFY(ran);
+    ComWorkspaceDaLista(Processo, body);
 }
 
 QString justificativaGravada(PurchasingFixture &f, int fornecedor)

@@ -63,21 +63,10 @@ using Justificativa = TF_CotacaoCompraDetalheVencedoresJustificativa;
 void comWorkspace(const std::function<void(TF_CotacaoCompraDetalhe *)> &body,
     const std::function<void(Justificativa *)> &justifica = {})
 {
-    TF_CotacaoCompra list;
-    MostraTodaLista(list, QDate::currentDate().addYears(1));
-    QVERIFY(list.Q_Maintable->Locate(QStringLiteral("numero_processo"), double(Processo)));
-    bool ran = false;
-    PurchasingFixture::drive([&](QDialog *d) {
-        if (auto *w = qobject_cast<TF_CotacaoCompraDetalhe *>(d)) {
-            ran = true;
-            body(w);
-        } else if (auto *j = qobject_cast<Justificativa *>(d); j && justifica) {
+    ComWorkspaceDaLista(Processo, body, [&](QDialog *d) {
+        if (auto *j = qobject_cast<Justificativa *>(d); j && justifica)
             justifica(j);
-        }
     });
-    list.B_AlteraClick();
-    SetModalHook({});
-    QVERIFY(ran);
 }
 
 // Types a quantity into a row's cell: F2 opens the editor, the old text is selected and
