@@ -5,6 +5,7 @@
 #include "framework/search/C_PesquisaGlobal2.h"
 #include "purchasing/quotation/FieldValues.h"
 #include "purchasing/quotation/ItemValuation.h"
+#include "framework/PrivateFiles.h"
 #include "purchasing/workspace/conditions/SupplierConditions.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
 #include "purchasing/workspace/grid/WorkspaceGrid.h"

@@ -27,13 +27,14 @@ QString SqlParametros()
         " where P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
 }
 
-// The company's data, its mail settings and the buyer's name.
+// The company's data, its mail settings and the buyer's name. The mail password is never read
+// here: only the mail sender reads it (korva-mailer); the column stays empty for the windows.
 QString SqlDadosEmpresa()
 {
     return QStringLiteral("select /*PRG# 7131*/ EMP.CODIGO_EMPRESA,\n"
                           "       PR.HOST_SMTP, PR.PORTA_SMTP, PR.E_MAIL, PR.HOST_POP3, PR.PORTA_POP3,\n"
                           "       PR.POSSUI_CONEXAO_SEGURA_SSL, PR.UTILIZA_AUTENTICACAO_SERVIDOR,\n"
-                          "       PR.SENHA_AUTENTICACAO, PR.GRAVAR_SENHA_AUTENTICACAO,\n"
+                          "       cast(null as varchar(200)) SENHA_AUTENTICACAO, PR.GRAVAR_SENHA_AUTENTICACAO,\n"
                           "       EMP.FONE FONE_EMPRESA, EMP.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,\n"
                           "       EMP.ENDERECO || ' ' || coalesce(EMP.NUMERO, '') ENDERECO_EMPRESA,\n"
                           "       EN.ID_ENTIDADE, EN.NOME NOME_COMPRADOR, EMP.E_MAIL_COMPRADOR,\n"

@@ -15,6 +15,7 @@
 #include "module/GlobalRoutines.h"
 #include "framework/MessageService.h"
 #include "framework/ModalService.h"
+#include "framework/PrivateFiles.h"
 #include "data/TDataSet.h"
 #include "data/TDataSource.h"
 #include "data/TDatabase.h"
@@ -38,7 +39,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
 #include <vector>
@@ -495,31 +495,6 @@ void mostraSemAnexo(TDBText *texto)
         texto->Label()->setText(tr(kNenhum));
 }
 
-// The private folders the opened documents were written to; removed with the workspace.
-class PastasDocumentos : public QObject
-{
-public:
-    using QObject::QObject;
-    std::vector<std::unique_ptr<QTemporaryDir>> pastas;
-};
-
-QString pastaPrivada(TF_CotacaoCompraDetalhe *w)
-{
-    auto *holder =
-        w->findChild<PastasDocumentos *>(QStringLiteral("korvaPastasDocumentos"), Qt::FindDirectChildrenOnly);
-    if (!holder) {
-        holder = new PastasDocumentos(w);
-        holder->setObjectName(QStringLiteral("korvaPastasDocumentos"));
-    }
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/korva-anexo-XXXXXX"));
-    if (!dir->isValid())
-        throw EDatabaseError(dir->errorString());
-    QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString path = dir->path();
-    holder->pastas.push_back(std::move(dir));
-    return path;
-}
-
 void abre(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
 {
     TQuery *q = p->Q_Fornecedor;
@@ -544,8 +519,8 @@ void abre(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
     // Nothing stored: there is nothing to show.
     if (doc->IsEmpty() || doc->FieldByName(QStringLiteral("anexo"))->IsNull())
         return;
-    const QString arquivo = NomeArquivoAnexo(doc->FieldByName(QStringLiteral("nome_anexo"))->AsString());
-    const QString caminho = QDir(pastaPrivada(w)).filePath(arquivo);
+    const QString caminho = ArquivoNaPasta(PastaPrivada(w), doc->FieldByName(QStringLiteral("nome_anexo"))->AsString());
+    const QString arquivo = QFileInfo(caminho).fileName();
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw EDatabaseError(f.errorString());
@@ -664,18 +639,6 @@ void desabilita(QObject *control, const char *dica)
 }
 
 } // namespace
-
-QString NomeArquivoAnexo(const QString &nome)
-{
-    QString base = nome.trimmed();
-    const qsizetype corte = qMax(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
-    if (corte >= 0)
-        base = base.mid(corte + 1);
-    base = base.trimmed();
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
-        return QStringLiteral("anexo");
-    return base;
-}
 
 void SetAbridorDocumento(AbridorDocumento abridor)
 {

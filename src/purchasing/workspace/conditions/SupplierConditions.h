@@ -43,10 +43,6 @@ void AnexaDocumento(TF_CotacaoCompraDetalhe *w, int n);
 void RemoveDocumento(TF_CotacaoCompraDetalhe *w, int n);
 void AbreDocumento(TF_CotacaoCompraDetalhe *w, int n);
 
-// The file-name part of a stored document name: everything up to the last '/' or '\' is
-// dropped; a name that leaves nothing usable ("", ".", "..") gives "anexo".
-QString NomeArquivoAnexo(const QString &nome);
-
 // Opens a written document file with the desktop's program; returns false when it could
 // not. Tests replace it so that no program is launched. Empty: the desktop service.
 using AbridorDocumento = std::function<bool(const QString &caminho)>;
