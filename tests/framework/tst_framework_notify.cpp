@@ -472,6 +472,40 @@ private slots:
             0);
     }
 
+    // The demo's purchasing texts belong to process 2 and use only the tags the workspace
+    // and the order sender fill in.
+    void demoPurchasingTexts()
+    {
+        NotifyFixture fx;
+        QCOMPARE(fx.tdb.rows(QStringLiteral("select id_processo_notificacao, descricao, remetente_default is not null"
+                                            "  from korva.processo_notificacao order by 1")),
+            QStringList({"1|Financeiro|t", "2|Compras|t"}));
+        const QStringList textos = fx.tdb.rows(QStringLiteral(
+            "select distinct t.id_processo_notificacao, t.assunto, t.mensagem"
+            "  from korva_mat.parametro_materiais p"
+            "  join korva.auto_texto t on t.id_auto_texto in (p.id_auto_texto_cotacao, p.id_auto_texto_ordem_compra,"
+            "                                                p.id_auto_texto_processo_web)"));
+        QCOMPARE(textos.size(), 3);
+        QList<TTag> tags;
+        for (const char *t : {"<NUMERO_PROCESSO>", "<NUMERO_ORDEM_COMPRA>", "<NOME_COMPRADOR>", "<E_MAIL_COMPRADOR>",
+                 "<RAZAO_SOCIAL_EMPRESA>", "<ENDERECO_EMPRESA>", "<FONE_EMPRESA>", "<RAZAO_SOCIAL_FORNECEDOR>",
+                 "<NOME_VENDEDOR>", "<LINK_COTACAO>", "<LISTA_ANEXO>"})
+            tags.append(TTag {QString::fromLatin1(t), QStringLiteral("v")});
+        for (const QString &texto : textos) {
+            QVERIFY2(texto.startsWith(QStringLiteral("2|")), qPrintable(texto));
+            QVERIFY2(texto.contains(QStringLiteral("<NUMERO_PROCESSO>"))
+                    || texto.contains(QStringLiteral("<NUMERO_ORDEM_COMPRA>")),
+                qPrintable(texto));
+            const QString preenchido = TF_Notify::SubstituiVariavelMensagem(tags, texto);
+            QVERIFY2(!preenchido.contains(QLatin1Char('<')) && !preenchido.contains(QLatin1Char('>')),
+                qPrintable(preenchido));
+        }
+        // the demo buyer has addresses to send from
+        QVERIFY(fx.count(QStringLiteral("select 1 from korva_rh.funcionario f join korva_ven.entidade_email e"
+                                        " using (id_entidade) where f.username = 'COMPRADOR'"))
+            > 0);
+    }
+
     // -----------------------------------------------------------------------------------
     // The window
 
