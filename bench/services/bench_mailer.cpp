@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -85,7 +86,9 @@ bool queue(PGconn *c, int count)
 class SenderThread : public QThread
 {
 public:
-    SenderThread(QByteArray conninfo, const MailLog &log) : m_conninfo(std::move(conninfo)), m_log(log) { }
+    SenderThread(QByteArray conninfo, const MailLog &log, QString outbox)
+        : m_conninfo(std::move(conninfo)), m_log(log), m_outbox(std::move(outbox))
+    { }
     MailSender::Totals totals;
     bool ok = false;
 
@@ -99,7 +102,10 @@ protected:
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return;
         }
-        MailSender sender(queue, transport, m_log, SenderSettings());
+        SenderSettings settings;
+        settings.outboxOnly = !m_outbox.isEmpty();
+        settings.outboxDir = m_outbox;
+        MailSender sender(queue, transport, m_log, settings);
         bool more = false;
         ok = sender.drain(0, &totals, &more);
     }
@@ -107,16 +113,19 @@ protected:
 private:
     QByteArray m_conninfo;
     const MailLog &m_log;
+    QString m_outbox;
 };
 
-bool measure(PGconn *c, const QByteArray &conninfo, int messages, int senders, const MailLog &log, TestSmtpServer &smtp)
+// `outbox` not empty: into that folder instead of the SMTP server (the queue's own cost).
+bool measure(PGconn *c, const QByteArray &conninfo, int messages, int senders, const MailLog &log, TestSmtpServer &smtp,
+    const QString &outbox = QString())
 {
     if (!queue(c, messages))
         return false;
     const int before = int(smtp.messages().size());
     std::vector<std::unique_ptr<SenderThread>> threads;
     for (int i = 0; i < senders; ++i)
-        threads.push_back(std::make_unique<SenderThread>(conninfo, log));
+        threads.push_back(std::make_unique<SenderThread>(conninfo, log, outbox));
     QElapsedTimer clock;
     clock.start();
     for (auto &t : threads)
@@ -131,11 +140,11 @@ bool measure(PGconn *c, const QByteArray &conninfo, int messages, int senders, c
         shares += (shares.isEmpty() ? "" : " + ") + QByteArray::number(t->totals.delivered);
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    const int received = int(smtp.messages().size()) - before;
-    std::printf("%d sender(s): %d messages in %.2f s: %.1f messages/s, %.1f MB/s of attachments"
+    const int received = outbox.isEmpty() ? int(smtp.messages().size()) - before : delivered;
+    std::printf("%d sender(s)%s: %d messages in %.2f s: %.1f messages/s, %.1f MB/s of attachments"
                 " (delivered %s, received %d)\n",
-        senders, delivered, seconds, delivered / seconds, delivered * double(AttachmentSize) / 1048576.0 / seconds,
-        shares.constData(), received);
+        senders, outbox.isEmpty() ? "" : " into the outbox", delivered, seconds, delivered / seconds,
+        delivered * double(AttachmentSize) / 1048576.0 / seconds, shares.constData(), received);
     return delivered == messages && received == messages && cleanUp(c);
 }
 
@@ -175,7 +184,9 @@ int main(int argc, char **argv)
     }
     const MailLog log(LogLevel::Warning);
     std::printf("%d notifications, one %d KB attachment each, loopback SMTP server\n", messages, AttachmentSize / 1024);
-    const bool ok = measure(c, conninfo, messages, 1, log, smtp) && measure(c, conninfo, messages, 2, log, smtp);
+    QTemporaryDir outbox;
+    const bool ok = measure(c, conninfo, messages, 1, log, smtp) && measure(c, conninfo, messages, 2, log, smtp)
+        && measure(c, conninfo, messages, 1, log, smtp, outbox.path());
     PQfinish(c);
     return ok ? 0 : 1;
 }

@@ -75,23 +75,27 @@ revoke all on korva_mat.parametro_materiais_senha from public;
 -- employee who queued it (the senders the notification window offers). No sender:
 -- the company's account is used.
 --------------------------------------------------------------------------------------
+-- PL/pgSQL keeps its plans for the session: the sender asks for every message.
 create function korva.remetente_permitido(p_id_notificacao numeric) returns boolean
-  language sql stable
+  language plpgsql stable
   as $$
-  select n.remetente is null or trim(n.remetente) = ''
-      or exists (select 1 from korva_mat.parametro_materiais pm
-                  where pm.codigo_empresa = n.codigo_empresa
-                    and lower(trim(pm.e_mail)) = lower(trim(n.remetente)))
-      or exists (select 1 from korva.processo_notificacao p
-                  where p.id_processo_notificacao = n.id_processo_notificacao
-                    and lower(trim(p.remetente_default)) = lower(trim(n.remetente)))
-      or exists (select 1 from korva_rh.funcionario f
-                   join korva_ven.entidade_email ee on ee.id_entidade = f.id_entidade
-                  where upper(trim(f.username)) = upper(trim(n.usuario_criacao))
-                    and lower(trim(ee.email)) = lower(trim(n.remetente)))
-    from korva.notificacao n
-   where n.id_notificacao = p_id_notificacao
-$$;
+begin
+  return exists (
+    select 1
+      from korva.notificacao n
+     where n.id_notificacao = p_id_notificacao
+       and (n.remetente is null or trim(n.remetente) = ''
+            or exists (select 1 from korva_mat.parametro_materiais pm
+                        where pm.codigo_empresa = n.codigo_empresa
+                          and lower(trim(pm.e_mail)) = lower(trim(n.remetente)))
+            or exists (select 1 from korva.processo_notificacao p
+                        where p.id_processo_notificacao = n.id_processo_notificacao
+                          and lower(trim(p.remetente_default)) = lower(trim(n.remetente)))
+            or exists (select 1 from korva_rh.funcionario f
+                         join korva_ven.entidade_email ee on ee.id_entidade = f.id_entidade
+                        where upper(trim(f.username)) = upper(trim(n.usuario_criacao))
+                          and lower(trim(ee.email)) = lower(trim(n.remetente)))));
+end $$;
 
 --------------------------------------------------------------------------------------
 -- The sender's role: reads the queue and the mail settings, writes only the delivery

@@ -58,6 +58,8 @@ private slots:
     void attachmentNames();
     void quotedPrintableBody_data();
     void quotedPrintableBody();
+    void base64InLines_data();
+    void base64InLines();
     void dateHeader();
     void wholeMessageWithoutAttachments();
     void outboxFileReplacedWhole();
@@ -271,6 +273,30 @@ void TestMailerMime::quotedPrintableBody()
     expected.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     expected.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     QCOMPARE(QString::fromUtf8(decodeQuotedPrintable(qp)), expected);
+}
+
+void TestMailerMime::base64InLines_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {0, 1, 2, 3, 4, 56, 57, 58, 113, 114, 115, 1000, 204800})
+        QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+void TestMailerMime::base64InLines()
+{
+    QFETCH(int, size);
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char((i * 7919 + 13) % 256);
+    const QByteArray lines = base64Lines(data);
+    const QList<QByteArray> split = lines.split('\n');
+    for (int i = 0; i < split.size(); ++i) {
+        const QByteArray l = split[i].endsWith('\r') ? split[i].chopped(1) : split[i];
+        // Full lines of 76, the last one shorter or equal.
+        QVERIFY(i == split.size() - 1 ? l.size() <= 76 : l.size() == 76);
+    }
+    QCOMPARE(QByteArray(lines).replace("\r\n", ""), data.toBase64());
+    QCOMPARE(QByteArray::fromBase64(QByteArray(lines).replace("\r\n", "")), data);
 }
 
 void TestMailerMime::dateHeader()

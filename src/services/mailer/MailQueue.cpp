@@ -80,6 +80,24 @@ bool MailQueue::open(const QString &conninfo, QString *error)
         close();
         return false;
     }
+    // Prepared once: the statements run for every message, their plans are kept.
+    const struct
+    {
+        const char *name, *sql;
+        int parameters;
+    } statements[] = {{"take_next", TakeNext, 0}, {"attachments", Attachments, 1}, {"mark_sent", MarkSent, 1},
+        {"mark_retry", MarkRetry, 3}, {"mark_given_up", MarkGivenUp, 2}};
+    for (const auto &st : statements) {
+        PGresult *r = PQprepare(m_conn, st.name, st.sql, st.parameters, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok)
+            *error = resultError(m_conn, r);
+        PQclear(r);
+        if (!ok) {
+            close();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -135,7 +153,7 @@ MailQueue::Claim MailQueue::takeNext(PendingMail *mail, QString *error)
     }
     if (!command("begin", error))
         return Claim::Failed;
-    PGresult *r = PQexec(m_conn, TakeNext);
+    PGresult *r = PQexecPrepared(m_conn, "take_next", 0, nullptr, nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         *error = resultError(m_conn, r);
         PQclear(r);
@@ -168,7 +186,7 @@ MailQueue::Claim MailQueue::takeNext(PendingMail *mail, QString *error)
     const QByteArray id = m.id.toUtf8();
     const char *params[] = {id.constData()};
     // Binary results: the file's bytes as they are, no escaping.
-    r = PQexecParams(m_conn, Attachments, 1, nullptr, params, nullptr, nullptr, 1);
+    r = PQexecPrepared(m_conn, "attachments", 1, params, nullptr, nullptr, 1);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         *error = resultError(m_conn, r);
         PQclear(r);
@@ -187,9 +205,9 @@ MailQueue::Claim MailQueue::takeNext(PendingMail *mail, QString *error)
     return Claim::Taken;
 }
 
-bool MailQueue::finish(const char *sql, int count, const char *const *values, QString *error)
+bool MailQueue::finish(const char *statement, int count, const char *const *values, QString *error)
 {
-    PGresult *r = PQexecParams(m_conn, sql, count, nullptr, values, nullptr, nullptr, 0);
+    PGresult *r = PQexecPrepared(m_conn, statement, count, values, nullptr, nullptr, 0);
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok)
         *error = resultError(m_conn, r);
@@ -205,7 +223,7 @@ bool MailQueue::markSent(const QString &id, QString *error)
 {
     const QByteArray i = id.toUtf8();
     const char *values[] = {i.constData()};
-    return finish(MarkSent, 1, values, error);
+    return finish("mark_sent", 1, values, error);
 }
 
 bool MailQueue::markRetry(const QString &id, const QString &failure, int delaySeconds, QString *error)
@@ -214,7 +232,7 @@ bool MailQueue::markRetry(const QString &id, const QString &failure, int delaySe
     const QByteArray f = failure.left(FailureLength).toUtf8();
     const QByteArray d = QByteArray::number(delaySeconds);
     const char *values[] = {i.constData(), f.constData(), d.constData()};
-    return finish(MarkRetry, 3, values, error);
+    return finish("mark_retry", 3, values, error);
 }
 
 bool MailQueue::markGivenUp(const QString &id, const QString &failure, QString *error)
@@ -222,7 +240,7 @@ bool MailQueue::markGivenUp(const QString &id, const QString &failure, QString *
     const QByteArray i = id.toUtf8();
     const QByteArray f = failure.left(FailureLength).toUtf8();
     const char *values[] = {i.constData(), f.constData()};
-    return finish(MarkGivenUp, 2, values, error);
+    return finish("mark_given_up", 2, values, error);
 }
 
 } // namespace korva::mailer

@@ -47,7 +47,8 @@ public:
 
 private:
     bool command(const char *sql, QString *error);
-    bool finish(const char *sql, int count, const char *const *values, QString *error);
+    // Runs a prepared update and commits.
+    bool finish(const char *statement, int count, const char *const *values, QString *error);
 
     PGconn *m_conn = nullptr;
 };

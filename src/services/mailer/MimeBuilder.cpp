@@ -323,16 +323,45 @@ QByteArray quotedPrintable(const QString &text)
     return out;
 }
 
+void appendBase64Lines(QByteArray &out, const QByteArray &data)
+{
+    // 57 bytes make one line of 76 characters. Written straight into `out`: a message
+    // carries attachments of hundreds of kilobytes, and copies of them add up.
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto *in = reinterpret_cast<const unsigned char *>(data.constData());
+    const qsizetype size = data.size();
+    const qsizetype start = out.size();
+    out.resize(start + (size + 2) / 3 * 4 + (size + 56) / 57 * 2);
+    char *o = out.data() + start;
+    for (qsizetype i = 0; i < size; i += 57) {
+        if (i > 0) {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
+        const qsizetype end = qMin(size, i + 57);
+        qsizetype k = i;
+        for (; k + 3 <= end; k += 3) {
+            const unsigned v = (unsigned(in[k]) << 16) | (unsigned(in[k + 1]) << 8) | unsigned(in[k + 2]);
+            *o++ = alphabet[(v >> 18) & 63];
+            *o++ = alphabet[(v >> 12) & 63];
+            *o++ = alphabet[(v >> 6) & 63];
+            *o++ = alphabet[v & 63];
+        }
+        if (k < end) {
+            const unsigned v = (unsigned(in[k]) << 16) | (k + 1 < end ? unsigned(in[k + 1]) << 8 : 0u);
+            *o++ = alphabet[(v >> 18) & 63];
+            *o++ = alphabet[(v >> 12) & 63];
+            *o++ = k + 1 < end ? alphabet[(v >> 6) & 63] : '=';
+            *o++ = '=';
+        }
+    }
+    out.truncate(o - out.constData());
+}
+
 QByteArray base64Lines(const QByteArray &data)
 {
-    const QByteArray encoded = data.toBase64();
     QByteArray out;
-    out.reserve(encoded.size() + encoded.size() / 76 * 2 + 2);
-    for (int i = 0; i < encoded.size(); i += 76) {
-        if (i > 0)
-            out += "\r\n";
-        out += encoded.mid(i, 76);
-    }
+    appendBase64Lines(out, data);
     return out;
 }
 
@@ -373,7 +402,11 @@ QByteArray buildMessage(const MimeMessage &message, const QByteArray &boundary)
         ? domain.toLatin1()
         : QByteArrayLiteral("korva.invalid");
 
+    qsizetype estimate = 4096 + message.body.size() * 4;
+    for (const MailAttachment &a : message.attachments)
+        estimate += 1024 + a.content.size() / 57 * 78 + 80;
     QByteArray out;
+    out.reserve(estimate);
     out += "From: " + formatAddress(message.from, 6) + "\r\n";
     out += "To: ";
     for (int i = 0; i < message.to.size(); ++i)
@@ -396,7 +429,8 @@ QByteArray buildMessage(const MimeMessage &message, const QByteArray &boundary)
         out += "Content-Type: " + contentTypeForFileName(a.fileName) + contentTypeName(a.fileName) + "\r\n";
         out += "Content-Transfer-Encoding: base64\r\n";
         out += "Content-Disposition: attachment" + dispositionFileName(a.fileName) + "\r\n\r\n";
-        out += base64Lines(a.content) + "\r\n";
+        appendBase64Lines(out, a.content);
+        out += "\r\n";
     }
     out += "--" + b + "--\r\n";
     return out;

@@ -53,7 +53,9 @@ QByteArray dispositionFileName(const QString &fileName);
 QByteArray contentTypeName(const QString &fileName);
 
 QByteArray quotedPrintable(const QString &text);
+// Base64 in lines of 76 characters, CRLF between them.
 QByteArray base64Lines(const QByteArray &data);
+void appendBase64Lines(QByteArray &out, const QByteArray &data);
 // "Tue, 01 Dec 2026 10:00:00 -0300".
 QByteArray rfc5322Date(const QDateTime &when);
 

@@ -29,6 +29,8 @@ public:
         : QObject(parent), m_socket(socket), m_state(std::move(state)), m_number(number)
     {
         socket->setParent(this);
+        // Replies go out at once, as a mail server's do (no waiting to fill a segment).
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, &Session::onRead);
         connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
         reply("220 test.example ESMTP");
@@ -50,10 +52,14 @@ private:
                     m_socket->abort();
                     return;
                 }
-                const int end = m_buffer.indexOf("\r\n.\r\n");
+                // Looked for only in what came since the last look.
+                const int end = m_buffer.indexOf("\r\n.\r\n", qMax(0, m_scanned - 4));
                 const bool emptyMessage = m_buffer.startsWith(".\r\n");
-                if (end < 0 && !emptyMessage)
+                if (end < 0 && !emptyMessage) {
+                    m_scanned = int(m_buffer.size());
                     return;
+                }
+                m_scanned = 0;
                 QByteArray data = emptyMessage ? QByteArray() : m_buffer.left(end + 2);
                 m_buffer.remove(0, emptyMessage ? 3 : end + 5);
                 data.replace("\r\n..", "\r\n.");
@@ -196,6 +202,7 @@ private:
     QStringList m_recipients;
     QByteArray m_user;
     bool m_dropThis = false;
+    int m_scanned = 0;
 };
 
 } // namespace
