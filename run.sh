@@ -5,4 +5,5 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 korva_ensure_packages
 korva_build >&2
+# On the embedded database the host starts the mail sender (korva-mailer) beside itself.
 exec "$KORVA_BUILD/bin/korva-host" "$@"

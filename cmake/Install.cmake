@@ -2,8 +2,11 @@
 #
 # Layout under the prefix (/usr in the package):
 #   lib/korva-compras/     korva-host, the module library and the data-access library; the
-#                          host loads the module from its own folder
+#                          host loads the module from its own folder; korva-mailer, the mail
+#                          sender the host starts beside the embedded database
 #   bin/korva-host         link to the host program
+#   bin/korva-mailer       link to the mail sender
+#   lib/systemd/system/korva-mailer.service   the mail sender as a service
 #   share/korva-compras/db the server scripts the embedded database is loaded from
 #   share/applications, share/icons/hicolor/scalable/apps   the desktop entry and its icon
 include(GNUInstallDirs)
@@ -11,14 +14,17 @@ include(GNUInstallDirs)
 set(KORVA_INSTALL_PRIVATE_DIR lib/korva-compras)
 set(KORVA_INSTALL_DB_DIR ${CMAKE_INSTALL_DATADIR}/korva-compras/db)
 
-set_target_properties(korva-host korvacompras korva_data PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS korva-host korvacompras korva_data
+set_target_properties(korva-host korvacompras korva_data korva-mailer PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS korva-host korvacompras korva_data korva-mailer
         RUNTIME DESTINATION ${KORVA_INSTALL_PRIVATE_DIR}
         LIBRARY DESTINATION ${KORVA_INSTALL_PRIVATE_DIR})
 install(CODE "
   file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   file(CREATE_LINK ../${KORVA_INSTALL_PRIVATE_DIR}/korva-host
-       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korva-host\" SYMBOLIC)")
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korva-host\" SYMBOLIC)
+  file(CREATE_LINK ../${KORVA_INSTALL_PRIVATE_DIR}/korva-mailer
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korva-mailer\" SYMBOLIC)")
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/korva-mailer.service DESTINATION lib/systemd/system)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/db/ DESTINATION ${KORVA_INSTALL_DB_DIR}
         FILES_MATCHING PATTERN "*.sql" PATTERN "*.sh")
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korva-compras.desktop
@@ -35,9 +41,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries the programs link come from Debian's packages, found by dpkg-shlibdeps;
-# the embedded database needs the PostgreSQL server programs (initdb, pg_ctl, psql).
+# the embedded database needs the PostgreSQL server programs (initdb, pg_ctl, psql); the mail
+# sender sends through libcurl (OpenSSL flavour), named here as well.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "postgresql-15, postgresql-client-15")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "postgresql-15, postgresql-client-15, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Buyers gather approved purchase requests into purchase processes, invite suppliers,\n compare quotes, pick the winners and close purchases into purchase orders.")

@@ -12,6 +12,7 @@ KORVA_PACKAGES=(
   fonts-dejavu-core
   dpkg-dev file
   poppler-utils
+  libcurl4-openssl-dev
 )
 
 korva_missing_packages() {

@@ -7,6 +7,8 @@
 //   DIR/pgdata/             the cluster
 //   DIR/server.log          the server's log
 //   DIR/.s.PGSQL.5432       the socket (while the server runs)
+//   DIR/outbox/             the e-mails the mail sender wrote (see MailerChild)
+//   DIR/mailer.log          the mail sender's log
 //
 // The first start creates the cluster and loads the schema and the demo data into the
 // database "korva"; later starts reuse it. The server runs while the host runs and is
@@ -34,6 +36,8 @@ public:
     static constexpr const char *SuperUser = "postgres";
     // The buyer login of the demo data.
     static constexpr const char *DemoBuyer = "comprador";
+    // The demo's login of the mail sender (member of korva_mailer).
+    static constexpr const char *MailerLogin = "envio_email";
 
     // Creates the cluster on first use, recovers a lock left by a killed run, starts the
     // server and loads the schema when the database is not loaded yet. Progress goes to

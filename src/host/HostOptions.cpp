@@ -37,6 +37,9 @@ QString hostUsage()
                           "  --company N          default company (default 1)\n"
                           "  --non-modal          open the window without blocking; the host runs until\n"
                           "                       the last window closes\n"
+                          "  --no-mailer          on the embedded database, do not start the mail sender\n"
+                          "                       (korva-mailer, which writes the queued e-mails as .eml\n"
+                          "                       files into the data folder's outbox)\n"
                           "  --help               show this text\n"
                           "  --version            show the program's version\n"
                           "\n"
@@ -53,9 +56,10 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
     const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("1|2|3"));
     const QCommandLineOption company(QStringLiteral("company"), QString(), QStringLiteral("N"));
     const QCommandLineOption nonModal(QStringLiteral("non-modal"));
+    const QCommandLineOption noMailer(QStringLiteral("no-mailer"));
     const QCommandLineOption help(QStringList {QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({database, dataDir, user, language, company, nonModal, help, version});
+    parser.addOptions({database, dataDir, user, language, company, nonModal, noMailer, help, version});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -116,6 +120,7 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
         }
     }
     result.modal = !parser.isSet(nonModal);
+    result.mailer = !parser.isSet(noMailer);
     *options = result;
     return ParseOutcome::Run;
 }

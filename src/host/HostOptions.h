@@ -8,12 +8,13 @@ namespace korva {
 
 struct HostOptions
 {
-    QString database;  // libpq connection string of an existing server; empty: embedded cluster
-    QString dataDir;   // folder of the embedded cluster; empty: the default folder
-    QString user;      // database user; empty: the connection string's or the embedded default
-    int language = 1;  // 1 Portuguese, 2 Spanish, 3 English
-    int company = 1;   // the session's default company
-    bool modal = true; // false with --non-modal
+    QString database;   // libpq connection string of an existing server; empty: embedded cluster
+    QString dataDir;    // folder of the embedded cluster; empty: the default folder
+    QString user;       // database user; empty: the connection string's or the embedded default
+    int language = 1;   // 1 Portuguese, 2 Spanish, 3 English
+    int company = 1;    // the session's default company
+    bool modal = true;  // false with --non-modal
+    bool mailer = true; // false with --no-mailer: no mail sender beside the embedded database
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

@@ -8,6 +8,7 @@
 #include "data/HandleRegistry.h"
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
+#include "host/MailerChild.h"
 #include "host/ModuleLoader.h"
 
 #include <QApplication>
@@ -134,6 +135,14 @@ int main(int argc, char *argv[])
         if (user.isEmpty())
             user = cluster->defaultUser();
         conninfo = cluster->conninfo(user);
+    }
+
+    // Beside the embedded database the queued e-mails go into its outbox folder. Declared
+    // after the cluster, the sender is stopped before the database is.
+    MailerChild mailer;
+    if (cluster && options.mailer) {
+        if (!mailer.start(cluster->conninfo(QString::fromLatin1(EmbeddedCluster::MailerLogin)), cluster->dir(), &error))
+            fail(error);
     }
 
     PGconn *conn = openHostConnection(conninfo, user, &error);

@@ -23,6 +23,7 @@ private slots:
     void initTestCase();
     void firstStartCreatesAndLoads();
     void secondStartReuses();
+    void mailerWritesTheOutbox();
     void staleServerLockRecovered_data();
     void staleServerLockRecovered();
     void killedRunRecovered();
@@ -141,6 +142,57 @@ void TestHostEmbedded::secondStartReuses()
         !r.err.contains(QLatin1String("creating")) && !r.err.contains(QLatin1String("loading")), qPrintable(r.err));
     QVERIFY(recordedCalls(log).contains(QStringLiteral("sql 42")));
     QVERIFY(!serverRunning());
+}
+
+void TestHostEmbedded::mailerWritesTheOutbox()
+{
+    // The buyer queues an e-mail; the sender the host started beside the embedded database
+    // writes it into the outbox, and is stopped with the host.
+    const QString outbox = clusterDir() + QStringLiteral("/outbox");
+    QDir(outbox).removeRecursively();
+    const QString log = logFile();
+    QProcessEnvironment env = environment(log,
+        QStringLiteral("insert into korva.notificacao (id_notificacao, destinatario, assunto, mensagem)"
+                       " values (nextval('korva.sq_notificacao'), 'fornecedor@exemplo.com.br', 'Cotação', 'x')"
+                       " returning id_notificacao"));
+    env.insert(QStringLiteral("KORVA_HOST_DOUBLE_HANG"), QStringLiteral("1"));
+    QProcess host;
+    host.setProcessEnvironment(env);
+    host.start(
+        QStringLiteral(KORVA_HOST_BINARY), {QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--non-modal")});
+    QVERIFY(host.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(recordedCalls(log).contains(QStringLiteral("Ex_F_CotacaoCompra-returned"))
+            || host.state() == QProcess::NotRunning,
+        120000);
+    QVERIFY2(host.state() == QProcess::Running, host.readAllStandardError().constData());
+    QString id;
+    for (const QString &line : recordedCalls(log))
+        if (line.startsWith(QLatin1String("sql ")))
+            id = line.mid(4);
+    QVERIFY(!id.isEmpty());
+    const QString eml = outbox + QStringLiteral("/notificacao-%1.eml").arg(id);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(eml), 60000);
+    QFile file(eml);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray message = file.readAll();
+    QVERIFY(message.contains("To: fornecedor@exemplo.com.br\r\n"));
+    QVERIFY(message.contains("X-Korva-Notificacao: " + id.toLatin1()));
+
+    host.terminate();
+    QVERIFY(host.waitForFinished(60000));
+    QVERIFY(!serverRunning());
+    QFile mailerLog(clusterDir() + QStringLiteral("/mailer.log"));
+    QVERIFY(mailerLog.open(QIODevice::ReadOnly));
+    const QByteArray logText = mailerLog.readAll();
+    QVERIFY2(logText.trimmed().endsWith("[info] stopped"), logText.constData());
+
+    // Without the sender nothing is written.
+    QDir(outbox).removeRecursively();
+    const QString quiet = logFile();
+    const HostResult r = runHost({QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--no-mailer")},
+        environment(quiet, QStringLiteral("select count(*) from korva.notificacao where enviado = 0")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(outbox));
 }
 
 void TestHostEmbedded::staleServerLockRecovered_data()

@@ -15,7 +15,7 @@ deb=$(ls "$work"/out/*.deb 2>/dev/null | head -1)
 # Dependencies are Debian's packages: the Qt and libpq libraries found by dpkg-shlibdeps and
 # the database server for the embedded database.
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6widgets6 libpq5 postgresql-15; do
+for p in libqt6widgets6 libpq5 postgresql-15 libcurl4; do
   grep -q "\b$p\b" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
@@ -23,6 +23,7 @@ done
 root=$work/root
 dpkg -x "$deb" "$root"
 for f in usr/bin/korva-host usr/lib/korva-compras/korva-host usr/lib/korva-compras/libkorvacompras.so \
+         usr/bin/korva-mailer usr/lib/korva-compras/korva-mailer usr/lib/systemd/system/korva-mailer.service \
          usr/lib/korva-compras/libkorva_data.so usr/share/korva-compras/db/install.sh \
          usr/share/applications/korva-compras.desktop usr/share/icons/hicolor/scalable/apps/korva-compras.svg; do
   [ -e "$root/$f" ] || fail "$f is not in the package"
