@@ -10,7 +10,7 @@ KORVA_PACKAGES=(
   libpq-dev postgresql-15 libxlsxwriter-dev
   fonts-dejavu-core
   dpkg-dev file
-  poppler-utils
+  poppler-utils unzip
 )
 
 korva_missing_packages() {

@@ -81,7 +81,7 @@ insert into korva.processo_notificacao (id_processo_notificacao, descricao, reme
   (3, 'Cotação pelo processo web', 'compras@korvaalimentos.com.br');
 
 insert into korva.auto_texto (id_auto_texto, id_processo_notificacao, nome, assunto, mensagem) values
-  (1, 1, 'Convite para cotação', 'Cotação de compra [PROCESSO] - Korva Alimentos',
+  (1, 1, 'Convite para cotação', 'Cotação de compra <NUMERO_PROCESSO> - Korva Alimentos',
    'Prezado fornecedor,' || chr(10) || chr(10) ||
    'Solicitamos a gentileza de cotar os materiais da proposta anexa, informando preço, impostos, prazo de entrega e condição de pagamento.' ||
    chr(10) || chr(10) || 'Atenciosamente,' || chr(10) || 'Departamento de Compras - Korva Alimentos'),
@@ -89,9 +89,9 @@ insert into korva.auto_texto (id_auto_texto, id_processo_notificacao, nome, assu
    'Prezado fornecedor,' || chr(10) || chr(10) ||
    'Segue anexa a ordem de compra aprovada. Favor confirmar o recebimento e o prazo de entrega.' ||
    chr(10) || chr(10) || 'Atenciosamente,' || chr(10) || 'Departamento de Compras - Korva Alimentos'),
-  (3, 3, 'Convite para cotação web', 'Cotação de compra [PROCESSO] - acesso pelo portal',
+  (3, 3, 'Convite para cotação web', 'Cotação de compra <NUMERO_PROCESSO> - acesso pelo portal',
    'Prezado fornecedor,' || chr(10) || chr(10) ||
-   'Acesse o link abaixo para informar os preços da cotação:' || chr(10) || '[LINK]' ||
+   'Acesse o link abaixo para informar os preços da cotação:' || chr(10) || '<LINK_COTACAO>' ||
    chr(10) || chr(10) || 'Atenciosamente,' || chr(10) || 'Departamento de Compras - Korva Alimentos');
 do $$ begin perform setval('korva.sq_auto_texto', 3); end $$;
 
