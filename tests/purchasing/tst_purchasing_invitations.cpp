@@ -377,6 +377,7 @@ private slots:
     void webInvitation();
     void toolbarWithoutRecipients();
     void toolbarInvitesOpenSuppliers();
+    void toolbarStopsWithoutWebLink();
 };
 
 // ---- documents ---------------------------------------------------------------------------
@@ -989,6 +990,28 @@ void TstPurchasingInvitations::toolbarInvitesOpenSuppliers()
                                          " where id_cotacao_compra = %1")
                               .arg(p.cotacao)),
         QStringLiteral("0"));
+}
+
+// A supplier invited through the web process whose link cannot be obtained: nobody is
+// invited, not even the suppliers by e-mail.
+void TstPurchasingInvitations::toolbarStopsWithoutWebLink()
+{
+    PurchasingFixture f;
+    FakeService servico;
+    servico.response = FakeService::answer(503, "");
+    const Processo p = processoDemo(f, kEpi);
+    QVERIFY(f.tdb.exec(webDaEmpresa(true) + atualizaFornecedor(p, 2, QStringLiteral("formato_envio = 'E'"))
+        + atualizaFornecedor(p, 3, QStringLiteral("formato_envio = 'W'"))
+        + QStringLiteral("update korva_mat.parametro_materiais set url_criptografia_cotacao = '%1'"
+                         " where codigo_empresa = 1;")
+              .arg(servico.url())));
+    Notificacao n;
+    QStringList outras;
+    ComWorkspaceDaLista(
+        p.numero.toInt(), [&](TF_CotacaoCompraDetalhe *w) { clica(w->b_EnviarConvite); }, registra(n, outras));
+    QCOMPARE(f.messages, QStringList {"Erro ao comunicar com o servidor referente ao Processo WEB!"});
+    QVERIFY(!n.aberta);
+    QCOMPARE(outras, QStringList());
 }
 
 QTEST_MAIN(TstPurchasingInvitations)
