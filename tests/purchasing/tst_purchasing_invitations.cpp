@@ -797,11 +797,19 @@ void TstPurchasingInvitations::emailProposal()
     QVERIFY(f.tdb.exec(webDaEmpresa(web)
         + atualizaFornecedor(p, 3, QStringLiteral("formato_envio = 'E', enviou_proposta = 0, nome_vendedor = 'Joana'"))
         + QStringLiteral("update korva_mat.parametro_materiais set link_cotacao_web = 'https://portal.example/cotacao'"
-                         " where codigo_empresa = 1;")));
+                         " where codigo_empresa = 1;"
+                         "insert into korva_ven.entidade_email (id_entidade, email, tipo_mail)"
+                         " select fo.id_entidade, 'joana@fornecedor.example', 'CP' from korva_mat.fornecedor fo"
+                         " where fo.codigo_fornecedor = %1;")
+              .arg(doFornecedor(f, p, 3, QStringLiteral("codigo_fornecedor")))));
+    const QString entidade = f.tdb.scalar(QStringLiteral("select fo.id_entidade from korva_mat.fornecedor fo"
+                                                         " where fo.codigo_fornecedor = %1")
+                                              .arg(doFornecedor(f, p, 3, QStringLiteral("codigo_fornecedor"))));
     Notificacao n;
     QStringList outras;
     QString conteudo;
     QString processoCompra;
+    QString enderecos;
     ComWorkspaceDaLista(
         p.numero.toInt(),
         [&](TF_CotacaoCompraDetalhe *w) {
@@ -821,8 +829,34 @@ void TstPurchasingInvitations::emailProposal()
                 conteudo = arquivo.endsWith(QLatin1String(".PDF")) ? PdfText(caminho)
                                                                    : lePlanilha(caminho).texto(QStringLiteral("A1"));
             }
+            // the buyer sends it: the recipient's purchasing address, the tags replaced
+            if (auto *notify = qobject_cast<TF_Notify *>(d)) {
+                QCOMPARE(notify->qryDestinatario->RecordCount(), 1);
+                enderecos = notify->qryDestinatario->FieldByName(QStringLiteral("EMAIL"))->AsString();
+                QTest::mouseClick(notify->btnEnviar, Qt::LeftButton);
+                QApplication::processEvents();
+            }
         });
-    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(" | ")));
+    QCOMPARE(f.messages,
+        (QStringList {
+            QStringLiteral("Deseja Enviar as Notificações?"), QStringLiteral("Notificações Geradas com Sucesso!")}));
+    QCOMPARE(enderecos, QStringLiteral("joana@fornecedor.example"));
+    const QStringList fila = f.tdb.rows(QStringLiteral(
+        "select n.destinatario, n.assunto, n.mensagem, a.nome_arquivo, encode(substr(a.anexo, 1, 4), 'hex')"
+        "  from korva.notificacao n join korva.notificacao_anexo a using (id_notificacao)"
+        " where n.enviado = 0 and n.chave = '%1'")
+                                            .arg(entidade));
+    QCOMPARE(fila.size(), 1);
+    const QStringList enviada = fila.first().split(QLatin1Char('|'));
+    QCOMPARE(enviada.at(0), QStringLiteral("joana@fornecedor.example"));
+    QVERIFY2(enviada.at(1).contains(QStringLiteral("%1/%2").arg(p.ano, p.numero)), qPrintable(enviada.at(1)));
+    QVERIFY2(!enviada.at(1).contains(QLatin1Char('<')) && !enviada.at(2).contains(QLatin1Char('<')),
+        qPrintable(enviada.at(1) + enviada.at(2)));
+    QVERIFY(enviada.at(2).contains(QStringLiteral("Joana")));
+    QCOMPARE(enviada.at(3), arquivo);
+    // the file's own bytes: a PDF, or a zip package
+    QCOMPARE(enviada.at(4),
+        arquivo.endsWith(QLatin1String(".PDF")) ? QStringLiteral("25504446") : QStringLiteral("504b0304"));
     QCOMPARE(outras, QStringList());
     QVERIFY(n.aberta);
     QCOMPARE(n.tabela, QStringLiteral("KORVA_MAT.PROCESSO_COMPRA"));
