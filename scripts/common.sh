@@ -11,7 +11,7 @@ KORVA_PACKAGES=(
   libpq-dev postgresql-15 libxlsxwriter-dev
   fonts-dejavu-core
   dpkg-dev file
-  poppler-utils
+  poppler-utils unzip
   libcurl4-openssl-dev
 )
 

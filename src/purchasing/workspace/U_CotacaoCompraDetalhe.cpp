@@ -7,6 +7,8 @@
 #include "framework/ExceptionHandler.h"
 #include "module/GlobalRoutines.h"
 #include "purchasing/quotation/MaterialQuery.h"
+#include "purchasing/quotation/ProposalStatements.h"
+#include "purchasing/documents/proposal/ProposalReport.h"
 #include "purchasing/quotation/FieldValues.h"
 #include "purchasing/quotation/QuotationStatements.h"
 #include "purchasing/quotation/SupplierStatements.h"
@@ -110,6 +112,12 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     Q_GeraCotacao->ParamByName(QStringLiteral("id_cotacao_compra"))->SetDataType(ftFloat);
     Q_GeraCotacao->ParamByName(QStringLiteral("tipo"))->SetDataType(ftString);
     Q_GeraCotacao->ParamByName(QStringLiteral("chave"))->SetDataType(ftFloat);
+    Q_Proposta = NovaConsulta(this, QStringLiteral("Q_Proposta"), SqlProposta());
+    Q_Proposta->ParamByName(QStringLiteral("id_cotacao_compra_fornecedor"))->SetDataType(ftFloat);
+    ppReport1 = new korva::purchasing::ProposalReport(Q_Proposta, this);
+    ppReport1->setObjectName(QStringLiteral("ppReport1"));
+    ppReportMail = new korva::purchasing::ProposalReport(Q_Proposta, this);
+    ppReportMail->setObjectName(QStringLiteral("ppReportMail"));
     Q_TipoMaterialHomologBRC =
         NovaConsulta(this, QStringLiteral("Q_TipoMaterialHomologBRC"), SqlHomologacaoTipoMaterial());
     Q_TipoMaterialHomologBRC->ParamByName(QStringLiteral("id_tipo_material_brc"))->SetDataType(ftFloat);
@@ -157,6 +165,7 @@ void TF_CotacaoCompraDetalhe::buildUi()
     ConnectHandler(B_Localiza, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::B_LocalizaClick);
     ConnectHandler(b_vencedor, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::b_vencedorClick);
     ConnectHandler(b_FecharCotacao, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::b_FecharCotacaoClick);
+    ConnectHandler(b_EnviarConvite, &QToolButton::clicked, this, &TF_CotacaoCompraDetalhe::b_EnviarConviteClick);
 
     // Process header, bound to the process row.
     auto *header = new QWidget(ClientArea());
@@ -706,6 +715,9 @@ void TF_CotacaoCompraDetalhe::FormShow()
 
     const int n = TotalFornecedores(true);
     CriaComponentesFornecedor(n);
+    // the sending modes of this company (the web process on or off)
+    for (SupplierPanel *p : std::as_const(m_paineis))
+        PreencheTiposEnvio(p->ComboProposta);
     MontarAbrirQueryMaterial();
     OpenQueryFornecedor();
     AjustaBarraFerramentas();

@@ -27,6 +27,7 @@
 #include <QVariant>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -44,6 +45,7 @@ class TDataSource;
 class TDBCheckBox;
 class TDBEdit;
 class TDBText;
+class TEntidade;
 class TF_CotacaoCompraDetalheFechamento;
 class TF_CotacaoCompraObservacao;
 class TF_Loading;
@@ -51,6 +53,7 @@ class TQuery;
 class TUpdateSQL;
 namespace purchasing {
 struct ProcessoCompra;
+class ProposalReport;
 class SupplierPanel;
 class ValorizacaoMaterial;
 class TcxGridDBTableView;
@@ -187,6 +190,35 @@ public:
     // The closing was undone in the closing dialog and no order is left: the window returns
     // to its situation with winners recorded.
     void FechamentoDesfeito();
+
+    // Invitations to quote (invitations/).
+    // The proposal rows of one supplier row (SqlProposta) and the proposal layouts over
+    // them: ppReport1 for the preview, ppReportMail for the e-mail file.
+    TQuery *Q_Proposta = nullptr;
+    korva::purchasing::ProposalReport *ppReport1 = nullptr;
+    korva::purchasing::ProposalReport *ppReportMail = nullptr;
+    // The sending modes a supplier can take, by index (0 printed, 1 e-mail, 2 web, the
+    // last only with the company's web process on), separated by carriage returns.
+    QString OpcoesTipoEnvio() const;
+    // Fills a sending-mode combo with OpcoesTipoEnvio, keeping its index where it can.
+    void PreencheTiposEnvio(QComboBox *combo) const;
+    // Shows a stored mode ('I', 'E', 'W') in a supplier's combo and adapts its send
+    // button; any other letter leaves the combo as it is.
+    void ExibeTipoEnvioFornecedor(const QString &Tipo, QComboBox *SenderCombo);
+    // A supplier's mode or attachment format was chosen: its send button, the payment
+    // condition button and the format combo follow the mode.
+    void ComboPropostaClick(QObject *Sender);
+    // The send button of position n: the printed proposal in the preview, or the e-mail
+    // with the proposal file or the web link in the notification window.
+    void EnviarProposta(int n);
+    // "Enviar Convites": the notification window for every open supplier invited by e-mail
+    // or through the web process, without attachment.
+    void b_EnviarConviteClick();
+    // Stores a supplier's preferred way of receiving invitations.
+    void AtualizaTipoEnvioFornecedor(const QString &Tipo, qint64 CodigoFornecedor);
+    // The notification window for the recipients, with the attachment file (none when
+    // empty); a warning instead when there is no recipient.
+    void AbreNotificacao(const QList<TEntidade> &recipients, const QString &anexo);
 
     void FormShow() override;
     void FormClose() override;

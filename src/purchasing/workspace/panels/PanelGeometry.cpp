@@ -90,6 +90,15 @@ QPixmap Imagem(const QString &nome)
         marca = QStringLiteral("E");
     } else if (nome.startsWith(QLatin1String("ImageCotacao"))) {
         marca = QStringLiteral("$");
+    } else if (nome == QLatin1String("ImageFax")) {
+        fundo = QColor(90, 90, 90);
+        marca = QStringLiteral("P");
+    } else if (nome == QLatin1String("ImageMail")) {
+        fundo = QColor(0, 120, 170);
+        marca = QStringLiteral("@");
+    } else if (nome == QLatin1String("ImageWeb")) {
+        fundo = QColor(0, 150, 136);
+        marca = QStringLiteral("W");
     } else if (nome == QLatin1String("Image1")) {
         fundo = QColor(0, 140, 60);
         marca = QStringLiteral("✓");

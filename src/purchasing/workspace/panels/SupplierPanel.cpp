@@ -400,9 +400,7 @@ void SupplierPanel::constroi()
     pilha(PanelFornecedorBotoes);
     r = linha(PanelFornecedorBotoes);
     ComboProposta = cria<QComboBox>("ComboProposta", PanelFornecedorBotoes);
-    ComboProposta->addItems({QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Fax"),
-        QCoreApplication::translate("TF_CotacaoCompraDetalhe", "E-Mail"),
-        QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Web")});
+    m_w->PreencheTiposEnvio(ComboProposta);
     cmbFormatoAnexo = cria<QComboBox>("cmbFormatoAnexo", PanelFornecedorBotoes);
     cmbFormatoAnexo->addItems({QStringLiteral("PDF"), QStringLiteral("Excel")});
     cmbFormatoAnexo->setCurrentIndex(0);
@@ -502,9 +500,8 @@ bool SupplierPanel::MostraFornecedor()
     }
     MostraNomes();
     // the stored sending mode
-    const QString modo = Q_Fornecedor->FieldByName(QStringLiteral("tipo_envio_proposta"))->AsString();
-    const int i = modo == QLatin1String("I") ? 0 : modo == QLatin1String("E") ? 1 : 2;
-    ComboProposta->setCurrentIndex(qMin(i, ComboProposta->count() - 1));
+    m_w->ExibeTipoEnvioFornecedor(
+        Q_Fornecedor->FieldByName(QStringLiteral("tipo_envio_proposta"))->AsString(), ComboProposta);
     return true;
 }
 
@@ -592,6 +589,15 @@ void SupplierPanel::AjustaSituacao(bool comOrdens, bool comVencedor)
     btnEncerrarCotacao->setEnabled(!comOrdens && !comVencedor);
 }
 
+void SupplierPanel::MostraConviteEnviado()
+{
+    const QString nomeImagem = QStringLiteral("ImageCotacao") + SufixoParidade(m_n);
+    imgFornecedor->setPixmap(Imagem(nomeImagem));
+    imgFornecedor->setProperty("imagem", nomeImagem);
+    imgFornecedor->setToolTip(
+        QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Liberado para digitação de preços"));
+}
+
 void SupplierPanel::HabilitaNovo()
 {
     btnVencedor->setEnabled(false);
@@ -619,8 +625,8 @@ void SupplierPanel::Retraduz()
     textoBotao(btnObservacao, QString(), QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Alterar Observações"));
     textoBotao(btnAdicDocumento, QString(), QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Anexar documento"));
     textoBotao(btnExcDocumento, QString(), QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Remover documento"));
-    textoBotao(btnEnviarProposta, QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Enviar Convite"),
-        QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Imprimir Proposta Compra"));
+    m_w->PreencheTiposEnvio(ComboProposta);
+    m_w->ComboPropostaClick(ComboProposta);
     textoBotao(btnAlteraVencedor, QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Adicionar Vencedor"),
         QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Adicionar/Remover Vencedor"));
     textoBotao(btnVencedor, QCoreApplication::translate("TF_CotacaoCompraDetalhe", "Alterar Vencedor"),

@@ -66,6 +66,8 @@ public:
     void AplicaEstado(bool permiteAlterar, int homologacao);
     // The buttons for the tool bar's situation.
     void AjustaSituacao(bool comOrdens, bool comVencedor);
+    // The invitation was sent: the picture "Liberado para digitação de preços".
+    void MostraConviteEnviado();
     // Buttons of a supplier just added.
     void HabilitaNovo();
     // Posts the supplier's row when it is being edited.

@@ -12,6 +12,7 @@
 #include "purchasing/workspace/panels/PanelGeometry.h"
 #include "purchasing/quotation/ProcessoCompra.h"
 #include "purchasing/workspace/conditions/SupplierConditions.h"
+#include "purchasing/workspace/invitations/WorkspaceInvitations.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
 #include "purchasing/quotation/SupplierStatements.h"
 #include "data/TDataSet.h"
@@ -113,6 +114,7 @@ void TF_CotacaoCompraDetalhe::criaComponentesPosicao(int n)
     ConnectHandler(painel->btnVencedor, &QToolButton::clicked, this, [this, n] { AlterarVencedor(n); });
     ConnectHandler(painel->btnAlteraVencedor, &QToolButton::clicked, this, [this, n] { AdicionarRemoverVencedor(n); });
     ConectaCondicoesFornecedor(this, painel);
+    ConectaConvitesFornecedor(this, painel);
 }
 
 void TF_CotacaoCompraDetalhe::OrganizaPaineisFornecedores(bool hideAll)
