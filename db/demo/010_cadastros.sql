@@ -76,24 +76,37 @@ insert into korva.config_korva (id_config_korva, ativa_log_auditoria, utiliza_ba
 values (1, 1, 0, 0, 0, 0, 1058, 5);
 
 insert into korva.processo_notificacao (id_processo_notificacao, descricao, remetente_default) values
-  (1, 'Cotação de compra', 'compras@korvaalimentos.com.br'),
-  (2, 'Ordem de compra', 'compras@korvaalimentos.com.br'),
-  (3, 'Cotação pelo processo web', 'compras@korvaalimentos.com.br');
+  (1, 'Financeiro', 'financeiro@korvaalimentos.com.br'),
+  (2, 'Compras', 'compras@korvaalimentos.com.br');
 
+-- The purchasing texts (process 2) carry the tags the quotation workspace and the order
+-- sender fill in per supplier; the financial one is there for the financial side.
 insert into korva.auto_texto (id_auto_texto, id_processo_notificacao, nome, assunto, mensagem) values
-  (1, 1, 'Convite para cotação', 'Cotação de compra [PROCESSO] - Korva Alimentos',
+  (1, 2, 'Convite para cotação', 'Cotação de compra <NUMERO_PROCESSO> - <RAZAO_SOCIAL_EMPRESA>',
+   'Prezado(a) <NOME_VENDEDOR>,' || chr(10) || chr(10) ||
+   'A <RAZAO_SOCIAL_EMPRESA> convida a <RAZAO_SOCIAL_FORNECEDOR> a cotar os materiais do processo de compra ' ||
+   '<NUMERO_PROCESSO>, conforme a proposta anexa (<LISTA_ANEXO>), informando preço, impostos, prazo de entrega ' ||
+   'e condição de pagamento.' || chr(10) || chr(10) ||
+   'Atenciosamente,' || chr(10) || '<NOME_COMPRADOR>' || chr(10) || '<E_MAIL_COMPRADOR>' || chr(10) ||
+   '<RAZAO_SOCIAL_EMPRESA>' || chr(10) || '<ENDERECO_EMPRESA>' || chr(10) || 'Fone: <FONE_EMPRESA>'),
+  (2, 2, 'Envio de ordem de compra', 'Ordem de compra <NUMERO_ORDEM_COMPRA> - <RAZAO_SOCIAL_EMPRESA>',
+   'Prezado(a) <NOME_VENDEDOR>,' || chr(10) || chr(10) ||
+   'Segue anexa a ordem de compra <NUMERO_ORDEM_COMPRA> do processo <NUMERO_PROCESSO>, aprovada para a ' ||
+   '<RAZAO_SOCIAL_FORNECEDOR> (arquivos: <LISTA_ANEXO>). Favor confirmar o recebimento e o prazo de entrega.' ||
+   chr(10) || chr(10) ||
+   'Atenciosamente,' || chr(10) || '<NOME_COMPRADOR>' || chr(10) || '<E_MAIL_COMPRADOR>' || chr(10) ||
+   '<RAZAO_SOCIAL_EMPRESA>' || chr(10) || '<ENDERECO_EMPRESA>' || chr(10) || 'Fone: <FONE_EMPRESA>'),
+  (3, 2, 'Convite para cotação web', 'Cotação de compra <NUMERO_PROCESSO> - <RAZAO_SOCIAL_EMPRESA> (portal)',
+   'Prezado(a) <NOME_VENDEDOR>,' || chr(10) || chr(10) ||
+   'A <RAZAO_SOCIAL_EMPRESA> convida a <RAZAO_SOCIAL_FORNECEDOR> a cotar os materiais do processo de compra ' ||
+   '<NUMERO_PROCESSO>. Informe os preços pelo link abaixo:' || chr(10) || '<LINK_COTACAO>' || chr(10) || chr(10) ||
+   'Atenciosamente,' || chr(10) || '<NOME_COMPRADOR>' || chr(10) || '<E_MAIL_COMPRADOR>' || chr(10) ||
+   '<RAZAO_SOCIAL_EMPRESA>' || chr(10) || 'Fone: <FONE_EMPRESA>'),
+  (4, 1, 'Aviso de pagamento', 'Aviso de pagamento - <RAZAO_SOCIAL_EMPRESA>',
    'Prezado fornecedor,' || chr(10) || chr(10) ||
-   'Solicitamos a gentileza de cotar os materiais da proposta anexa, informando preço, impostos, prazo de entrega e condição de pagamento.' ||
-   chr(10) || chr(10) || 'Atenciosamente,' || chr(10) || 'Departamento de Compras - Korva Alimentos'),
-  (2, 2, 'Envio de ordem de compra', 'Ordem de compra [ORDEM] - Korva Alimentos',
-   'Prezado fornecedor,' || chr(10) || chr(10) ||
-   'Segue anexa a ordem de compra aprovada. Favor confirmar o recebimento e o prazo de entrega.' ||
-   chr(10) || chr(10) || 'Atenciosamente,' || chr(10) || 'Departamento de Compras - Korva Alimentos'),
-  (3, 3, 'Convite para cotação web', 'Cotação de compra [PROCESSO] - acesso pelo portal',
-   'Prezado fornecedor,' || chr(10) || chr(10) ||
-   'Acesse o link abaixo para informar os preços da cotação:' || chr(10) || '[LINK]' ||
-   chr(10) || chr(10) || 'Atenciosamente,' || chr(10) || 'Departamento de Compras - Korva Alimentos');
-do $$ begin perform setval('korva.sq_auto_texto', 3); end $$;
+   'Informamos que o pagamento foi programado. Em caso de dúvida, responda a este e-mail.' ||
+   chr(10) || chr(10) || 'Atenciosamente,' || chr(10) || 'Financeiro - <RAZAO_SOCIAL_EMPRESA>');
+do $$ begin perform setval('korva.sq_auto_texto', 4); end $$;
 
 --------------------------------------------------------------------------------------
 -- Chart of accounts (company 1), cost objects, commitments

@@ -475,13 +475,23 @@ update korva_mat.hist_alt_cotacao_compra h
 -- The e-mails the buyer queued: invitations to quote and the sent orders, already
 -- delivered by the server's sender.
 --------------------------------------------------------------------------------------
+-- Subject and message are the purchasing auto texts with their tags filled in, as the
+-- notification window queues them: invitations keyed by the supplier's entity under the
+-- process table, orders by the order year and number written one after the other.
 insert into korva.notificacao (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, remetente,
                                destinatario, assunto, mensagem, enviado, data_envio, tabela, chave, codigo_empresa)
-select nextval('korva.sq_notificacao'), 1, x.quando, 'COMPRADOR', 'E', e.e_mail_comprador, x.destinatario,
-       'Cotação de compra ' || x.ano_processo || '/' || x.numero_processo || ' - ' || e.nome_fantasia,
-       t.mensagem, 1, x.quando + interval '2 minutes', 'COTACAO_COMPRA_FORNECEDOR', x.chave, e.codigo_empresa
-  from (select coalesce(f.e_mail_vendedor, fo.e_mail) as destinatario, c.ano_processo, c.numero_processo,
-               p.codigo_empresa, f.id_cotacao_compra_fornecedor::text as chave,
+select nextval('korva.sq_notificacao'), 2, x.quando, 'COMPRADOR', 'E', e.e_mail_comprador, x.destinatario,
+       replace(replace(t.assunto, '<NUMERO_PROCESSO>', x.processo), '<RAZAO_SOCIAL_EMPRESA>', e.razao_social),
+       replace(replace(replace(replace(replace(replace(replace(replace(replace(t.mensagem,
+         '<NUMERO_PROCESSO>', x.processo), '<RAZAO_SOCIAL_EMPRESA>', e.razao_social),
+         '<RAZAO_SOCIAL_FORNECEDOR>', x.fornecedor), '<NOME_VENDEDOR>', coalesce(x.vendedor, '')),
+         '<LISTA_ANEXO>', 'COTACAO.PDF'), '<NOME_COMPRADOR>', 'MARIANA COSTA RIBEIRO'),
+         '<E_MAIL_COMPRADOR>', e.e_mail_comprador), '<ENDERECO_EMPRESA>', e.endereco || ' ' || e.numero),
+         '<FONE_EMPRESA>', e.fone),
+       1, x.quando + interval '2 minutes', 'KORVA_MAT.PROCESSO_COMPRA', x.chave, e.codigo_empresa
+  from (select coalesce(f.e_mail_vendedor, fo.e_mail) as destinatario, c.ano_processo || '/' || c.numero_processo as processo,
+               p.codigo_empresa, fo.id_entidade::text as chave, fo.razao_social as fornecedor,
+               coalesce(f.nome_vendedor, fo.nome_vendedor) as vendedor,
                least(c.data_cotacao + interval '1 hour', korva.sysdate() - interval '5 minutes') as quando
           from korva_mat.cotacao_compra_fornecedor f
           join korva_mat.fornecedor fo on fo.codigo_fornecedor = f.codigo_fornecedor
@@ -495,9 +505,17 @@ select nextval('korva.sq_notificacao'), 1, x.quando, 'COMPRADOR', 'E', e.e_mail_
 insert into korva.notificacao (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, remetente,
                                destinatario, assunto, mensagem, enviado, data_envio, tabela, chave, codigo_empresa)
 select nextval('korva.sq_notificacao'), 2, o.data_envio, 'COMPRADOR', 'E', e.e_mail_comprador, fo.e_mail,
-       'Ordem de compra ' || o.ano_ordem_compra || '/' || o.numero_ordem_compra || ' - ' || e.nome_fantasia,
-       t.mensagem, 1, o.data_envio + interval '2 minutes', 'ORDEM_COMPRA',
-       o.ano_ordem_compra || '/' || o.numero_ordem_compra, o.codigo_empresa
+       replace(replace(t.assunto, '<NUMERO_ORDEM_COMPRA>', o.ano_ordem_compra || '/' || o.numero_ordem_compra),
+               '<RAZAO_SOCIAL_EMPRESA>', e.razao_social),
+       replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(t.mensagem,
+         '<NUMERO_ORDEM_COMPRA>', o.ano_ordem_compra || '/' || o.numero_ordem_compra),
+         '<NUMERO_PROCESSO>', o.ano_processo || '/' || o.numero_processo), '<RAZAO_SOCIAL_EMPRESA>', e.razao_social),
+         '<RAZAO_SOCIAL_FORNECEDOR>', fo.razao_social), '<NOME_VENDEDOR>', coalesce(fo.nome_vendedor, '')),
+         '<LISTA_ANEXO>', 'ORDEM_COMPRA.PDF'), '<NOME_COMPRADOR>', 'MARIANA COSTA RIBEIRO'),
+         '<E_MAIL_COMPRADOR>', e.e_mail_comprador), '<ENDERECO_EMPRESA>', e.endereco || ' ' || e.numero),
+         '<FONE_EMPRESA>', e.fone),
+       1, o.data_envio + interval '2 minutes', 'KORVA_MAT.ORDEM_COMPRA',
+       o.ano_ordem_compra::text || o.numero_ordem_compra::text, o.codigo_empresa
   from korva_mat.ordem_compra o
   join korva_mat.fornecedor fo on fo.codigo_fornecedor = o.codigo_fornecedor
   join korva_fis.empresa e on e.codigo_empresa = o.codigo_empresa

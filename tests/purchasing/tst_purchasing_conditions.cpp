@@ -1004,8 +1004,9 @@ void TstPurchasingConditions::janelasAusentes()
             auto *observacao = comp<QAbstractButton>(w, "btnObservacao", n);
             QVERIFY(cadastro && observacao);
             QVERIFY(!cadastro->isEnabled());
-            QVERIFY(!observacao->isEnabled());
             QCOMPARE(cadastro->toolTip(), QStringLiteral("Cadastrar Condições de Pagamento"));
+            // the observation window exists: its button opens it
+            QVERIFY(observacao->isEnabled());
             QCOMPARE(observacao->toolTip(), QStringLiteral("Alterar Observações"));
         }
     });

@@ -16,9 +16,11 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
@@ -31,6 +33,7 @@ namespace korva {
 
 class TDataSetModel;
 class TDataSource;
+class TF_PesquisaGlobal2;
 class TQuery;
 
 // One tag (its text, e.g. "<NOME_VENDEDOR>") and its replacement.
@@ -127,7 +130,10 @@ public:
     // warning) when a file of that name is already attached.
     bool adicionarAnexo(const TAnexo &anexo, const QVariant &idEntidade);
     void removerAnexo(const QString &nomeArquivo);
-    // Queues the notifications, each committed on its own; true when the last step succeeded.
+    // Queues the notifications in list order, each committed on its own together with its
+    // attachments (a notification whose row or attachment fails is not queued at all; the
+    // failure is shown and the next one is tried). Inside a transaction of the caller each
+    // one goes under a savepoint of it instead. True only when every one was queued.
     bool notificar(QList<TNotificacoes> &pListaNotificacoes);
 
     // "#.## bytes", "#.## Kb", "#.## Mb", "#.## Gb".
@@ -136,6 +142,14 @@ public:
     static quint64 TamanhoArquivoBytes(const QString &caminhoArquivo);
     static QString SubstituiVariavelMensagem(const QList<TTag> &ListaTags, const QString &mensagemOriginal);
     static bool EmailValido(const QString &email);
+
+    // Opens a file with the program the system associates with it; gets the absolute path.
+    // Tests replace it to see the call; an empty opener restores the system's.
+    using TAbridorArquivo = std::function<void(const QString &caminhoAbsoluto)>;
+    static void SetAbridorArquivo(TAbridorArquivo abridor);
+
+    // The attachment of that file name (compared without letter case); nullptr when none.
+    TAnexo *Anexo(const QString &nomeArquivo);
 
     void retranslateUi() override;
 
@@ -155,6 +169,24 @@ protected:
 
 private:
     void buildUi();
+    // The shared search dialog, or this window's own when the shared one does not exist.
+    TF_PesquisaGlobal2 *Pesquisa();
+    // E-mail type of the notification process: "FI" (1), "CP" (2), "PE" otherwise.
+    QString TipoEmailProcesso() const;
+    void preencherDestinatarios(const QList<TEntidade> &ListaEntidade);
+    void preencherRemetentes();
+    void atualizarListaAnexos();
+    // Hands a cell editor's text to the grid and posts the row being edited.
+    void gravarEdicaoDestinatarios();
+    // Sets (flip false) or flips (flip true) the selection of every recipient row.
+    void marcarDestinatarios(int valor, bool inverter);
+    bool validarNotificacoes(const QList<TNotificacoes> &lista);
+    void gravarNovosEmails(const QList<TNotificacoes> &lista);
+
+    TF_PesquisaGlobal2 *m_pesquisaPropria = nullptr;
+    QGroupBox *gbRemetente = nullptr;
+    QLabel *lblAssunto = nullptr;
+    QLabel *lblMensagem = nullptr;
 };
 
 } // namespace korva

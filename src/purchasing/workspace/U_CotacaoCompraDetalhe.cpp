@@ -24,6 +24,7 @@
 #include "framework/U_Loading.h"
 #include "framework/FocusEvents.h"
 #include "purchasing/workspace/panels/PanelGeometry.h"
+#include "purchasing/dialogs/observations/U_CotacaoCompraObservacao.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
 #include "purchasing/workspace/grid/WorkspaceGrid.h"
 
@@ -99,6 +100,7 @@ TF_CotacaoCompraDetalhe::TF_CotacaoCompraDetalhe(QWidget *parent) : TF_DetailGri
     Q_Dados_Empresa = NovaConsulta(this, QStringLiteral("Q_Dados_Empresa"), SqlDadosEmpresa());
     Q_Dados_Empresa->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
     FFechamento = new TF_CotacaoCompraDetalheFechamento(this);
+    FObservacao = new TF_CotacaoCompraObservacao(this);
 
     DS_Maintable = new TDataSource(this);
     DS_Maintable->SetName(QStringLiteral("DS_Maintable"));

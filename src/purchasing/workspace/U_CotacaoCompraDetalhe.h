@@ -45,6 +45,7 @@ class TDBCheckBox;
 class TDBEdit;
 class TDBText;
 class TF_CotacaoCompraDetalheFechamento;
+class TF_CotacaoCompraObservacao;
 class TF_Loading;
 class TQuery;
 class TUpdateSQL;
@@ -174,6 +175,8 @@ public:
     // Closing (closing/).
     // The closing dialog, created with the window and shown again for every closing.
     TF_CotacaoCompraDetalheFechamento *FFechamento = nullptr;
+    // The observation window of the supplier panels ("Alterar Observações").
+    TF_CotacaoCompraObservacao *FObservacao = nullptr;
     // "Encerrar Cotação" / "Desfazer Encerramento Cotação" of position n.
     void EncerrarCotacao(int n);
     // "&Fechar Compra" / "&Reabrir Compra": generates the purchase orders (once) and shows

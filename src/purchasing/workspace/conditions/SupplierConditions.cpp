@@ -1,5 +1,6 @@
 #include "purchasing/workspace/conditions/SupplierConditions.h"
 
+#include "purchasing/dialogs/observations/U_CotacaoCompraObservacao.h"
 #include "purchasing/dialogs/participants/AlteraParticipante.h"
 #include "framework/search/C_PesquisaGlobal2.h"
 #include "framework/controls/DBControls.h"
@@ -68,7 +69,6 @@ const char *const kErroAbrir = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Nã
 const char *const kHintCadastroPrazo = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Cadastrar Condições de Pagamento");
 const char *const kNegativo =
     QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Valores negativos não são permitidos: %1 do fornecedor %2.");
-const char *const kHintObservacao = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Alterar Observações");
 
 AbridorDocumento g_abridor;
 
@@ -471,6 +471,24 @@ void anexa(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
     nome->SetAsString(arquivo);
 }
 
+// "Alterar Observações": the observation window over the supplier row, its log opened for
+// the supplier.
+void alteraObservacao(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
+{
+    TQuery *q = p->Q_Fornecedor;
+    if (!temLinha(q))
+        return;
+    if (editando(w->Q_Material))
+        w->Q_Material->Post();
+    TF_CotacaoCompraObservacao *o = w->FObservacao;
+    o->LigaMemos(p->DS_Fornecedor);
+    o->Q_Historico->Close();
+    LigaCodigo(o->Q_Historico->ParamByName(QStringLiteral("id_cotacao_compra_fornecedor")),
+        q->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsDecimal().ParaInteiro());
+    o->Q_Historico->Open();
+    o->AlteraRegistro(q);
+}
+
 void removeDocumento(TF_CotacaoCompraDetalhe *, SupplierPanel *p)
 {
     TQuery *q = p->Q_Fornecedor;
@@ -714,10 +732,10 @@ void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
     }
     f->observa(p->txtRazaoFornecedor, p, FiltroCondicoes::CliqueRazao);
 
-    // Registering payment conditions, the observation window and the pending credits open
-    // windows this module does not have yet.
+    aoClicar(w, p->btnObservacao, p, alteraObservacao);
+    // Registering payment conditions and the pending credits open windows this module does
+    // not have yet.
     desabilita(p->btnCadastroPrazoPagamento, kHintCadastroPrazo);
-    desabilita(p->btnObservacao, kHintObservacao);
 }
 
 } // namespace purchasing
