@@ -24,6 +24,8 @@
 #include "purchasing/processes/sending/U_CotacaoCompraEnviarOrdemCompra.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QPainter>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -314,6 +316,7 @@ private slots:
     void documentoCondicoesEspeciaisSubstituemGerais();
     void documentoAprovacaoManual();
     void documentoLongoContinua();
+    void documentoImagem();
 
     void tecladoMarcaEEnvia();
     void nenhumaMarcadaRecusa();
@@ -704,6 +707,51 @@ void TstPurchasingOrderSending::documentoLongoContinua()
     QCOMPARE(d.produzidas.size(), 2);
 }
 
+// The first page with the company's logo, drawn as the preview draws it; with
+// KORVA_SCREENSHOT_DIR set it is written there as purchase-order-document.png.
+void TstPurchasingOrderSending::documentoImagem()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(cenario()));
+    QImage logo(240, 96, QImage::Format_RGB32);
+    logo.fill(QColor(0, 51, 102));
+    {
+        QPainter p(&logo);
+        p.setPen(Qt::white);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 30, QFont::Bold));
+        p.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("KORVA"));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    QVERIFY(f.tdb.exec(
+        QStringLiteral("update korva_fis.empresa set logotipo = decode('%1', 'hex') where codigo_empresa = 1")
+            .arg(QString::fromLatin1(png.toHex()))));
+    LimpaClausulaIn(1);
+    InsereClausulaIn(1, OrdemEmail);
+    TOrderDocument doc;
+    doc.Abre(1, 0, 2000);
+    TF_Preview preview;
+    preview.Attach(doc.Report());
+    QCOMPARE(preview.PageCount(), 1);
+    QVERIFY(!doc.QRImageLogo->Picture.isNull());
+    QImage pagina(QSize(794, 1123) * 1.5, QImage::Format_RGB32);
+    pagina.fill(Qt::white);
+    {
+        QPainter painter(&pagina);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(1.5, 1.5);
+        painter.drawPicture(0, 0, preview.Page(1));
+    }
+    // the logo's blue in the top left corner of the page
+    QCOMPARE(pagina.pixelColor(qRound((30 + 4) * 1.5), qRound((30 + 31) * 1.5)), QColor(0, 51, 102));
+    const QString dir = qEnvironmentVariable("KORVA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QVERIFY(pagina.save(QDir(dir).filePath(QStringLiteral("purchase-order-document.png"))));
+}
+
 void TstPurchasingOrderSending::tecladoMarcaEEnvia()
 {
     PurchasingFixture f;
@@ -890,11 +938,22 @@ void TstPurchasingOrderSending::emailEWebEnfileirados()
                                          " where n.chave = '2000%1' and a.nome_arquivo = 'especificacao.txt'")
                               .arg(OrdemEmail)),
         QStringLiteral("100"));
-    // the auto text of purchase orders, with the tags of the order
+    // the auto text of purchase orders with the order's tags filled in
     QCOMPARE(
-        f.tdb.scalar(QStringLiteral("select count(*) from korva.notificacao n join korva.auto_texto t"
-                                    " on t.id_auto_texto = 2 where n.chave like '2000%' and n.mensagem = t.mensagem")),
-        QStringLiteral("2"));
+        f.tdb.scalar(QStringLiteral("select assunto from korva.notificacao where chave = '2000%1'").arg(OrdemEmail)),
+        QStringLiteral("Ordem de compra 2000/%1 - KORVA ALIMENTOS S.A.").arg(OrdemEmail));
+    const QString mensagem =
+        f.tdb.rows(QStringLiteral("select mensagem from korva.notificacao where chave = '2000%1'").arg(OrdemEmail))
+            .value(0);
+    QVERIFY2(mensagem.startsWith(QStringLiteral("Prezado(a) Marcos Prado,")), qPrintable(mensagem));
+    QVERIFY2(
+        mensagem.contains(QStringLiteral("Segue anexa a ordem de compra 2000/%1 do processo 2000/%2, aprovada para "
+                                         "a Usina Santa Helena (arquivos: ORDEM_COMPRA.PDF; especificacao.txt).")
+                              .arg(OrdemEmail)
+                              .arg(Processo)),
+        qPrintable(mensagem));
+    QVERIFY(mensagem.contains(QStringLiteral("Rodovia Anhanguera, km 98 s/n")));
+    QVERIFY(!mensagem.contains(QLatin1Char('<')));
     // both marked sent, the printed one too
     for (int o : {OrdemEmail, OrdemImpressa, OrdemWeb})
         QCOMPARE(enviada(f, o), QStringLiteral("1|") + hoje(f));
@@ -917,7 +976,9 @@ void TstPurchasingOrderSending::recusasEncerramEnvio_data()
            "favor verifique."
         << int(MsgKind::Error);
     QTest::newRow("auto text of another notification process")
-        << "update korva_mat.parametro_materiais set id_auto_texto_ordem_compra = 1 where codigo_empresa = 1"
+        << "update korva_mat.parametro_materiais set id_auto_texto_ordem_compra ="
+           " (select min(id_auto_texto) from korva.auto_texto where id_processo_notificacao = 1)"
+           " where codigo_empresa = 1"
         << "ATENÇÃO! Não foi encontrado o cadastro de Processo de Notificação. Por favor verifique."
         << int(MsgKind::Error);
     QTest::newRow("no sender")
