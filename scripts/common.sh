@@ -7,7 +7,7 @@ KORVA_BUILD=${KORVA_BUILD:-$KORVA_ROOT/build}
 KORVA_PACKAGES=(
   cmake g++ ninja-build pkg-config ccache
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libqt6svg6 libgl-dev
-  qt6-charts-dev
+  qt6-charts-dev libqt6opengl6-dev
   libpq-dev postgresql-15 libxlsxwriter-dev
   fonts-dejavu-core
   dpkg-dev file

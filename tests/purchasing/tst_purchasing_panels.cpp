@@ -211,11 +211,11 @@ void TstPurchasingPanels::parityColoursAndColumns()
     }
     QCOMPARE(view->verticalHeader()->defaultSectionSize(), 19);
     QCOMPARE(view->Columns().size(), 12);
-    // a material's details wait for their dialog: the button is there, disabled
+    // a material's details: the button is there and opens its dialog
     auto *detalhes = ws.w.findChild<QAbstractButton *>("cxGridDBTableView5DETALHES");
     QVERIFY(detalhes);
     QVERIFY(detalhes->isVisible());
-    QVERIFY(!detalhes->isEnabled());
+    QVERIFY(detalhes->isEnabled());
 }
 
 void TstPurchasingPanels::panelsSideBySide_data()

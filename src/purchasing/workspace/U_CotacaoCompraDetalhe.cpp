@@ -24,6 +24,7 @@
 #include "framework/U_Loading.h"
 #include "framework/FocusEvents.h"
 #include "purchasing/workspace/panels/PanelGeometry.h"
+#include "purchasing/dialogs/details/U_CotacaoCompraUltimasCompras.h"
 #include "purchasing/dialogs/observations/U_CotacaoCompraObservacao.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
 #include "purchasing/workspace/grid/WorkspaceGrid.h"
@@ -318,13 +319,15 @@ void TF_CotacaoCompraDetalhe::buildUi()
     rodape->setFixedHeight(paineis::AlturaLinha);
     g6->addWidget(rodape);
     mcl->addWidget(cxGrid6, 1);
-    // details of the current material (last purchases and credits): disabled until its
-    // dialog exists
+    // details of the current material: last purchases, stock, adjusted quantities
     auto *detalhes = new QToolButton(topo);
     detalhes->setObjectName(QStringLiteral("cxGridDBTableView5DETALHES"));
     detalhes->setText(QStringLiteral("..."));
     detalhes->setToolTip(tr("Últimas compras e créditos do material"));
-    detalhes->setEnabled(false);
+    ConnectHandler(detalhes, &QToolButton::clicked, this, [this] {
+        if (Q_Material->Active() && !Q_Material->IsEmpty())
+            MostraDetalhesMaterial(this);
+    });
     detalhes->setFixedHeight((paineis::AlturaTopo - 4) / 2);
     extras->insertWidget(extras->count() - 1, detalhes);
     pnlLegendaCondicoes = paineis::CriaLegendaCondicoes(pnlColunaMaterial);
