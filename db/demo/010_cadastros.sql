@@ -73,7 +73,7 @@ select e.codigo_empresa, make_date(a.ano, h.mes, h.dia)::timestamp(0), h.descric
 insert into korva.config_korva (id_config_korva, ativa_log_auditoria, utiliza_baixa_solicit_compra,
                                 utiliza_grupo_contas, utiliza_lead_time, plano_contas_unificado,
                                 codigo_pais_empresa, tamanho_maximo_anexo)
-values (1, 1, 0, 0, 0, 0, 1058, 5242880);
+values (1, 1, 0, 0, 0, 0, 1058, 5);
 
 insert into korva.processo_notificacao (id_processo_notificacao, descricao, remetente_default) values
   (1, 'Financeiro', 'financeiro@korvaalimentos.com.br'),

@@ -416,7 +416,7 @@ int TReport::Produce(TReportSink &sink)
         if (!b->Visible)
             return;
         const qreal h = b->HeightFor(ctx);
-        if (y + h > bottom + 0.01 && y > bodyTop + 0.01) {
+        if ((b->ForceNewPage || y + h > bottom + 0.01) && y > bodyTop + 0.01) {
             finishPage();
             startPage();
         }

@@ -152,6 +152,9 @@ public:
     bool Visible = true;
     // Group bands: a new group starts when this field's value changes between rows.
     QString GroupField;
+    // A body band that starts a new page unless it would be the first band of the page's
+    // body (e.g. a group header of a document per group).
+    bool ForceNewPage = false;
     // Runs before the band prints for a row; it may change Height, Visible and the
     // elements (visibility, text, geometry).
     std::function<void(TReportBand &, const TReportContext &)> BeforePrint;

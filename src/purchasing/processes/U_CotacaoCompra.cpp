@@ -1,5 +1,6 @@
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "purchasing/dialogs/history/U_CotacaoCompraHistorico.h"
+#include "purchasing/processes/sending/U_CotacaoCompraEnviarOrdemCompra.h"
 #include "purchasing/ModuleQuery.h"
 
 #include "data/DbExceptions.h"
@@ -258,6 +259,10 @@ void TF_CotacaoCompra::buildUi()
     // the quotation's extension history (a caller may put another window in its place)
     AbreHistoricoProrrogacao = [this](qint64 idCotacaoCompra) {
         MostraHistoricoCotacao(this, idCotacaoCompra);
+    };
+    // the sending of the process's purchase orders (likewise)
+    AbreEnvioOrdemCompra = [](qint64 anoProcesso, qint64 numeroProcesso) {
+        MostraEnvioOrdemCompra(anoProcesso, numeroProcesso);
     };
     ConnectHandler(EnviarOC1, &QAction::triggered, this, [this] {
         if (b_EnviarOrdemCompra->isEnabled())
