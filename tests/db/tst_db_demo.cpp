@@ -384,6 +384,18 @@ void TestDbDemo::masterData_data()
         << QStringLiteral("select id_condicao_pagamento_compra from korva_mat.condicao_pagamento_compra_item"
                           " group by 1 having sum(percentual_pagamento) = 100")
         << 5;
+    QTest::newRow("condições de um fornecedor")
+        << QStringLiteral("select 1 from korva_mat.condicao_pagamento_compra where codigo_fornecedor is not null") << 3;
+    QTest::newRow("formas de pagamento à vista e com data")
+        << QStringLiteral("select tipo from korva_mat.forma_pagamento where tipo = 'VI' or data = 1") << 2;
+    // A participant still quoting has pending credits; one credit is partly identified.
+    QTest::newRow("créditos pendentes de participante") << QStringLiteral(
+        "select 1 from korva_fin.credito_pagar c where c.data_identificacao is null and exists"
+        " (select 1 from korva_mat.cotacao_compra_fornecedor f where f.codigo_fornecedor = c.codigo_fornecedor"
+        " and f.encerrada = 0)") << 1;
+    QTest::newRow("crédito parcialmente identificado") << QStringLiteral(
+        "select 1 from korva_fin.credito_pagar c join korva_fin.credito_pagar_identificado i using (id_credito_pagar)"
+        " where c.data_identificacao is null") << 1;
     QTest::newRow("estoque positivo") << QStringLiteral(
         "select 1 from korva_mat.estoque e"
         " where korva_mat.estoque_atual_almoxarifado(e.codigo_material, e.codigo_almoxarifado, localtimestamp) > 0")
@@ -540,7 +552,7 @@ void TestDbDemo::namesSortAsReadersExpect_data()
     QTest::newRow("payment conditions among the digits and letters")
         << QStringLiteral("select string_agg(x, '|' order by x) from (select descricao x from korva_mat.forma_pagamento"
                           " union all values ('BOLETO')) c")
-        << QStringLiteral("28 DIAS|30 DIAS|45 DIAS|60 DIAS|90 DIAS|À VISTA|ANTECIPADO|BOLETO");
+        << QStringLiteral("28 DIAS|30 DIAS|45 DIAS|60 DIAS|90 DIAS|À VISTA|ANTECIPADO|BOLETO|DATA FIXA");
     QTest::newRow("suppliers") << QStringLiteral(
         "select string_agg(razao_social, '|' order by razao_social) from korva_mat.fornecedor"
         " where codigo_fornecedor in (104, 106, 110, 101)")

@@ -991,7 +991,7 @@ void TstPurchasingConditions::nomeArquivo()
     QCOMPARE(NomeArquivoAnexo(nome), arquivo);
 }
 
-// ---- Windows the panel cannot open yet -------------------------------------------------------
+// ---- The panel's side windows -----------------------------------------------------------------
 
 void TstPurchasingConditions::janelasAusentes()
 {
@@ -1003,7 +1003,8 @@ void TstPurchasingConditions::janelasAusentes()
             auto *cadastro = comp<QAbstractButton>(w, "btnCadastroPrazoPagamento", n);
             auto *observacao = comp<QAbstractButton>(w, "btnObservacao", n);
             QVERIFY(cadastro && observacao);
-            QVERIFY(!cadastro->isEnabled());
+            // the payment-condition register exists: its button opens it
+            QVERIFY(cadastro->isEnabled());
             QCOMPARE(cadastro->toolTip(), QStringLiteral("Cadastrar Condições de Pagamento"));
             // the observation window exists: its button opens it
             QVERIFY(observacao->isEnabled());

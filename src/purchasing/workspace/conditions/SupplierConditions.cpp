@@ -1,5 +1,7 @@
 #include "purchasing/workspace/conditions/SupplierConditions.h"
 
+#include "payments/conditions/U_CondicaoPagamentoCompra.h"
+#include "purchasing/dialogs/credits/U_CotacaoCompraDetalheCredito.h"
 #include "purchasing/dialogs/observations/U_CotacaoCompraObservacao.h"
 #include "purchasing/dialogs/participants/AlteraParticipante.h"
 #include "framework/search/C_PesquisaGlobal2.h"
@@ -552,6 +554,35 @@ void abre(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
         ShowMessageBox(MsgKind::Error, tr(kErroAbrir).arg(arquivo), MsgButtons::Ok, w);
 }
 
+// ---- 6. Registering payment conditions ---------------------------------------------------
+
+// The register of payment conditions, shown modally and released afterwards. The panel's
+// condition list shows new conditions when the supplier's dataset is reopened next.
+void btnCadastroPrazoPagamentoClick(TF_CotacaoCompraDetalhe *w, SupplierPanel *)
+{
+    if (editando(w->Q_Material))
+        w->Q_Material->Post();
+    std::unique_ptr<TF_CondicaoPagamentoCompra> lista(new TF_CondicaoPagamentoCompra(w));
+    ShowModal(lista.get());
+}
+
+// ---- 12. Pending credits -------------------------------------------------------------------
+
+void VerificarCreditos(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
+{
+    if (editando(w->Q_Material))
+        w->Q_Material->Post();
+    TQuery *q = p->Q_Fornecedor;
+    if (!temLinha(q))
+        return;
+    std::unique_ptr<TF_CotacaoCompraDetalheCredito> dlg(new TF_CotacaoCompraDetalheCredito(w));
+    dlg->Q_Credito->Close();
+    dlg->Q_Credito->ParamByName(QStringLiteral("codigo_fornecedor"))
+        ->SetAsFloat(q->FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat());
+    dlg->Q_Credito->Open();
+    ShowModal(dlg.get());
+}
+
 // ---- 11. Supplier record ----------------------------------------------------------------
 
 void txtRazaoFornecedorClick(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
@@ -572,7 +603,7 @@ public:
         setObjectName(QStringLiteral("korvaFiltroCondicoes"));
     }
 
-    enum Tipo { F3Moeda, F3Local, CliqueRazao, CliqueAnexo };
+    enum Tipo { F3Moeda, F3Local, CliqueRazao, CliqueAnexo, CliqueCredito };
     void observa(QObject *watched, SupplierPanel *painel, Tipo tipo)
     {
         if (!watched)
@@ -595,6 +626,14 @@ public:
             if (b->isEnabled()) {
                 TF_CotacaoCompraDetalhe *w = m_w;
                 RunGuarded([&] { tipo == F3Moeda ? btnMoedaClick(w, p) : btnLocalEntregaClick(w, p); });
+            }
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease && tipo == CliqueCredito
+            && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+            if (p->lblCreditoFornecedor->isEnabled()) {
+                TF_CotacaoCompraDetalhe *w = m_w;
+                RunGuarded([&] { VerificarCreditos(w, p); });
             }
             return true;
         }
@@ -646,14 +685,6 @@ void aoEntrar(TF_CotacaoCompraDetalhe *w, QWidget *widget, SupplierPanel *p, Han
 void aoClicar(TF_CotacaoCompraDetalhe *w, QAbstractButton *b, SupplierPanel *p, Handler h)
 {
     ConnectHandler(b, &QAbstractButton::clicked, w, [w, p, h] { h(w, p); });
-}
-
-void desabilita(QObject *control, const char *dica)
-{
-    if (auto *widget = qobject_cast<QWidget *>(control)) {
-        widget->setEnabled(false);
-        widget->setToolTip(tr(dica));
-    }
 }
 
 } // namespace
@@ -733,9 +764,9 @@ void ConectaCondicoesFornecedor(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
     f->observa(p->txtRazaoFornecedor, p, FiltroCondicoes::CliqueRazao);
 
     aoClicar(w, p->btnObservacao, p, alteraObservacao);
-    // Registering payment conditions and the pending credits open windows this module does
-    // not have yet.
-    desabilita(p->btnCadastroPrazoPagamento, kHintCadastroPrazo);
+    p->btnCadastroPrazoPagamento->setToolTip(tr(kHintCadastroPrazo));
+    aoClicar(w, p->btnCadastroPrazoPagamento, p, btnCadastroPrazoPagamentoClick);
+    f->observa(p->lblCreditoFornecedor, p, FiltroCondicoes::CliqueCredito);
 }
 
 } // namespace purchasing
