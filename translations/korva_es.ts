@@ -100,6 +100,21 @@
     </message>
 </context>
 <context>
+    <name>ProposalReport</name>
+    <message>
+        <source>Proposta Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Emissão: </source>
+        <translation type="unfinished">Emisión: </translation>
+    </message>
+    <message>
+        <source>Página: </source>
+        <translation type="unfinished">Página: </translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Erro no filtro!</source>
@@ -388,18 +403,6 @@
         <translation>A retirar</translation>
     </message>
     <message>
-        <source>Fax</source>
-        <translation>Fax</translation>
-    </message>
-    <message>
-        <source>E-Mail</source>
-        <translation>E-Mail</translation>
-    </message>
-    <message>
-        <source>Web</source>
-        <translation>Web</translation>
-    </message>
-    <message>
         <source>dias a contar da Data Emissão da O.C.</source>
         <translation>días a partir de la fecha de emisión de la O.C.</translation>
     </message>
@@ -430,6 +433,41 @@
     <message>
         <source>Liberado para digitação de preços</source>
         <translation>Liberado para introducir precios</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraDetalheCredito</name>
+    <message>
+        <source>Detalhes Créditos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Detalhes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exibir detalhes do titulo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Fecha</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation type="unfinished">Documento</translation>
+    </message>
+    <message>
+        <source>Moeda</source>
+        <translation type="unfinished">Moneda</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pendente</source>
+        <translation type="unfinished">Pendiente</translation>
     </message>
 </context>
 <context>
@@ -1156,6 +1194,117 @@
     </message>
 </context>
 <context>
+    <name>TF_CotacaoCompraEnviarOrdemCompra</name>
+    <message>
+        <source>ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem Compra, aba Compras nos Parâmetros Materiais. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Não foi encontrado o cadastro de Processo de Notificação. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Não existe dados para o Envio do email. Por favor verifique os parâmetros no Cadastro de Empresa.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! O Remetente não foi informado no cadastro de Processo notificação. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem Compra nos Parâmetros Materiais. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! O fornecedor %1 não possui e-mail de Compras cadastrado. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivo: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Processo: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Solicitação: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Cada arquivo anexado deverá ter no máximo %1 Mb.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Os Arquivos abaixo não serão anexados.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished">Código</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation type="unfinished">Proveedor</translation>
+    </message>
+    <message>
+        <source>Formato Envio</source>
+        <translation type="unfinished">Formato de envío</translation>
+    </message>
+    <message>
+        <source>Enviar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enviar Orden(s) de Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fechar a tela</source>
+        <translation type="unfinished">Cerrar la pantalla</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation type="unfinished">&amp;Salir</translation>
+    </message>
+    <message>
+        <source>&amp;Enviar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enviar a(s) orden(s) de compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Se&amp;lecionar Todos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecionar todos os fornecedores</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remetente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>É necessário informar o(s) fornecedor(es) que deseja enviar a ordem de compra !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deseja enviar o E-Mail para todos os fornecedores selecionados ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_CotacaoCompraHistorico</name>
     <message>
         <source>Histórico de Alterações Efetuadas</source>
@@ -1183,6 +1332,108 @@
     </message>
 </context>
 <context>
+    <name>TF_CotacaoCompraObservacao</name>
+    <message>
+        <source>Fornecedor</source>
+        <translation type="unfinished">Proveedor</translation>
+    </message>
+    <message>
+        <source>Observações e Histórico</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observações &amp;Proposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observações &amp;Fornecedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Histórico Alterações Materiais</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation type="unfinished">&amp;Imprimir</translation>
+    </message>
+    <message>
+        <source>Imprime relatório de conferência</source>
+        <translation type="unfinished">Imprime el informe de verificación</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation type="unfinished">Material</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Fecha</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation type="unfinished">Usuario</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation type="unfinished">Campo</translation>
+    </message>
+    <message>
+        <source>Valor Anterior</source>
+        <translation type="unfinished">Valor Anterior</translation>
+    </message>
+    <message>
+        <source>Valor Novo</source>
+        <translation type="unfinished">Valor Nuevo</translation>
+    </message>
+    <message>
+        <source>Observações</source>
+        <translation type="unfinished">Observaciones</translation>
+    </message>
+</context>
+<context>
+    <name>TF_CotacaoCompraUltimasCompras</name>
+    <message>
+        <source>Detalhes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation type="unfinished">Material</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished">Descripción</translation>
+    </message>
+    <message>
+        <source>Qtde Solicitada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Últimas Compras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Estoque</source>
+        <translation type="unfinished">Stock</translation>
+    </message>
+    <message>
+        <source>Quantidades Ajustadas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar Remessa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nenhuma compra registrada para o material.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TF_DetailGrid</name>
     <message>
         <source>Banco de dados não encontrado.</source>
@@ -1198,6 +1449,205 @@
     <message>
         <source>A grade não mostra uma consulta.</source>
         <translation>La cuadrícula no muestra una consulta.</translation>
+    </message>
+</context>
+<context>
+    <name>TOrderDocument</name>
+    <message>
+        <source>Ordem de Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordem de Compra Nº %1 - %2 (continuação)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ORDEM DE COMPRA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Faturar para:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordem de Compra Nº</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CEP: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fone: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fax: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CNPJ: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I.E.: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fornecedor:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Endereço:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bairro:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cidade:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CEP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CPF:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CNPJ:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inscr. Estadual:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fax:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vendedor(a):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frete:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prazo de Entrega:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moeda:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condição de Pagamento:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local de Entrega:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observação:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empenho:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conta Contábil:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solicitação:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qtde:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solicitante:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Objeto Custo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aprovado Eletronicamente por:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Vencimento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dias Vencimento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parcelas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parcela</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordem de Compra Aprovada Eletronicamente por: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comprador(a):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korva - Compra de Suprimentos</source>
+        <translation type="unfinished">Korva - Compra de Suministros</translation>
+    </message>
+    <message>
+        <source>Emissão: </source>
+        <translation type="unfinished">Emisión: </translation>
+    </message>
+    <message>
+        <source>Página: </source>
+        <translation type="unfinished">Página: </translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1715,112 @@
     <message>
         <source>Não é possível alterar os dados, a cotação está encerrada!</source>
         <translation>¡No es posible modificar los datos, la cotización está cerrada!</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_CondicaoPagamentoCompra</name>
+    <message>
+        <source>Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
+        <translation type="unfinished">¡Atención! Este proveedor está desactivado en el sistema. ¡Verifique el Registro de Entidades! </translation>
+    </message>
+    <message>
+        <source>Condições Pagamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation type="unfinished">Grupo</translation>
+    </message>
+    <message>
+        <source>Globais</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished">Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished">Descripción</translation>
+    </message>
+    <message>
+        <source>Desconto(%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_CondicaoPagamentoCompraDetalhe</name>
+    <message>
+        <source>Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
+        <translation type="unfinished">¡Atención! Este proveedor está desactivado en el sistema. ¡Verifique el Registro de Entidades! </translation>
+    </message>
+    <message>
+        <source>Fornecedor inexistente ou inativo!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atenção! Forma de Pagamento não cadatrada!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atenção! Não é permitido selecionar Gerar Adiantamento em Condição de Pagamento diferente de à vista</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation type="unfinished">¿Desea eliminar el registro?</translation>
+    </message>
+    <message>
+        <source>Soma do percentual das parcelas não atingiu 100%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detalhes Condição Pagamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished">Código</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished">Descripción</translation>
+    </message>
+    <message>
+        <source>Desconto</source>
+        <translation type="unfinished">Descuento</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation type="unfinished">Proveedor</translation>
+    </message>
+    <message>
+        <source>Parcelas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inclui Itens Pedido</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclui Itens Pedido</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forma Pagamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Percentual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Fecha</translation>
+    </message>
+    <message>
+        <source>Gerar Adiantamento</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1512,6 +2068,46 @@
         <source>Este fornecedor não poderá ser o vencedor, pois não foram digitados os valores para o mesmo !</source>
         <translation>¡Este proveedor no podrá ser el ganador, porque no se escribieron sus valores !</translation>
     </message>
+    <message>
+        <source>Impresso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation type="unfinished">E-Mail</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation type="unfinished">Web</translation>
+    </message>
+    <message>
+        <source>Imprimir Proposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imprimir a Proposta Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enviar Proposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enviar por E-mail a Proposta Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enviar Convite</source>
+        <translation type="unfinished">Enviar invitación</translation>
+    </message>
+    <message>
+        <source>Enviar Convite por E-mail da Proposta Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Não existe(m) Fornecedor(es) Selecionado(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>korva::TF_CotacaoCompraDetalheFechamentoDadosBancarios</name>
@@ -1558,6 +2154,107 @@
     <message>
         <source>Padrão tipo chave Telefone está incorreto! Por favor, verifique!</source>
         <translation>¡El formato de la clave tipo Teléfono es incorrecto! ¡Por favor, verifique!</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_CotacaoCompraEnviarOrdemCompra</name>
+    <message>
+        <source>Impresso</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation type="unfinished">E-Mail</translation>
+    </message>
+    <message>
+        <source>Web</source>
+        <translation type="unfinished">Web</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_CotacaoCompraObservacao</name>
+    <message>
+        <source>Material</source>
+        <translation type="unfinished">Material</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Fecha</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation type="unfinished">Usuario</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation type="unfinished">Campo</translation>
+    </message>
+    <message>
+        <source>Valor Anterior</source>
+        <translation type="unfinished">Valor Anterior</translation>
+    </message>
+    <message>
+        <source>Valor Novo</source>
+        <translation type="unfinished">Valor Nuevo</translation>
+    </message>
+    <message>
+        <source>Observações</source>
+        <translation type="unfinished">Observaciones</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_CotacaoCompraUltimasCompras</name>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Fecha</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation type="unfinished">Empresa</translation>
+    </message>
+    <message>
+        <source>Nota Entrada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation type="unfinished">Cantidad</translation>
+    </message>
+    <message>
+        <source>Und</source>
+        <translation type="unfinished">Ud.</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation type="unfinished">Proveedor</translation>
+    </message>
+    <message>
+        <source>Código Empresa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished">Código</translation>
+    </message>
+    <message>
+        <source>Almoxarifado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Participante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qtde Ajustada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Justiticativa</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1929,6 +2626,112 @@
     </message>
 </context>
 <context>
+    <name>korva::TF_IdentificacaoCreditoPagar</name>
+    <message>
+        <source>Identificação Crédito Fornecedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_IdentificacaoCreditoPagarDetalhe</name>
+    <message>
+        <source>ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detalhes Crédito Fornecedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Fecha</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation type="unfinished">Documento</translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation type="unfinished">Proveedor</translation>
+    </message>
+    <message>
+        <source>Tipo Baixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor Pendente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Títulos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Critério</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation type="unfinished">Clave</translation>
+    </message>
+    <message>
+        <source>Número Título</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código Barras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Baixar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baixar(&amp;Detalhes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modifica</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished">Total</translation>
+    </message>
+    <message>
+        <source>Título</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation type="unfinished">Tipo</translation>
+    </message>
+    <message>
+        <source>Bruto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acréscimos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descontos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Líquido</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>korva::TF_Loading</name>
     <message>
         <source>Por favor aguarde. Processanando as informações...</source>
@@ -1937,6 +2740,149 @@
     <message>
         <source>por favor aguarde</source>
         <translation>por favor, espere</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_Notify</name>
+    <message>
+        <source>Não foi possível abrir o arquivo &quot;%1&quot;: o caminho não é absoluto.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erro ao gerar Anexo Notificação. Erro: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erro ao gerar Notificação. Erro: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished">Código</translation>
+    </message>
+    <message>
+        <source>Razão Social</source>
+        <translation type="unfinished">Razón social</translation>
+    </message>
+    <message>
+        <source>e-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notificação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Enviar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enviar Notificação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remetente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assunto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecionar o Assunto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mensagem</source>
+        <translation type="unfinished">Mensaje</translation>
+    </message>
+    <message>
+        <source>Destinatários</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionar e-mail ao destinatário</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation type="unfinished">Seleccionar todos</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation type="unfinished">Desmarcar todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation type="unfinished">Invertir selección</translation>
+    </message>
+    <message>
+        <source>Anexo</source>
+        <translation type="unfinished">Adjunto</translation>
+    </message>
+    <message>
+        <source>Anexar Arquivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remover Anexo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: O Arquivo &quot; %1&quot; já foi anexado. Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivo não encontrado: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>É Necessário Informar uma Mensagem para a Entidade: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>É Necessário Informar o Remetente para a Entidade: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>É Necessário Informar o Assunto para a Entidade: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>É Necessário informar o Email para a Entidade: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email Inválido para a Entidade: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deseja Enviar as Notificações?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notificações Geradas com Sucesso!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erro: </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2305,6 +3251,93 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     </message>
 </context>
 <context>
+    <name>korva::TOrderDocument</name>
+    <message>
+        <source>SEQ.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QTDE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UND</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>COD. INTERNO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PRODUTO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MARCA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VALOR UNITÁRIO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPI</source>
+        <translation type="unfinished">IPI</translation>
+    </message>
+    <message>
+        <source>ICMS</source>
+        <translation type="unfinished">ICMS</translation>
+    </message>
+    <message>
+        <source>ST</source>
+        <translation type="unfinished">ST</translation>
+    </message>
+    <message>
+        <source>TOTAL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub Total:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frete:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPI:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ICMS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ST:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descontos:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acréscimos:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Fecha</translation>
+    </message>
+    <message>
+        <source>Gerente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aprovação</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>korva::TReport</name>
     <message>
         <source>Não foi possível iniciar a impressão do relatório.</source>
@@ -2313,6 +3346,236 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <message>
         <source>%1 de %2</source>
         <translation>%1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>korva::purchasing</name>
+    <message>
+        <source>Valor unitário das últimas compras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Fecha</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observações e Histórico do Processo </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pag.: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fornecedor:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Histórico Alterações Materiais</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observações Proposta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observações Fornecedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total USD:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total GS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korva::purchasing::ProposalReport</name>
+    <message>
+        <source>ITEM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PRODUTO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QTDE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UND</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IMPOSTO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MARCA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VALOR UNIT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VALOR TOTAL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PRAZO ENTR.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CÓD. INTERNO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Endereço:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Município:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fone/Fax:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CNPJ / I.E:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processo Compra:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solicitamos proposta para fornecimento de materiais abaixo relacionados.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Obs: Devolver sua proposta neste mesmo impresso.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fornecedor:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cidade:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CNPJ:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inscr. Estadual:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vendedor(a):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fax:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>e-mail:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Entrega:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observação:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local de Entrega:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OBS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Condições de Fornecimentos:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pagamento:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frete por Conta:      (  ) Emitente    (  ) Destinatário    (  ) A Retirar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrega Local:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frete:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor Total:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prazo Entrega:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korva - Compra de Suprimentos</source>
+        <translation type="unfinished">Korva - Compra de Suministros</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a planilha %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erro ao gravar a planilha %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OBSERVAÇÃO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frete por Conta:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Emitente</source>
+        <translation type="unfinished">Emisor</translation>
+    </message>
+    <message>
+        <source>Destinatário</source>
+        <translation type="unfinished">Destinatario</translation>
+    </message>
+    <message>
+        <source>A Retirar</source>
+        <translation type="unfinished">A retirar</translation>
     </message>
 </context>
 <context>

@@ -212,7 +212,7 @@ private slots:
     void abreAnexo();
     void nomeArquivo_data();
     void nomeArquivo();
-    void janelasAusentes();
+    void janelasDoPainel();
     void cliqueRazao();
 };
 
@@ -993,7 +993,7 @@ void TstPurchasingConditions::nomeArquivo()
 
 // ---- The panel's side windows -----------------------------------------------------------------
 
-void TstPurchasingConditions::janelasAusentes()
+void TstPurchasingConditions::janelasDoPainel()
 {
     PurchasingFixture f;
     QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100) + fornecedor(2, 102, 100)));
