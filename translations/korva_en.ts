@@ -103,15 +103,15 @@
     <name>ProposalReport</name>
     <message>
         <source>Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Proposal</translation>
     </message>
     <message>
         <source>Emissão: </source>
-        <translation type="unfinished">Issued: </translation>
+        <translation>Issued: </translation>
     </message>
     <message>
         <source>Página: </source>
-        <translation type="unfinished">Page: </translation>
+        <translation>Page: </translation>
     </message>
 </context>
 <context>
@@ -439,35 +439,35 @@
     <name>TF_CotacaoCompraDetalheCredito</name>
     <message>
         <source>Detalhes Créditos</source>
-        <translation type="unfinished"></translation>
+        <translation>Credit Details</translation>
     </message>
     <message>
         <source>&amp;Detalhes</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Details</translation>
     </message>
     <message>
         <source>Exibir detalhes do titulo</source>
-        <translation type="unfinished"></translation>
+        <translation>Show the bill details</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Documento</source>
-        <translation type="unfinished">Document</translation>
+        <translation>Document</translation>
     </message>
     <message>
         <source>Moeda</source>
-        <translation type="unfinished">Currency</translation>
+        <translation>Currency</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Amount</translation>
     </message>
     <message>
         <source>Pendente</source>
-        <translation type="unfinished">Pending</translation>
+        <translation>Pending</translation>
     </message>
 </context>
 <context>
@@ -1197,111 +1197,111 @@
     <name>TF_CotacaoCompraEnviarOrdemCompra</name>
     <message>
         <source>ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem Compra, aba Compras nos Parâmetros Materiais. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! The Auto Text of the Purchase Order group, Purchasing tab, has not been entered in the Material Parameters. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Não foi encontrado o cadastro de Processo de Notificação. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! The Notification Process record was not found. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO: Não existe dados para o Envio do email. Por favor verifique os parâmetros no Cadastro de Empresa.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: There is no data for sending the e-mail. Please check the parameters in the Company Register.</translation>
     </message>
     <message>
         <source>ATENÇÃO! O Remetente não foi informado no cadastro de Processo notificação. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! The Sender has not been entered in the Notification Process record. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem Compra nos Parâmetros Materiais. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! The Auto Text of the Purchase Order group has not been entered in the Material Parameters. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO! O fornecedor %1 não possui e-mail de Compras cadastrado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! Supplier %1 has no Purchasing e-mail registered. Please check.</translation>
     </message>
     <message>
         <source>Arquivo: </source>
-        <translation type="unfinished"></translation>
+        <translation>File: </translation>
     </message>
     <message>
         <source> Processo: </source>
-        <translation type="unfinished"></translation>
+        <translation> Process: </translation>
     </message>
     <message>
         <source> Solicitação: </source>
-        <translation type="unfinished"></translation>
+        <translation> Request: </translation>
     </message>
     <message>
         <source>ATENÇÃO: Cada arquivo anexado deverá ter no máximo %1 Mb.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: Each attached file may have at most %1 Mb.</translation>
     </message>
     <message>
         <source>Os Arquivos abaixo não serão anexados.</source>
-        <translation type="unfinished"></translation>
+        <translation>The files below will not be attached.</translation>
     </message>
     <message>
         <source>ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: Error generating the e-mail notification. Please try again.</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Code</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Supplier</translation>
+        <translation>Supplier</translation>
     </message>
     <message>
         <source>Formato Envio</source>
-        <translation type="unfinished">Sending Format</translation>
+        <translation>Sending Format</translation>
     </message>
     <message>
         <source>Enviar</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
     <message>
         <source>Enviar Orden(s) de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Send Purchase Order(s)</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
-        <translation type="unfinished">Close the screen</translation>
+        <translation>Close the screen</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished">E&amp;xit</translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>&amp;Enviar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Send</translation>
     </message>
     <message>
         <source>Enviar a(s) orden(s) de compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Send the purchase order(s)</translation>
     </message>
     <message>
         <source>Se&amp;lecionar Todos</source>
-        <translation type="unfinished"></translation>
+        <translation>Se&amp;lect All</translation>
     </message>
     <message>
         <source>Selecionar todos os fornecedores</source>
-        <translation type="unfinished"></translation>
+        <translation>Select all suppliers</translation>
     </message>
     <message>
         <source>Remetente</source>
-        <translation type="unfinished"></translation>
+        <translation>Sender</translation>
     </message>
     <message>
         <source>É necessário informar o(s) fornecedor(es) que deseja enviar a ordem de compra !</source>
-        <translation type="unfinished"></translation>
+        <translation>You must specify the supplier(s) you want to send the purchase order to !</translation>
     </message>
     <message>
         <source>Deseja enviar o E-Mail para todos os fornecedores selecionados ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to send the E-Mail to all selected suppliers ?</translation>
     </message>
     <message>
         <source>Não foi possível gravar o arquivo %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save file %1.</translation>
     </message>
 </context>
 <context>
@@ -1335,102 +1335,102 @@
     <name>TF_CotacaoCompraObservacao</name>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Supplier</translation>
+        <translation>Supplier</translation>
     </message>
     <message>
         <source>Observações e Histórico</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarks and History</translation>
     </message>
     <message>
         <source>Observações &amp;Proposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Pr&amp;oposal Remarks</translation>
     </message>
     <message>
         <source>Observações &amp;Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Supplier Remarks</translation>
     </message>
     <message>
         <source>&amp;Histórico Alterações Materiais</source>
-        <translation type="unfinished"></translation>
+        <translation>Material Change &amp;History</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
-        <translation type="unfinished">&amp;Print</translation>
+        <translation>&amp;Print</translation>
     </message>
     <message>
         <source>Imprime relatório de conferência</source>
-        <translation type="unfinished">Prints the verification report</translation>
+        <translation>Prints the verification report</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Usuário</source>
-        <translation type="unfinished">User</translation>
+        <translation>User</translation>
     </message>
     <message>
         <source>Campo</source>
-        <translation type="unfinished">Field</translation>
+        <translation>Field</translation>
     </message>
     <message>
         <source>Valor Anterior</source>
-        <translation type="unfinished">Previous Value</translation>
+        <translation>Previous Value</translation>
     </message>
     <message>
         <source>Valor Novo</source>
-        <translation type="unfinished">New Value</translation>
+        <translation>New Value</translation>
     </message>
     <message>
         <source>Observações</source>
-        <translation type="unfinished">Remarks</translation>
+        <translation>Remarks</translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraUltimasCompras</name>
     <message>
         <source>Detalhes</source>
-        <translation type="unfinished"></translation>
+        <translation>Details</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Qtde Solicitada</source>
-        <translation type="unfinished"></translation>
+        <translation>Requested Qty</translation>
     </message>
     <message>
         <source>Últimas Compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Latest Purchases</translation>
     </message>
     <message>
         <source>Estoque</source>
-        <translation type="unfinished">Stock</translation>
+        <translation>Stock</translation>
     </message>
     <message>
         <source>Quantidades Ajustadas</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusted Quantities</translation>
     </message>
     <message>
         <source>Alterar</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <source>Alterar Remessa</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Shipment</translation>
     </message>
     <message>
         <source>Nenhuma compra registrada para o material.</source>
-        <translation type="unfinished"></translation>
+        <translation>No purchases recorded for the material.</translation>
     </message>
 </context>
 <context>
@@ -1455,199 +1455,199 @@
     <name>TOrderDocument</name>
     <message>
         <source>Ordem de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Order</translation>
     </message>
     <message>
         <source>Ordem de Compra Nº %1 - %2 (continuação)</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Order No. %1 - %2 (continued)</translation>
     </message>
     <message>
         <source>ORDEM DE COMPRA</source>
-        <translation type="unfinished"></translation>
+        <translation>PURCHASE ORDER</translation>
     </message>
     <message>
         <source>Emissão:</source>
-        <translation type="unfinished"></translation>
+        <translation>Issued:</translation>
     </message>
     <message>
         <source>Processo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Process:</translation>
     </message>
     <message>
         <source>Faturar para:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bill to:</translation>
     </message>
     <message>
         <source>Ordem de Compra Nº</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Order No.</translation>
     </message>
     <message>
         <source>CEP: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP: %1</translation>
     </message>
     <message>
         <source>Fone: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Phone: %1</translation>
     </message>
     <message>
         <source>Fax: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax: %1</translation>
     </message>
     <message>
         <source>E-mail: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail: %1</translation>
     </message>
     <message>
         <source>CNPJ: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ: %1</translation>
     </message>
     <message>
         <source>I.E.: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>I.E.: %1</translation>
     </message>
     <message>
         <source>Fornecedor:</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier:</translation>
     </message>
     <message>
         <source>Endereço:</source>
-        <translation type="unfinished"></translation>
+        <translation>Address:</translation>
     </message>
     <message>
         <source>Bairro:</source>
-        <translation type="unfinished"></translation>
+        <translation>District:</translation>
     </message>
     <message>
         <source>Cidade:</source>
-        <translation type="unfinished"></translation>
+        <translation>City:</translation>
     </message>
     <message>
         <source>CEP:</source>
-        <translation type="unfinished"></translation>
+        <translation>ZIP:</translation>
     </message>
     <message>
         <source>CPF:</source>
-        <translation type="unfinished"></translation>
+        <translation>CPF:</translation>
     </message>
     <message>
         <source>CNPJ:</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ:</translation>
     </message>
     <message>
         <source>Inscr. Estadual:</source>
-        <translation type="unfinished"></translation>
+        <translation>State Reg.:</translation>
     </message>
     <message>
         <source>Fone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Phone:</translation>
     </message>
     <message>
         <source>Fax:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax:</translation>
     </message>
     <message>
         <source>E-mail:</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail:</translation>
     </message>
     <message>
         <source>Vendedor(a):</source>
-        <translation type="unfinished"></translation>
+        <translation>Salesperson:</translation>
     </message>
     <message>
         <source>Frete:</source>
-        <translation type="unfinished"></translation>
+        <translation>Freight:</translation>
     </message>
     <message>
         <source>Prazo de Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Delivery Time:</translation>
     </message>
     <message>
         <source>Moeda:</source>
-        <translation type="unfinished"></translation>
+        <translation>Currency:</translation>
     </message>
     <message>
         <source>Condição de Pagamento:</source>
-        <translation type="unfinished"></translation>
+        <translation>Payment Condition:</translation>
     </message>
     <message>
         <source>Local de Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Delivery Location:</translation>
     </message>
     <message>
         <source>Observação:</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarks:</translation>
     </message>
     <message>
         <source>Empenho:</source>
-        <translation type="unfinished"></translation>
+        <translation>Commitment:</translation>
     </message>
     <message>
         <source>Conta Contábil:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ledger Account:</translation>
     </message>
     <message>
         <source>Solicitação:</source>
-        <translation type="unfinished"></translation>
+        <translation>Request:</translation>
     </message>
     <message>
         <source>Qtde:</source>
-        <translation type="unfinished"></translation>
+        <translation>Qty:</translation>
     </message>
     <message>
         <source>Solicitante:</source>
-        <translation type="unfinished"></translation>
+        <translation>Requester:</translation>
     </message>
     <message>
         <source>Objeto Custo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cost Object:</translation>
     </message>
     <message>
         <source>Aprovado Eletronicamente por:</source>
-        <translation type="unfinished"></translation>
+        <translation>Electronically Approved by:</translation>
     </message>
     <message>
         <source>Data Vencimento</source>
-        <translation type="unfinished"></translation>
+        <translation>Due Date</translation>
     </message>
     <message>
         <source>Dias Vencimento</source>
-        <translation type="unfinished"></translation>
+        <translation>Days Until Due</translation>
     </message>
     <message>
         <source>Parcelas</source>
-        <translation type="unfinished"></translation>
+        <translation>Installments</translation>
     </message>
     <message>
         <source>Parcela</source>
-        <translation type="unfinished"></translation>
+        <translation>Inst. No.</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Amount</translation>
     </message>
     <message>
         <source>LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO</source>
-        <translation type="unfinished"></translation>
+        <translation>READ THE GENERAL SUPPLY CONDITIONS CAREFULLY</translation>
     </message>
     <message>
         <source>Ordem de Compra Aprovada Eletronicamente por: </source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Order Electronically Approved by: </translation>
     </message>
     <message>
         <source>Comprador(a):</source>
-        <translation type="unfinished"></translation>
+        <translation>Buyer:</translation>
     </message>
     <message>
         <source>Korva - Compra de Suprimentos</source>
-        <translation type="unfinished">Korva - Purchase of Supplies</translation>
+        <translation>Korva - Purchase of Supplies</translation>
     </message>
     <message>
         <source>Emissão: </source>
-        <translation type="unfinished">Issued: </translation>
+        <translation>Issued: </translation>
     </message>
     <message>
         <source>Página: </source>
-        <translation type="unfinished">Page: </translation>
+        <translation>Page: </translation>
     </message>
 </context>
 <context>
@@ -1721,106 +1721,106 @@
     <name>korva::TF_CondicaoPagamentoCompra</name>
     <message>
         <source>Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
-        <translation type="unfinished">Attention! This supplier is deactivated in the system. Check the Entity Register! </translation>
+        <translation>Attention! This supplier is deactivated in the system. Check the Entity Register! </translation>
     </message>
     <message>
         <source>Condições Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Payment Conditions</translation>
     </message>
     <message>
         <source>Grupo</source>
-        <translation type="unfinished">Group</translation>
+        <translation>Group</translation>
     </message>
     <message>
         <source>Globais</source>
-        <translation type="unfinished"></translation>
+        <translation>Global</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Code</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Desconto(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>Discount(%)</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_CondicaoPagamentoCompraDetalhe</name>
     <message>
         <source>Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
-        <translation type="unfinished">Attention! This supplier is deactivated in the system. Check the Entity Register! </translation>
+        <translation>Attention! This supplier is deactivated in the system. Check the Entity Register! </translation>
     </message>
     <message>
         <source>Fornecedor inexistente ou inativo!</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier does not exist or is inactive!</translation>
     </message>
     <message>
         <source>Atenção! Forma de Pagamento não cadatrada!</source>
-        <translation type="unfinished"></translation>
+        <translation>Attention! Payment method not registered!</translation>
     </message>
     <message>
         <source>Atenção! Não é permitido selecionar Gerar Adiantamento em Condição de Pagamento diferente de à vista</source>
-        <translation type="unfinished"></translation>
+        <translation>Attention! Generate Advance cannot be selected for a Payment Condition other than cash</translation>
     </message>
     <message>
         <source>Deseja excluir registro?</source>
-        <translation type="unfinished">Do you want to delete the record?</translation>
+        <translation>Do you want to delete the record?</translation>
     </message>
     <message>
         <source>Soma do percentual das parcelas não atingiu 100%</source>
-        <translation type="unfinished"></translation>
+        <translation>The sum of the installment percentages did not reach 100%</translation>
     </message>
     <message>
         <source>Detalhes Condição Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Payment Condition Details</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Code</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Desconto</source>
-        <translation type="unfinished">Discount</translation>
+        <translation>Discount</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Supplier</translation>
+        <translation>Supplier</translation>
     </message>
     <message>
         <source>Parcelas</source>
-        <translation type="unfinished"></translation>
+        <translation>Installments</translation>
     </message>
     <message>
         <source>Inclui Itens Pedido</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Order Items</translation>
     </message>
     <message>
         <source>Exclui Itens Pedido</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove Order Items</translation>
     </message>
     <message>
         <source>Forma Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Payment Method</translation>
     </message>
     <message>
         <source>Percentual</source>
-        <translation type="unfinished"></translation>
+        <translation>Percentage</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Gerar Adiantamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Generate Advance</translation>
     </message>
 </context>
 <context>
@@ -2070,43 +2070,43 @@
     </message>
     <message>
         <source>Impresso</source>
-        <translation type="unfinished"></translation>
+        <translation>Printed</translation>
     </message>
     <message>
         <source>E-Mail</source>
-        <translation type="unfinished">E-Mail</translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Web</source>
-        <translation type="unfinished">Web</translation>
+        <translation>Web</translation>
     </message>
     <message>
         <source>Imprimir Proposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Print Proposal</translation>
     </message>
     <message>
         <source>Imprimir a Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Print the purchase proposal</translation>
     </message>
     <message>
         <source>Enviar Proposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Send Proposal</translation>
     </message>
     <message>
         <source>Enviar por E-mail a Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Send the purchase proposal by e-mail</translation>
     </message>
     <message>
         <source>Enviar Convite</source>
-        <translation type="unfinished">Send Invitation</translation>
+        <translation>Send Invitation</translation>
     </message>
     <message>
         <source>Enviar Convite por E-mail da Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Send the purchase proposal invitation by e-mail</translation>
     </message>
     <message>
         <source>ATENÇÃO: Não existe(m) Fornecedor(es) Selecionado(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: No supplier(s) selected.</translation>
     </message>
 </context>
 <context>
@@ -2160,101 +2160,101 @@
     <name>korva::TF_CotacaoCompraEnviarOrdemCompra</name>
     <message>
         <source>Impresso</source>
-        <translation type="unfinished"></translation>
+        <translation>Printed</translation>
     </message>
     <message>
         <source>E-Mail</source>
-        <translation type="unfinished">E-Mail</translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Web</source>
-        <translation type="unfinished">Web</translation>
+        <translation>Web</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_CotacaoCompraObservacao</name>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Usuário</source>
-        <translation type="unfinished">User</translation>
+        <translation>User</translation>
     </message>
     <message>
         <source>Campo</source>
-        <translation type="unfinished">Field</translation>
+        <translation>Field</translation>
     </message>
     <message>
         <source>Valor Anterior</source>
-        <translation type="unfinished">Previous Value</translation>
+        <translation>Previous Value</translation>
     </message>
     <message>
         <source>Valor Novo</source>
-        <translation type="unfinished">New Value</translation>
+        <translation>New Value</translation>
     </message>
     <message>
         <source>Observações</source>
-        <translation type="unfinished">Remarks</translation>
+        <translation>Remarks</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_CotacaoCompraUltimasCompras</name>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Company</translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Nota Entrada</source>
-        <translation type="unfinished"></translation>
+        <translation>Inbound Invoice</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished">Quantity</translation>
+        <translation>Quantity</translation>
     </message>
     <message>
         <source>Und</source>
-        <translation type="unfinished">UoM</translation>
+        <translation>UoM</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Value</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Supplier</translation>
+        <translation>Supplier</translation>
     </message>
     <message>
         <source>Código Empresa</source>
-        <translation type="unfinished"></translation>
+        <translation>Company Code</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Code</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Almoxarifado</source>
-        <translation type="unfinished"></translation>
+        <translation>Warehouse</translation>
     </message>
     <message>
         <source>Participante</source>
-        <translation type="unfinished"></translation>
+        <translation>Participant</translation>
     </message>
     <message>
         <source>Qtde Ajustada</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjusted Qty</translation>
     </message>
     <message>
         <source>Justiticativa</source>
-        <translation type="unfinished"></translation>
+        <translation>Justification</translation>
     </message>
 </context>
 <context>
@@ -2629,106 +2629,106 @@
     <name>korva::TF_IdentificacaoCreditoPagar</name>
     <message>
         <source>Identificação Crédito Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier Credit Identification</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_IdentificacaoCreditoPagarDetalhe</name>
     <message>
         <source>ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: The net total of the bills exceeds the credit amount !</translation>
     </message>
     <message>
         <source>Detalhes Crédito Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier Credit Details</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Documento</source>
-        <translation type="unfinished">Document</translation>
+        <translation>Document</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Supplier</translation>
+        <translation>Supplier</translation>
     </message>
     <message>
         <source>Tipo Baixa</source>
-        <translation type="unfinished"></translation>
+        <translation>Settlement Type</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Amount</translation>
     </message>
     <message>
         <source>Valor Pendente</source>
-        <translation type="unfinished"></translation>
+        <translation>Pending Amount</translation>
     </message>
     <message>
         <source>Títulos</source>
-        <translation type="unfinished"></translation>
+        <translation>Bills</translation>
     </message>
     <message>
         <source>&amp;Critério</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Criterion</translation>
     </message>
     <message>
         <source>Chave</source>
-        <translation type="unfinished">Key</translation>
+        <translation>Key</translation>
     </message>
     <message>
         <source>Número Título</source>
-        <translation type="unfinished"></translation>
+        <translation>Bill Number</translation>
     </message>
     <message>
         <source>Código Barras</source>
-        <translation type="unfinished"></translation>
+        <translation>Barcode</translation>
     </message>
     <message>
         <source>&amp;Baixar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Settle</translation>
     </message>
     <message>
         <source>Baixar(&amp;Detalhes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Settle(&amp;Details)</translation>
     </message>
     <message>
         <source>Modifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Modify</translation>
     </message>
     <message>
         <source>Exclui</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished">Total</translation>
+        <translation>Total</translation>
     </message>
     <message>
         <source>Título</source>
-        <translation type="unfinished"></translation>
+        <translation>Bill</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation type="unfinished">Type</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Bruto</source>
-        <translation type="unfinished"></translation>
+        <translation>Gross</translation>
     </message>
     <message>
         <source>Acréscimos</source>
-        <translation type="unfinished"></translation>
+        <translation>Surcharges</translation>
     </message>
     <message>
         <source>Descontos</source>
-        <translation type="unfinished"></translation>
+        <translation>Discounts</translation>
     </message>
     <message>
         <source>Líquido</source>
-        <translation type="unfinished"></translation>
+        <translation>Net</translation>
     </message>
 </context>
 <context>
@@ -2746,143 +2746,143 @@
     <name>korva::TF_Notify</name>
     <message>
         <source>Não foi possível abrir o arquivo &quot;%1&quot;: o caminho não é absoluto.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not open file &quot;%1&quot;: the path is not absolute.</translation>
     </message>
     <message>
         <source>Não foi possível abrir o arquivo &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not open file &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Erro ao gerar Anexo Notificação. Erro: </source>
-        <translation type="unfinished"></translation>
+        <translation>Error generating the notification attachment. Error: </translation>
     </message>
     <message>
         <source>Erro ao gerar Notificação. Erro: </source>
-        <translation type="unfinished"></translation>
+        <translation>Error generating the notification. Error: </translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Code</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Razão Social</source>
-        <translation type="unfinished">Company Name</translation>
+        <translation>Company Name</translation>
     </message>
     <message>
         <source>e-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>e-mail</translation>
     </message>
     <message>
         <source>Notificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Notification</translation>
     </message>
     <message>
         <source>&amp;Enviar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Send</translation>
     </message>
     <message>
         <source>Enviar Notificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Send Notification</translation>
     </message>
     <message>
         <source>Remetente</source>
-        <translation type="unfinished"></translation>
+        <translation>Sender</translation>
     </message>
     <message>
         <source>Assunto</source>
-        <translation type="unfinished"></translation>
+        <translation>Subject</translation>
     </message>
     <message>
         <source>Selecionar o Assunto</source>
-        <translation type="unfinished"></translation>
+        <translation>Select the Subject</translation>
     </message>
     <message>
         <source>Mensagem</source>
-        <translation type="unfinished">Message</translation>
+        <translation>Message</translation>
     </message>
     <message>
         <source>Destinatários</source>
-        <translation type="unfinished"></translation>
+        <translation>Recipients</translation>
     </message>
     <message>
         <source>Adicionar e-mail ao destinatário</source>
-        <translation type="unfinished"></translation>
+        <translation>Add e-mail to the recipient</translation>
     </message>
     <message>
         <source>Selecionar Todos</source>
-        <translation type="unfinished">Select All</translation>
+        <translation>Select All</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
-        <translation type="unfinished">Deselect All</translation>
+        <translation>Deselect All</translation>
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation type="unfinished">Invert Selection</translation>
+        <translation>Invert Selection</translation>
     </message>
     <message>
         <source>Anexo</source>
-        <translation type="unfinished">Attachment</translation>
+        <translation>Attachment</translation>
     </message>
     <message>
         <source>Anexar Arquivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Attach File</translation>
     </message>
     <message>
         <source>Remover Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove Attachment</translation>
     </message>
     <message>
         <source>Arquivo</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>Tamanho</source>
-        <translation type="unfinished"></translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>ATENÇÃO: O Arquivo &quot; %1&quot; já foi anexado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: The file &quot; %1&quot; has already been attached. Please check.</translation>
     </message>
     <message>
         <source>Arquivo não encontrado: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>File not found: %1</translation>
     </message>
     <message>
         <source>É Necessário Informar uma Mensagem para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>A message must be entered for the entity: </translation>
     </message>
     <message>
         <source>É Necessário Informar o Remetente para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>The sender must be entered for the entity: </translation>
     </message>
     <message>
         <source>É Necessário Informar o Assunto para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>The subject must be entered for the entity: </translation>
     </message>
     <message>
         <source>É Necessário informar o Email para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>The e-mail must be entered for the entity: </translation>
     </message>
     <message>
         <source>Email Inválido para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid e-mail for the entity: </translation>
     </message>
     <message>
         <source>Deseja Enviar as Notificações?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to send the notifications?</translation>
     </message>
     <message>
         <source>ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION! No recipient(s) selected. Please check.</translation>
     </message>
     <message>
         <source>Notificações Geradas com Sucesso!</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifications generated successfully!</translation>
     </message>
     <message>
         <source>Erro: </source>
-        <translation type="unfinished"></translation>
+        <translation>Error: </translation>
     </message>
 </context>
 <context>
@@ -3254,87 +3254,87 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <name>korva::TOrderDocument</name>
     <message>
         <source>SEQ.</source>
-        <translation type="unfinished"></translation>
+        <translation>SEQ.</translation>
     </message>
     <message>
         <source>QTDE</source>
-        <translation type="unfinished"></translation>
+        <translation>QTY</translation>
     </message>
     <message>
         <source>UND</source>
-        <translation type="unfinished"></translation>
+        <translation>UOM</translation>
     </message>
     <message>
         <source>COD. INTERNO</source>
-        <translation type="unfinished"></translation>
+        <translation>INT. CODE</translation>
     </message>
     <message>
         <source>PRODUTO</source>
-        <translation type="unfinished"></translation>
+        <translation>PRODUCT</translation>
     </message>
     <message>
         <source>MARCA</source>
-        <translation type="unfinished"></translation>
+        <translation>BRAND</translation>
     </message>
     <message>
         <source>VALOR UNITÁRIO</source>
-        <translation type="unfinished"></translation>
+        <translation>UNIT PRICE</translation>
     </message>
     <message>
         <source>IPI</source>
-        <translation type="unfinished">IPI</translation>
+        <translation>IPI</translation>
     </message>
     <message>
         <source>ICMS</source>
-        <translation type="unfinished">ICMS</translation>
+        <translation>ICMS</translation>
     </message>
     <message>
         <source>ST</source>
-        <translation type="unfinished">ST</translation>
+        <translation>ST</translation>
     </message>
     <message>
         <source>TOTAL</source>
-        <translation type="unfinished"></translation>
+        <translation>TOTAL</translation>
     </message>
     <message>
         <source>Sub Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Subtotal:</translation>
     </message>
     <message>
         <source>Frete:</source>
-        <translation type="unfinished"></translation>
+        <translation>Freight:</translation>
     </message>
     <message>
         <source>IPI:</source>
-        <translation type="unfinished"></translation>
+        <translation>IPI:</translation>
     </message>
     <message>
         <source>ICMS:</source>
-        <translation type="unfinished"></translation>
+        <translation>ICMS:</translation>
     </message>
     <message>
         <source>ST:</source>
-        <translation type="unfinished"></translation>
+        <translation>ST:</translation>
     </message>
     <message>
         <source>Descontos:</source>
-        <translation type="unfinished"></translation>
+        <translation>Discounts:</translation>
     </message>
     <message>
         <source>Acréscimos:</source>
-        <translation type="unfinished"></translation>
+        <translation>Surcharges:</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Gerente</source>
-        <translation type="unfinished"></translation>
+        <translation>Manager</translation>
     </message>
     <message>
         <source>Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>Approval</translation>
     </message>
 </context>
 <context>
@@ -3352,230 +3352,230 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <name>korva::purchasing</name>
     <message>
         <source>Valor unitário das últimas compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Unit price of the latest purchases</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Value</translation>
     </message>
     <message>
         <source>Observações e Histórico do Processo </source>
-        <translation type="unfinished"></translation>
+        <translation>Remarks and History of Process </translation>
     </message>
     <message>
         <source>Pag.: </source>
-        <translation type="unfinished"></translation>
+        <translation>Page: </translation>
     </message>
     <message>
         <source>Fornecedor:</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier:</translation>
     </message>
     <message>
         <source>Histórico Alterações Materiais</source>
-        <translation type="unfinished"></translation>
+        <translation>Material Change History</translation>
     </message>
     <message>
         <source>Observações Proposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Proposal Remarks</translation>
     </message>
     <message>
         <source>Observações Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier Remarks</translation>
     </message>
     <message>
         <source>Total USD:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total USD:</translation>
     </message>
     <message>
         <source>Total GS:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total GS:</translation>
     </message>
     <message>
         <source>Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total:</translation>
     </message>
 </context>
 <context>
     <name>korva::purchasing::ProposalReport</name>
     <message>
         <source>ITEM</source>
-        <translation type="unfinished"></translation>
+        <translation>ITEM</translation>
     </message>
     <message>
         <source>PRODUTO</source>
-        <translation type="unfinished"></translation>
+        <translation>PRODUCT</translation>
     </message>
     <message>
         <source>QTDE</source>
-        <translation type="unfinished"></translation>
+        <translation>QTY</translation>
     </message>
     <message>
         <source>UND</source>
-        <translation type="unfinished"></translation>
+        <translation>UOM</translation>
     </message>
     <message>
         <source>IMPOSTO</source>
-        <translation type="unfinished"></translation>
+        <translation>TAX</translation>
     </message>
     <message>
         <source>MARCA</source>
-        <translation type="unfinished"></translation>
+        <translation>BRAND</translation>
     </message>
     <message>
         <source>VALOR UNIT.</source>
-        <translation type="unfinished"></translation>
+        <translation>UNIT PRICE</translation>
     </message>
     <message>
         <source>VALOR TOTAL</source>
-        <translation type="unfinished"></translation>
+        <translation>TOTAL AMOUNT</translation>
     </message>
     <message>
         <source>PRAZO ENTR.</source>
-        <translation type="unfinished"></translation>
+        <translation>DELIV. TIME</translation>
     </message>
     <message>
         <source>CÓD. INTERNO</source>
-        <translation type="unfinished"></translation>
+        <translation>INTERNAL CODE</translation>
     </message>
     <message>
         <source>Endereço:</source>
-        <translation type="unfinished"></translation>
+        <translation>Address:</translation>
     </message>
     <message>
         <source>Município:</source>
-        <translation type="unfinished"></translation>
+        <translation>Municipality:</translation>
     </message>
     <message>
         <source>Fone/Fax:</source>
-        <translation type="unfinished"></translation>
+        <translation>Phone/Fax:</translation>
     </message>
     <message>
         <source>CNPJ / I.E:</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ / I.E:</translation>
     </message>
     <message>
         <source>Processo Compra:</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Process:</translation>
     </message>
     <message>
         <source>Solicitamos proposta para fornecimento de materiais abaixo relacionados.</source>
-        <translation type="unfinished"></translation>
+        <translation>We request a proposal for the supply of the materials listed below.</translation>
     </message>
     <message>
         <source>Obs: Devolver sua proposta neste mesmo impresso.</source>
-        <translation type="unfinished"></translation>
+        <translation>Note: Return your proposal on this same form.</translation>
     </message>
     <message>
         <source>Fornecedor:</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier:</translation>
     </message>
     <message>
         <source>Cidade:</source>
-        <translation type="unfinished"></translation>
+        <translation>City:</translation>
     </message>
     <message>
         <source>CNPJ:</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ:</translation>
     </message>
     <message>
         <source>Inscr. Estadual:</source>
-        <translation type="unfinished"></translation>
+        <translation>State Reg.:</translation>
     </message>
     <message>
         <source>Vendedor(a):</source>
-        <translation type="unfinished"></translation>
+        <translation>Salesperson:</translation>
     </message>
     <message>
         <source>Fone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Phone:</translation>
     </message>
     <message>
         <source>Fax:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax:</translation>
     </message>
     <message>
         <source>e-mail:</source>
-        <translation type="unfinished"></translation>
+        <translation>e-mail:</translation>
     </message>
     <message>
         <source>Data Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Delivery Date:</translation>
     </message>
     <message>
         <source>Observação:</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarks:</translation>
     </message>
     <message>
         <source>Local de Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Delivery Location:</translation>
     </message>
     <message>
         <source>OBS:</source>
-        <translation type="unfinished"></translation>
+        <translation>REMARKS:</translation>
     </message>
     <message>
         <source>Condições de Fornecimentos:</source>
-        <translation type="unfinished"></translation>
+        <translation>Supply Conditions:</translation>
     </message>
     <message>
         <source>Pagamento:</source>
-        <translation type="unfinished"></translation>
+        <translation>Payment:</translation>
     </message>
     <message>
         <source>Frete por Conta:      (  ) Emitente    (  ) Destinatário    (  ) A Retirar</source>
-        <translation type="unfinished"></translation>
+        <translation>Freight Paid By:      (  ) Sender    (  ) Recipient    (  ) Pickup</translation>
     </message>
     <message>
         <source>Entrega Local:</source>
-        <translation type="unfinished"></translation>
+        <translation>Delivery Location:</translation>
     </message>
     <message>
         <source>Frete:</source>
-        <translation type="unfinished"></translation>
+        <translation>Freight:</translation>
     </message>
     <message>
         <source>Valor Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total Amount:</translation>
     </message>
     <message>
         <source>Prazo Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Delivery Time:</translation>
     </message>
     <message>
         <source>Korva - Compra de Suprimentos</source>
-        <translation type="unfinished">Korva - Purchase of Supplies</translation>
+        <translation>Korva - Purchase of Supplies</translation>
     </message>
     <message>
         <source>Não foi possível criar a planilha %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not create spreadsheet %1.</translation>
     </message>
     <message>
         <source>Erro ao gravar a planilha %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Error saving spreadsheet %1: %2</translation>
     </message>
     <message>
         <source>OBSERVAÇÃO</source>
-        <translation type="unfinished"></translation>
+        <translation>REMARKS</translation>
     </message>
     <message>
         <source>Frete por Conta:</source>
-        <translation type="unfinished"></translation>
+        <translation>Freight Paid By:</translation>
     </message>
     <message>
         <source>Emitente</source>
-        <translation type="unfinished">Sender</translation>
+        <translation>Sender</translation>
     </message>
     <message>
         <source>Destinatário</source>
-        <translation type="unfinished">Recipient</translation>
+        <translation>Recipient</translation>
     </message>
     <message>
         <source>A Retirar</source>
-        <translation type="unfinished">Pickup</translation>
+        <translation>Pickup</translation>
     </message>
 </context>
 <context>

@@ -103,15 +103,15 @@
     <name>ProposalReport</name>
     <message>
         <source>Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Propuesta de compra</translation>
     </message>
     <message>
         <source>Emissão: </source>
-        <translation type="unfinished">Emisión: </translation>
+        <translation>Emisión: </translation>
     </message>
     <message>
         <source>Página: </source>
-        <translation type="unfinished">Página: </translation>
+        <translation>Página: </translation>
     </message>
 </context>
 <context>
@@ -439,35 +439,35 @@
     <name>TF_CotacaoCompraDetalheCredito</name>
     <message>
         <source>Detalhes Créditos</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalles de créditos</translation>
     </message>
     <message>
         <source>&amp;Detalhes</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Detalles</translation>
     </message>
     <message>
         <source>Exibir detalhes do titulo</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar los detalles del título</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Documento</source>
-        <translation type="unfinished">Documento</translation>
+        <translation>Documento</translation>
     </message>
     <message>
         <source>Moeda</source>
-        <translation type="unfinished">Moneda</translation>
+        <translation>Moneda</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor</translation>
     </message>
     <message>
         <source>Pendente</source>
-        <translation type="unfinished">Pendiente</translation>
+        <translation>Pendiente</translation>
     </message>
 </context>
 <context>
@@ -1197,111 +1197,111 @@
     <name>TF_CotacaoCompraEnviarOrdemCompra</name>
     <message>
         <source>ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem Compra, aba Compras nos Parâmetros Materiais. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! No se indicó el Texto Automático del grupo Orden de Compra, pestaña Compras, en los Parámetros de Materiales. Por favor, verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Não foi encontrado o cadastro de Processo de Notificação. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! No se encontró el registro de Proceso de Notificación. Por favor, verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO: Não existe dados para o Envio do email. Por favor verifique os parâmetros no Cadastro de Empresa.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: No hay datos para el envío del e-mail. Por favor, verifique los parámetros en el Registro de Empresa.</translation>
     </message>
     <message>
         <source>ATENÇÃO! O Remetente não foi informado no cadastro de Processo notificação. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! No se indicó el Remitente en el registro de Proceso de Notificación. Por favor, verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Não foi informado o Auto Texto do grupo Ordem Compra nos Parâmetros Materiais. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! No se indicó el Texto Automático del grupo Orden de Compra en los Parámetros de Materiales. Por favor, verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO! O fornecedor %1 não possui e-mail de Compras cadastrado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! El proveedor %1 no tiene un e-mail de Compras registrado. Por favor, verifique.</translation>
     </message>
     <message>
         <source>Arquivo: </source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo: </translation>
     </message>
     <message>
         <source> Processo: </source>
-        <translation type="unfinished"></translation>
+        <translation> Proceso: </translation>
     </message>
     <message>
         <source> Solicitação: </source>
-        <translation type="unfinished"></translation>
+        <translation> Solicitud: </translation>
     </message>
     <message>
         <source>ATENÇÃO: Cada arquivo anexado deverá ter no máximo %1 Mb.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: Cada archivo adjunto deberá tener como máximo %1 Mb.</translation>
     </message>
     <message>
         <source>Os Arquivos abaixo não serão anexados.</source>
-        <translation type="unfinished"></translation>
+        <translation>Los archivos siguientes no se adjuntarán.</translation>
     </message>
     <message>
         <source>ATENÇÃO: Erro ao gerar a notificação de email. Por favor tente novamente.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: Error al generar la notificación por e-mail. Por favor, inténtelo de nuevo.</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Código</translation>
+        <translation>Código</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Proveedor</translation>
+        <translation>Proveedor</translation>
     </message>
     <message>
         <source>Formato Envio</source>
-        <translation type="unfinished">Formato de envío</translation>
+        <translation>Formato de envío</translation>
     </message>
     <message>
         <source>Enviar</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar</translation>
     </message>
     <message>
         <source>Enviar Orden(s) de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar Orden(es) de Compra</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
-        <translation type="unfinished">Cerrar la pantalla</translation>
+        <translation>Cerrar la pantalla</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished">&amp;Salir</translation>
+        <translation>&amp;Salir</translation>
     </message>
     <message>
         <source>&amp;Enviar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enviar</translation>
     </message>
     <message>
         <source>Enviar a(s) orden(s) de compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar la(s) orden(es) de compra</translation>
     </message>
     <message>
         <source>Se&amp;lecionar Todos</source>
-        <translation type="unfinished"></translation>
+        <translation>Se&amp;leccionar todos</translation>
     </message>
     <message>
         <source>Selecionar todos os fornecedores</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccionar todos los proveedores</translation>
     </message>
     <message>
         <source>Remetente</source>
-        <translation type="unfinished"></translation>
+        <translation>Remitente</translation>
     </message>
     <message>
         <source>É necessário informar o(s) fornecedor(es) que deseja enviar a ordem de compra !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es necesario indicar a qué proveedor(es) desea enviar la orden de compra !</translation>
     </message>
     <message>
         <source>Deseja enviar o E-Mail para todos os fornecedores selecionados ?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea enviar el E-Mail a todos los proveedores seleccionados ?</translation>
     </message>
     <message>
         <source>Não foi possível gravar o arquivo %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo guardar el archivo %1.</translation>
     </message>
 </context>
 <context>
@@ -1335,102 +1335,102 @@
     <name>TF_CotacaoCompraObservacao</name>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Proveedor</translation>
+        <translation>Proveedor</translation>
     </message>
     <message>
         <source>Observações e Histórico</source>
-        <translation type="unfinished"></translation>
+        <translation>Observaciones e historial</translation>
     </message>
     <message>
         <source>Observações &amp;Proposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Observaciones de la &amp;propuesta</translation>
     </message>
     <message>
         <source>Observações &amp;Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Observaciones del pro&amp;veedor</translation>
     </message>
     <message>
         <source>&amp;Histórico Alterações Materiais</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Historial de cambios de materiales</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
-        <translation type="unfinished">&amp;Imprimir</translation>
+        <translation>&amp;Imprimir</translation>
     </message>
     <message>
         <source>Imprime relatório de conferência</source>
-        <translation type="unfinished">Imprime el informe de verificación</translation>
+        <translation>Imprime el informe de verificación</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Usuário</source>
-        <translation type="unfinished">Usuario</translation>
+        <translation>Usuario</translation>
     </message>
     <message>
         <source>Campo</source>
-        <translation type="unfinished">Campo</translation>
+        <translation>Campo</translation>
     </message>
     <message>
         <source>Valor Anterior</source>
-        <translation type="unfinished">Valor Anterior</translation>
+        <translation>Valor Anterior</translation>
     </message>
     <message>
         <source>Valor Novo</source>
-        <translation type="unfinished">Valor Nuevo</translation>
+        <translation>Valor Nuevo</translation>
     </message>
     <message>
         <source>Observações</source>
-        <translation type="unfinished">Observaciones</translation>
+        <translation>Observaciones</translation>
     </message>
 </context>
 <context>
     <name>TF_CotacaoCompraUltimasCompras</name>
     <message>
         <source>Detalhes</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalles</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Descripción</translation>
+        <translation>Descripción</translation>
     </message>
     <message>
         <source>Qtde Solicitada</source>
-        <translation type="unfinished"></translation>
+        <translation>Cant. solicitada</translation>
     </message>
     <message>
         <source>Últimas Compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Últimas compras</translation>
     </message>
     <message>
         <source>Estoque</source>
-        <translation type="unfinished">Stock</translation>
+        <translation>Stock</translation>
     </message>
     <message>
         <source>Quantidades Ajustadas</source>
-        <translation type="unfinished"></translation>
+        <translation>Cantidades ajustadas</translation>
     </message>
     <message>
         <source>Alterar</source>
-        <translation type="unfinished"></translation>
+        <translation>Modificar</translation>
     </message>
     <message>
         <source>Alterar Remessa</source>
-        <translation type="unfinished"></translation>
+        <translation>Modificar envío</translation>
     </message>
     <message>
         <source>Nenhuma compra registrada para o material.</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay compras registradas para el material.</translation>
     </message>
 </context>
 <context>
@@ -1455,199 +1455,199 @@
     <name>TOrderDocument</name>
     <message>
         <source>Ordem de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Orden de Compra</translation>
     </message>
     <message>
         <source>Ordem de Compra Nº %1 - %2 (continuação)</source>
-        <translation type="unfinished"></translation>
+        <translation>Orden de Compra Nº %1 - %2 (continuación)</translation>
     </message>
     <message>
         <source>ORDEM DE COMPRA</source>
-        <translation type="unfinished"></translation>
+        <translation>ORDEN DE COMPRA</translation>
     </message>
     <message>
         <source>Emissão:</source>
-        <translation type="unfinished"></translation>
+        <translation>Emisión:</translation>
     </message>
     <message>
         <source>Processo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Proceso:</translation>
     </message>
     <message>
         <source>Faturar para:</source>
-        <translation type="unfinished"></translation>
+        <translation>Facturar a:</translation>
     </message>
     <message>
         <source>Ordem de Compra Nº</source>
-        <translation type="unfinished"></translation>
+        <translation>Orden de Compra Nº</translation>
     </message>
     <message>
         <source>CEP: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>C.P.: %1</translation>
     </message>
     <message>
         <source>Fone: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tel.: %1</translation>
     </message>
     <message>
         <source>Fax: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax: %1</translation>
     </message>
     <message>
         <source>E-mail: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail: %1</translation>
     </message>
     <message>
         <source>CNPJ: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ: %1</translation>
     </message>
     <message>
         <source>I.E.: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>I.E.: %1</translation>
     </message>
     <message>
         <source>Fornecedor:</source>
-        <translation type="unfinished"></translation>
+        <translation>Proveedor:</translation>
     </message>
     <message>
         <source>Endereço:</source>
-        <translation type="unfinished"></translation>
+        <translation>Dirección:</translation>
     </message>
     <message>
         <source>Bairro:</source>
-        <translation type="unfinished"></translation>
+        <translation>Barrio:</translation>
     </message>
     <message>
         <source>Cidade:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ciudad:</translation>
     </message>
     <message>
         <source>CEP:</source>
-        <translation type="unfinished"></translation>
+        <translation>C.P.:</translation>
     </message>
     <message>
         <source>CPF:</source>
-        <translation type="unfinished"></translation>
+        <translation>CPF:</translation>
     </message>
     <message>
         <source>CNPJ:</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ:</translation>
     </message>
     <message>
         <source>Inscr. Estadual:</source>
-        <translation type="unfinished"></translation>
+        <translation>Inscr. Estatal:</translation>
     </message>
     <message>
         <source>Fone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tel.:</translation>
     </message>
     <message>
         <source>Fax:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax:</translation>
     </message>
     <message>
         <source>E-mail:</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail:</translation>
     </message>
     <message>
         <source>Vendedor(a):</source>
-        <translation type="unfinished"></translation>
+        <translation>Vendedor(a):</translation>
     </message>
     <message>
         <source>Frete:</source>
-        <translation type="unfinished"></translation>
+        <translation>Flete:</translation>
     </message>
     <message>
         <source>Prazo de Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Plazo de entrega:</translation>
     </message>
     <message>
         <source>Moeda:</source>
-        <translation type="unfinished"></translation>
+        <translation>Moneda:</translation>
     </message>
     <message>
         <source>Condição de Pagamento:</source>
-        <translation type="unfinished"></translation>
+        <translation>Condición de Pago:</translation>
     </message>
     <message>
         <source>Local de Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lugar de entrega:</translation>
     </message>
     <message>
         <source>Observação:</source>
-        <translation type="unfinished"></translation>
+        <translation>Observación:</translation>
     </message>
     <message>
         <source>Empenho:</source>
-        <translation type="unfinished"></translation>
+        <translation>Compromiso:</translation>
     </message>
     <message>
         <source>Conta Contábil:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuenta Contable:</translation>
     </message>
     <message>
         <source>Solicitação:</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitud:</translation>
     </message>
     <message>
         <source>Qtde:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cant.:</translation>
     </message>
     <message>
         <source>Solicitante:</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitante:</translation>
     </message>
     <message>
         <source>Objeto Custo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Obj. de coste:</translation>
     </message>
     <message>
         <source>Aprovado Eletronicamente por:</source>
-        <translation type="unfinished"></translation>
+        <translation>Aprobado electrónicamente por:</translation>
     </message>
     <message>
         <source>Data Vencimento</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha de venc.</translation>
     </message>
     <message>
         <source>Dias Vencimento</source>
-        <translation type="unfinished"></translation>
+        <translation>Días de venc.</translation>
     </message>
     <message>
         <source>Parcelas</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuotas</translation>
     </message>
     <message>
         <source>Parcela</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuota</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor</translation>
     </message>
     <message>
         <source>LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO</source>
-        <translation type="unfinished"></translation>
+        <translation>LEA CON ATENCIÓN LAS CONDICIONES GENERALES DE SUMINISTRO</translation>
     </message>
     <message>
         <source>Ordem de Compra Aprovada Eletronicamente por: </source>
-        <translation type="unfinished"></translation>
+        <translation>Orden de Compra aprobada electrónicamente por: </translation>
     </message>
     <message>
         <source>Comprador(a):</source>
-        <translation type="unfinished"></translation>
+        <translation>Comprador(a):</translation>
     </message>
     <message>
         <source>Korva - Compra de Suprimentos</source>
-        <translation type="unfinished">Korva - Compra de Suministros</translation>
+        <translation>Korva - Compra de Suministros</translation>
     </message>
     <message>
         <source>Emissão: </source>
-        <translation type="unfinished">Emisión: </translation>
+        <translation>Emisión: </translation>
     </message>
     <message>
         <source>Página: </source>
-        <translation type="unfinished">Página: </translation>
+        <translation>Página: </translation>
     </message>
 </context>
 <context>
@@ -1721,106 +1721,106 @@
     <name>korva::TF_CondicaoPagamentoCompra</name>
     <message>
         <source>Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
-        <translation type="unfinished">¡Atención! Este proveedor está desactivado en el sistema. ¡Verifique el Registro de Entidades! </translation>
+        <translation>¡Atención! Este proveedor está desactivado en el sistema. ¡Verifique el Registro de Entidades! </translation>
     </message>
     <message>
         <source>Condições Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Condiciones de Pago</translation>
     </message>
     <message>
         <source>Grupo</source>
-        <translation type="unfinished">Grupo</translation>
+        <translation>Grupo</translation>
     </message>
     <message>
         <source>Globais</source>
-        <translation type="unfinished"></translation>
+        <translation>Globales</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Código</translation>
+        <translation>Código</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Descripción</translation>
+        <translation>Descripción</translation>
     </message>
     <message>
         <source>Desconto(%)</source>
-        <translation type="unfinished"></translation>
+        <translation>Descuento(%)</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_CondicaoPagamentoCompraDetalhe</name>
     <message>
         <source>Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! </source>
-        <translation type="unfinished">¡Atención! Este proveedor está desactivado en el sistema. ¡Verifique el Registro de Entidades! </translation>
+        <translation>¡Atención! Este proveedor está desactivado en el sistema. ¡Verifique el Registro de Entidades! </translation>
     </message>
     <message>
         <source>Fornecedor inexistente ou inativo!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Proveedor inexistente o inactivo!</translation>
     </message>
     <message>
         <source>Atenção! Forma de Pagamento não cadatrada!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Atención! ¡Forma de pago no registrada!</translation>
     </message>
     <message>
         <source>Atenção! Não é permitido selecionar Gerar Adiantamento em Condição de Pagamento diferente de à vista</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Atención! No se permite seleccionar Generar anticipo en una Condición de Pago distinta de al contado</translation>
     </message>
     <message>
         <source>Deseja excluir registro?</source>
-        <translation type="unfinished">¿Desea eliminar el registro?</translation>
+        <translation>¿Desea eliminar el registro?</translation>
     </message>
     <message>
         <source>Soma do percentual das parcelas não atingiu 100%</source>
-        <translation type="unfinished"></translation>
+        <translation>La suma del porcentaje de las cuotas no alcanzó el 100%</translation>
     </message>
     <message>
         <source>Detalhes Condição Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalles de la Condición de Pago</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Código</translation>
+        <translation>Código</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Descripción</translation>
+        <translation>Descripción</translation>
     </message>
     <message>
         <source>Desconto</source>
-        <translation type="unfinished">Descuento</translation>
+        <translation>Descuento</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Proveedor</translation>
+        <translation>Proveedor</translation>
     </message>
     <message>
         <source>Parcelas</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuotas</translation>
     </message>
     <message>
         <source>Inclui Itens Pedido</source>
-        <translation type="unfinished"></translation>
+        <translation>Incluir artículos del pedido</translation>
     </message>
     <message>
         <source>Exclui Itens Pedido</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminar artículos del pedido</translation>
     </message>
     <message>
         <source>Forma Pagamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Forma de pago</translation>
     </message>
     <message>
         <source>Percentual</source>
-        <translation type="unfinished"></translation>
+        <translation>Porcentaje</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Gerar Adiantamento</source>
-        <translation type="unfinished"></translation>
+        <translation>Generar anticipo</translation>
     </message>
 </context>
 <context>
@@ -2070,43 +2070,43 @@
     </message>
     <message>
         <source>Impresso</source>
-        <translation type="unfinished"></translation>
+        <translation>Impreso</translation>
     </message>
     <message>
         <source>E-Mail</source>
-        <translation type="unfinished">E-Mail</translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Web</source>
-        <translation type="unfinished">Web</translation>
+        <translation>Web</translation>
     </message>
     <message>
         <source>Imprimir Proposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir propuesta</translation>
     </message>
     <message>
         <source>Imprimir a Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir la propuesta de compra</translation>
     </message>
     <message>
         <source>Enviar Proposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar propuesta</translation>
     </message>
     <message>
         <source>Enviar por E-mail a Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar por e-mail la propuesta de compra</translation>
     </message>
     <message>
         <source>Enviar Convite</source>
-        <translation type="unfinished">Enviar invitación</translation>
+        <translation>Enviar invitación</translation>
     </message>
     <message>
         <source>Enviar Convite por E-mail da Proposta Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar por e-mail la invitación de la propuesta de compra</translation>
     </message>
     <message>
         <source>ATENÇÃO: Não existe(m) Fornecedor(es) Selecionado(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: No hay proveedor(es) seleccionado(s).</translation>
     </message>
 </context>
 <context>
@@ -2160,101 +2160,101 @@
     <name>korva::TF_CotacaoCompraEnviarOrdemCompra</name>
     <message>
         <source>Impresso</source>
-        <translation type="unfinished"></translation>
+        <translation>Impreso</translation>
     </message>
     <message>
         <source>E-Mail</source>
-        <translation type="unfinished">E-Mail</translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>Web</source>
-        <translation type="unfinished">Web</translation>
+        <translation>Web</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_CotacaoCompraObservacao</name>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Usuário</source>
-        <translation type="unfinished">Usuario</translation>
+        <translation>Usuario</translation>
     </message>
     <message>
         <source>Campo</source>
-        <translation type="unfinished">Campo</translation>
+        <translation>Campo</translation>
     </message>
     <message>
         <source>Valor Anterior</source>
-        <translation type="unfinished">Valor Anterior</translation>
+        <translation>Valor Anterior</translation>
     </message>
     <message>
         <source>Valor Novo</source>
-        <translation type="unfinished">Valor Nuevo</translation>
+        <translation>Valor Nuevo</translation>
     </message>
     <message>
         <source>Observações</source>
-        <translation type="unfinished">Observaciones</translation>
+        <translation>Observaciones</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_CotacaoCompraUltimasCompras</name>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Empresa</translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Nota Entrada</source>
-        <translation type="unfinished"></translation>
+        <translation>Nota de entrada</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished">Cantidad</translation>
+        <translation>Cantidad</translation>
     </message>
     <message>
         <source>Und</source>
-        <translation type="unfinished">Ud.</translation>
+        <translation>Ud.</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Proveedor</translation>
+        <translation>Proveedor</translation>
     </message>
     <message>
         <source>Código Empresa</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de empresa</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Código</translation>
+        <translation>Código</translation>
     </message>
     <message>
         <source>Almoxarifado</source>
-        <translation type="unfinished"></translation>
+        <translation>Almacén</translation>
     </message>
     <message>
         <source>Participante</source>
-        <translation type="unfinished"></translation>
+        <translation>Participante</translation>
     </message>
     <message>
         <source>Qtde Ajustada</source>
-        <translation type="unfinished"></translation>
+        <translation>Cant. ajustada</translation>
     </message>
     <message>
         <source>Justiticativa</source>
-        <translation type="unfinished"></translation>
+        <translation>Justificación</translation>
     </message>
 </context>
 <context>
@@ -2629,106 +2629,106 @@
     <name>korva::TF_IdentificacaoCreditoPagar</name>
     <message>
         <source>Identificação Crédito Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Identificación de crédito del proveedor</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_IdentificacaoCreditoPagarDetalhe</name>
     <message>
         <source>ATENÇÃO: O Total líquido dos títulos, ultrapassa o valor do crédito !</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: ¡El total neto de los títulos supera el valor del crédito !</translation>
     </message>
     <message>
         <source>Detalhes Crédito Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalles del crédito del proveedor</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Documento</source>
-        <translation type="unfinished">Documento</translation>
+        <translation>Documento</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Proveedor</translation>
+        <translation>Proveedor</translation>
     </message>
     <message>
         <source>Tipo Baixa</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de liquidación</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor</translation>
     </message>
     <message>
         <source>Valor Pendente</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor pendiente</translation>
     </message>
     <message>
         <source>Títulos</source>
-        <translation type="unfinished"></translation>
+        <translation>Títulos</translation>
     </message>
     <message>
         <source>&amp;Critério</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Criterio</translation>
     </message>
     <message>
         <source>Chave</source>
-        <translation type="unfinished">Clave</translation>
+        <translation>Clave</translation>
     </message>
     <message>
         <source>Número Título</source>
-        <translation type="unfinished"></translation>
+        <translation>Número de título</translation>
     </message>
     <message>
         <source>Código Barras</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de barras</translation>
     </message>
     <message>
         <source>&amp;Baixar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Liquidar</translation>
     </message>
     <message>
         <source>Baixar(&amp;Detalhes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Liquidar(&amp;detalles)</translation>
     </message>
     <message>
         <source>Modifica</source>
-        <translation type="unfinished"></translation>
+        <translation>Modificar</translation>
     </message>
     <message>
         <source>Exclui</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminar</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished">Total</translation>
+        <translation>Total</translation>
     </message>
     <message>
         <source>Título</source>
-        <translation type="unfinished"></translation>
+        <translation>Título</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation type="unfinished">Tipo</translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Bruto</source>
-        <translation type="unfinished"></translation>
+        <translation>Bruto</translation>
     </message>
     <message>
         <source>Acréscimos</source>
-        <translation type="unfinished"></translation>
+        <translation>Recargos</translation>
     </message>
     <message>
         <source>Descontos</source>
-        <translation type="unfinished"></translation>
+        <translation>Descuentos</translation>
     </message>
     <message>
         <source>Líquido</source>
-        <translation type="unfinished"></translation>
+        <translation>Neto</translation>
     </message>
 </context>
 <context>
@@ -2746,143 +2746,143 @@
     <name>korva::TF_Notify</name>
     <message>
         <source>Não foi possível abrir o arquivo &quot;%1&quot;: o caminho não é absoluto.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo abrir el archivo &quot;%1&quot;: la ruta no es absoluta.</translation>
     </message>
     <message>
         <source>Não foi possível abrir o arquivo &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo abrir el archivo &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Erro ao gerar Anexo Notificação. Erro: </source>
-        <translation type="unfinished"></translation>
+        <translation>Error al generar el adjunto de la notificación. Error: </translation>
     </message>
     <message>
         <source>Erro ao gerar Notificação. Erro: </source>
-        <translation type="unfinished"></translation>
+        <translation>Error al generar la notificación. Error: </translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Código</translation>
+        <translation>Código</translation>
     </message>
     <message>
         <source>Razão Social</source>
-        <translation type="unfinished">Razón social</translation>
+        <translation>Razón social</translation>
     </message>
     <message>
         <source>e-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>e-mail</translation>
     </message>
     <message>
         <source>Notificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Notificación</translation>
     </message>
     <message>
         <source>&amp;Enviar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enviar</translation>
     </message>
     <message>
         <source>Enviar Notificação</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar notificación</translation>
     </message>
     <message>
         <source>Remetente</source>
-        <translation type="unfinished"></translation>
+        <translation>Remitente</translation>
     </message>
     <message>
         <source>Assunto</source>
-        <translation type="unfinished"></translation>
+        <translation>Asunto</translation>
     </message>
     <message>
         <source>Selecionar o Assunto</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccionar el asunto</translation>
     </message>
     <message>
         <source>Mensagem</source>
-        <translation type="unfinished">Mensaje</translation>
+        <translation>Mensaje</translation>
     </message>
     <message>
         <source>Destinatários</source>
-        <translation type="unfinished"></translation>
+        <translation>Destinatarios</translation>
     </message>
     <message>
         <source>Adicionar e-mail ao destinatário</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir e-mail al destinatario</translation>
     </message>
     <message>
         <source>Selecionar Todos</source>
-        <translation type="unfinished">Seleccionar todos</translation>
+        <translation>Seleccionar todos</translation>
     </message>
     <message>
         <source>Desmarcar Todos</source>
-        <translation type="unfinished">Desmarcar todos</translation>
+        <translation>Desmarcar todos</translation>
     </message>
     <message>
         <source>Inverter Seleção</source>
-        <translation type="unfinished">Invertir selección</translation>
+        <translation>Invertir selección</translation>
     </message>
     <message>
         <source>Anexo</source>
-        <translation type="unfinished">Adjunto</translation>
+        <translation>Adjunto</translation>
     </message>
     <message>
         <source>Anexar Arquivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjuntar archivo</translation>
     </message>
     <message>
         <source>Remover Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitar adjunto</translation>
     </message>
     <message>
         <source>Arquivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo</translation>
     </message>
     <message>
         <source>Tamanho</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamaño</translation>
     </message>
     <message>
         <source>ATENÇÃO: O Arquivo &quot; %1&quot; já foi anexado. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: El archivo &quot; %1&quot; ya fue adjuntado. Por favor, verifique.</translation>
     </message>
     <message>
         <source>Arquivo não encontrado: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo no encontrado: %1</translation>
     </message>
     <message>
         <source>É Necessário Informar uma Mensagem para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>Es necesario indicar un mensaje para la entidad: </translation>
     </message>
     <message>
         <source>É Necessário Informar o Remetente para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>Es necesario indicar el remitente para la entidad: </translation>
     </message>
     <message>
         <source>É Necessário Informar o Assunto para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>Es necesario indicar el asunto para la entidad: </translation>
     </message>
     <message>
         <source>É Necessário informar o Email para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>Es necesario indicar el e-mail para la entidad: </translation>
     </message>
     <message>
         <source>Email Inválido para a Entidade: </source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail inválido para la entidad: </translation>
     </message>
     <message>
         <source>Deseja Enviar as Notificações?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea enviar las notificaciones?</translation>
     </message>
     <message>
         <source>ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! No hay destinatario(s) seleccionado(s). Por favor, verifique.</translation>
     </message>
     <message>
         <source>Notificações Geradas com Sucesso!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Notificaciones generadas con éxito!</translation>
     </message>
     <message>
         <source>Erro: </source>
-        <translation type="unfinished"></translation>
+        <translation>Error: </translation>
     </message>
 </context>
 <context>
@@ -3254,87 +3254,87 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <name>korva::TOrderDocument</name>
     <message>
         <source>SEQ.</source>
-        <translation type="unfinished"></translation>
+        <translation>SEC.</translation>
     </message>
     <message>
         <source>QTDE</source>
-        <translation type="unfinished"></translation>
+        <translation>CANT.</translation>
     </message>
     <message>
         <source>UND</source>
-        <translation type="unfinished"></translation>
+        <translation>UD.</translation>
     </message>
     <message>
         <source>COD. INTERNO</source>
-        <translation type="unfinished"></translation>
+        <translation>CÓD. INTERNO</translation>
     </message>
     <message>
         <source>PRODUTO</source>
-        <translation type="unfinished"></translation>
+        <translation>PRODUCTO</translation>
     </message>
     <message>
         <source>MARCA</source>
-        <translation type="unfinished"></translation>
+        <translation>MARCA</translation>
     </message>
     <message>
         <source>VALOR UNITÁRIO</source>
-        <translation type="unfinished"></translation>
+        <translation>PRECIO UNITARIO</translation>
     </message>
     <message>
         <source>IPI</source>
-        <translation type="unfinished">IPI</translation>
+        <translation>IPI</translation>
     </message>
     <message>
         <source>ICMS</source>
-        <translation type="unfinished">ICMS</translation>
+        <translation>ICMS</translation>
     </message>
     <message>
         <source>ST</source>
-        <translation type="unfinished">ST</translation>
+        <translation>ST</translation>
     </message>
     <message>
         <source>TOTAL</source>
-        <translation type="unfinished"></translation>
+        <translation>TOTAL</translation>
     </message>
     <message>
         <source>Sub Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Subtotal:</translation>
     </message>
     <message>
         <source>Frete:</source>
-        <translation type="unfinished"></translation>
+        <translation>Flete:</translation>
     </message>
     <message>
         <source>IPI:</source>
-        <translation type="unfinished"></translation>
+        <translation>IPI:</translation>
     </message>
     <message>
         <source>ICMS:</source>
-        <translation type="unfinished"></translation>
+        <translation>ICMS:</translation>
     </message>
     <message>
         <source>ST:</source>
-        <translation type="unfinished"></translation>
+        <translation>ST:</translation>
     </message>
     <message>
         <source>Descontos:</source>
-        <translation type="unfinished"></translation>
+        <translation>Descuentos:</translation>
     </message>
     <message>
         <source>Acréscimos:</source>
-        <translation type="unfinished"></translation>
+        <translation>Recargos:</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Gerente</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerente</translation>
     </message>
     <message>
         <source>Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>Aprobación</translation>
     </message>
 </context>
 <context>
@@ -3352,230 +3352,230 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <name>korva::purchasing</name>
     <message>
         <source>Valor unitário das últimas compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Precio unitario de las últimas compras</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor</translation>
     </message>
     <message>
         <source>Observações e Histórico do Processo </source>
-        <translation type="unfinished"></translation>
+        <translation>Observaciones e historial del proceso </translation>
     </message>
     <message>
         <source>Pag.: </source>
-        <translation type="unfinished"></translation>
+        <translation>Pág.: </translation>
     </message>
     <message>
         <source>Fornecedor:</source>
-        <translation type="unfinished"></translation>
+        <translation>Proveedor:</translation>
     </message>
     <message>
         <source>Histórico Alterações Materiais</source>
-        <translation type="unfinished"></translation>
+        <translation>Historial de cambios de materiales</translation>
     </message>
     <message>
         <source>Observações Proposta</source>
-        <translation type="unfinished"></translation>
+        <translation>Observaciones de la propuesta</translation>
     </message>
     <message>
         <source>Observações Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Observaciones del proveedor</translation>
     </message>
     <message>
         <source>Total USD:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total USD:</translation>
     </message>
     <message>
         <source>Total GS:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total GS:</translation>
     </message>
     <message>
         <source>Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total:</translation>
     </message>
 </context>
 <context>
     <name>korva::purchasing::ProposalReport</name>
     <message>
         <source>ITEM</source>
-        <translation type="unfinished"></translation>
+        <translation>ÍTEM</translation>
     </message>
     <message>
         <source>PRODUTO</source>
-        <translation type="unfinished"></translation>
+        <translation>PRODUCTO</translation>
     </message>
     <message>
         <source>QTDE</source>
-        <translation type="unfinished"></translation>
+        <translation>CANT.</translation>
     </message>
     <message>
         <source>UND</source>
-        <translation type="unfinished"></translation>
+        <translation>UD.</translation>
     </message>
     <message>
         <source>IMPOSTO</source>
-        <translation type="unfinished"></translation>
+        <translation>IMPUESTO</translation>
     </message>
     <message>
         <source>MARCA</source>
-        <translation type="unfinished"></translation>
+        <translation>MARCA</translation>
     </message>
     <message>
         <source>VALOR UNIT.</source>
-        <translation type="unfinished"></translation>
+        <translation>PRECIO UNIT.</translation>
     </message>
     <message>
         <source>VALOR TOTAL</source>
-        <translation type="unfinished"></translation>
+        <translation>VALOR TOTAL</translation>
     </message>
     <message>
         <source>PRAZO ENTR.</source>
-        <translation type="unfinished"></translation>
+        <translation>PLAZO ENTR.</translation>
     </message>
     <message>
         <source>CÓD. INTERNO</source>
-        <translation type="unfinished"></translation>
+        <translation>CÓD. INTERNO</translation>
     </message>
     <message>
         <source>Endereço:</source>
-        <translation type="unfinished"></translation>
+        <translation>Dirección:</translation>
     </message>
     <message>
         <source>Município:</source>
-        <translation type="unfinished"></translation>
+        <translation>Municipio:</translation>
     </message>
     <message>
         <source>Fone/Fax:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tel./Fax:</translation>
     </message>
     <message>
         <source>CNPJ / I.E:</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ / I.E:</translation>
     </message>
     <message>
         <source>Processo Compra:</source>
-        <translation type="unfinished"></translation>
+        <translation>Proceso de compra:</translation>
     </message>
     <message>
         <source>Solicitamos proposta para fornecimento de materiais abaixo relacionados.</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitamos propuesta para el suministro de los materiales relacionados a continuación.</translation>
     </message>
     <message>
         <source>Obs: Devolver sua proposta neste mesmo impresso.</source>
-        <translation type="unfinished"></translation>
+        <translation>Obs.: Devuelva su propuesta en este mismo formulario.</translation>
     </message>
     <message>
         <source>Fornecedor:</source>
-        <translation type="unfinished"></translation>
+        <translation>Proveedor:</translation>
     </message>
     <message>
         <source>Cidade:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ciudad:</translation>
     </message>
     <message>
         <source>CNPJ:</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ:</translation>
     </message>
     <message>
         <source>Inscr. Estadual:</source>
-        <translation type="unfinished"></translation>
+        <translation>Inscr. Estatal:</translation>
     </message>
     <message>
         <source>Vendedor(a):</source>
-        <translation type="unfinished"></translation>
+        <translation>Vendedor(a):</translation>
     </message>
     <message>
         <source>Fone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tel.:</translation>
     </message>
     <message>
         <source>Fax:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax:</translation>
     </message>
     <message>
         <source>e-mail:</source>
-        <translation type="unfinished"></translation>
+        <translation>e-mail:</translation>
     </message>
     <message>
         <source>Data Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha de entrega:</translation>
     </message>
     <message>
         <source>Observação:</source>
-        <translation type="unfinished"></translation>
+        <translation>Observación:</translation>
     </message>
     <message>
         <source>Local de Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lugar de entrega:</translation>
     </message>
     <message>
         <source>OBS:</source>
-        <translation type="unfinished"></translation>
+        <translation>OBS.:</translation>
     </message>
     <message>
         <source>Condições de Fornecimentos:</source>
-        <translation type="unfinished"></translation>
+        <translation>Condiciones de suministro:</translation>
     </message>
     <message>
         <source>Pagamento:</source>
-        <translation type="unfinished"></translation>
+        <translation>Pago:</translation>
     </message>
     <message>
         <source>Frete por Conta:      (  ) Emitente    (  ) Destinatário    (  ) A Retirar</source>
-        <translation type="unfinished"></translation>
+        <translation>Flete por cuenta de:      (  ) Emisor    (  ) Destinatario    (  ) A retirar</translation>
     </message>
     <message>
         <source>Entrega Local:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lugar de entrega:</translation>
     </message>
     <message>
         <source>Frete:</source>
-        <translation type="unfinished"></translation>
+        <translation>Flete:</translation>
     </message>
     <message>
         <source>Valor Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Valor total:</translation>
     </message>
     <message>
         <source>Prazo Entrega:</source>
-        <translation type="unfinished"></translation>
+        <translation>Plazo de entrega:</translation>
     </message>
     <message>
         <source>Korva - Compra de Suprimentos</source>
-        <translation type="unfinished">Korva - Compra de Suministros</translation>
+        <translation>Korva - Compra de Suministros</translation>
     </message>
     <message>
         <source>Não foi possível criar a planilha %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo crear la hoja de cálculo %1.</translation>
     </message>
     <message>
         <source>Erro ao gravar a planilha %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al guardar la hoja de cálculo %1: %2</translation>
     </message>
     <message>
         <source>OBSERVAÇÃO</source>
-        <translation type="unfinished"></translation>
+        <translation>OBSERVACIÓN</translation>
     </message>
     <message>
         <source>Frete por Conta:</source>
-        <translation type="unfinished"></translation>
+        <translation>Flete por cuenta de:</translation>
     </message>
     <message>
         <source>Emitente</source>
-        <translation type="unfinished">Emisor</translation>
+        <translation>Emisor</translation>
     </message>
     <message>
         <source>Destinatário</source>
-        <translation type="unfinished">Destinatario</translation>
+        <translation>Destinatario</translation>
     </message>
     <message>
         <source>A Retirar</source>
-        <translation type="unfinished">A retirar</translation>
+        <translation>A retirar</translation>
     </message>
 </context>
 <context>
