@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QChartView>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -149,6 +150,14 @@ void TstPurchasingLastPurchases::tenNewestPurchasesAndChart()
         QCOMPARE(pontos.last().second.Texto(), QStringLiteral("9.333333"));
         QVERIFY(pontos.first().first < pontos.last().first);
         QVERIFY(u->GraficoPreco->isVisible());
+        // the picture of the documentation: with KORVA_SCREENSHOT_DIR set, the dialog as shown
+        const QString pasta = qEnvironmentVariable("KORVA_SCREENSHOT_DIR");
+        if (!pasta.isEmpty()) {
+            u->showNormal();
+            u->resize(1100, 520);
+            QApplication::processEvents();
+            QVERIFY(u->grab().save(QDir(pasta).filePath(QStringLiteral("material-details.png"))));
+        }
         QTest::keyClick(u, Qt::Key_Escape);
         QApplication::processEvents();
         QVERIFY(!u->isVisible());
