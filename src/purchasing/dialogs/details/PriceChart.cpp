@@ -77,6 +77,7 @@ void PreencheGraficoPreco(QChartView *view, const QList<QPair<QDateTime, Decimal
     eixoX->setRange(
         QDateTime::fromMSecsSinceEpoch(qint64(minX - dia)), QDateTime::fromMSecsSinceEpoch(qint64(maxX + dia)));
     eixoY->setRange(qMax(0.0, minY - folgaY), maxY + folgaY);
+    eixoY->applyNiceNumbers();
 }
 
 void AtualizaTitulosGraficoPreco(QChartView *view)

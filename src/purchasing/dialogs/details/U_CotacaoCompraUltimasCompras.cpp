@@ -285,6 +285,9 @@ void TF_CotacaoCompraUltimasCompras::carrega()
     Q_UltimasCompras->Open();
     Q_Estoque->Open();
     Q_QtdeAjustada->Open();
+    // columns as wide as what they show; the last one takes the rest
+    for (QTableView *v : {GridUltimasCompras, GridEstoque, GridQtdeAjustada})
+        v->resizeColumnsToContents();
     PageControl1->setCurrentIndex(0);
     desenhaGrafico();
 }
