@@ -17,7 +17,9 @@
 #include "framework/controls/BindView.h"
 #include "module/GlobalRoutines.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QToolBar>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -408,6 +410,12 @@ void TF_Solicitacao_Compra2_Novo::FormShow()
     for (QWidget *w : std::initializer_list<QWidget *> {
              B_Baixar, B_Limpar, m_lblTipo, Combo_Tipo, m_lblSolicitacoes, Edit_Solicitacao, CheckBox6})
         w->setVisible(m_usaBaixa);
+    // buttons of the tool bar are shown and hidden through their actions
+    for (QAction *a : toolBar()->actions()) {
+        QWidget *w = toolBar()->widgetForAction(a);
+        if (w == B_Baixar || w == B_Limpar)
+            a->setVisible(m_usaBaixa);
+    }
     Panel1->setFixedHeight(m_usaBaixa ? 100 : 60);
     TF_EntryGrid2::FormShow();
     carregaEmpresas();
