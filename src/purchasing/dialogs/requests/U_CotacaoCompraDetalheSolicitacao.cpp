@@ -16,6 +16,8 @@
 #include "data/TUpdateSQL.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
+#include "requests/editor/U_Detalhe_Solicitacao_Compra2_Novo.h"
+#include "requests/list/U_Solicitacao_Compra2_Novo.h"
 #include "framework/U_Loading.h"
 #include "framework/controls/BindView.h"
 
@@ -319,9 +321,8 @@ void TF_CotacaoCompraDetalheSolicitacao::buildUi()
         AddToolButton(QStringLiteral("b_UltimaCompra"), QString(), QString(), QStyle::SP_FileDialogInfoView);
     setButtonHeight(25);
     ConnectHandler(B_Filtro, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::B_FiltroClick);
-    // The request's own windows (request editor, purchase history) are not part of this
-    // module's build yet: their buttons stay disabled.
-    BtnDetalhe->setEnabled(false);
+    // The purchase history is not part of this module's build yet: its button stays disabled.
+    ConnectHandler(BtnDetalhe, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::BtnDetalheClick);
     b_UltimaCompra->setEnabled(false);
 
     auto *root = new QVBoxLayout(ClientArea());
@@ -923,6 +924,37 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
     DBGrid1->clearSelection();
     if (!interrompida || anexadas > 0)
         recalculaFornecedores();
+}
+
+// The request editor shows the current request read-only, through a request list that is
+// created for it without being shown and narrowed to that request.
+void TF_CotacaoCompraDetalheSolicitacao::BtnDetalheClick()
+{
+    TQuery *fonte = MainTableFiltro ? MainTableFiltro : Q_Solicitacao_Pendente;
+    if (!fonte || !fonte->Active() || fonte->IsEmpty())
+        return;
+    TF_Solicitacao_Compra2_Novo lista(this);
+    TQuery *q = lista.Q_Solicitacao_Compra;
+    QStringList linhas = q->SQL.Lines();
+    linhas << QStringLiteral("AND S.ANO_SOLICITACAO = :CHAVE") << QStringLiteral("AND S.NUMERO_SOLICITACAO = :CHAVE2");
+    q->SQL.Assign(linhas);
+    q->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
+    q->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
+        ->SetAsFloat(fonte->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsFloat());
+    for (const char *p : {"AGUARDANDO", "APROVADA", "NAO_APROVADA", "EM_COMPRA", "COMPRADA"}) {
+        q->ParamByName(QString::fromLatin1(p))->SetDataType(ftString);
+        q->ParamByName(QString::fromLatin1(p))->SetAsString(QStringLiteral("S"));
+    }
+    q->ParamByName(QStringLiteral("CHAVE"))->SetDataType(ftFloat);
+    q->ParamByName(QStringLiteral("CHAVE"))
+        ->SetAsFloat(fonte->FieldByName(QStringLiteral("ANO_SOLICITACAO"))->AsFloat());
+    q->ParamByName(QStringLiteral("CHAVE2"))->SetDataType(ftFloat);
+    q->ParamByName(QStringLiteral("CHAVE2"))
+        ->SetAsFloat(fonte->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsFloat());
+    q->Open();
+    if (q->IsEmpty())
+        return;
+    lista.Detalhe->Consulta(q);
 }
 
 } // namespace korva

@@ -100,6 +100,7 @@ public:
 public slots:
     void B_OKClick() override;
     void B_FiltroClick();
+    void BtnDetalheClick();
     void DBLookupComboBox1CloseUp();
     void cbEstoqueClick();
     void cbAplicacaoDiretaClick();

@@ -1,0 +1,150 @@
+#pragma once
+// "Detalhe Solicitação de Compra": the editor of one purchase request. Its data controls
+// are bound to the request list's data source, so it edits the list's current row; the
+// list's before-post handler holds the save check. The editor adds the checks made on
+// leaving a field (material, warehouse), the stock and pending-purchase figures of the
+// material, the label of the account ("Conta Contábil" under the unified chart of
+// accounts, otherwise "Empenho") and the request's attachments, stored in the database and
+// opened from a private folder under their own file name only.
+
+#include "framework/C_DetailGrid.h"
+
+#include <QDateTime>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+namespace korva {
+
+class TDataSet;
+class TDataSetModel;
+class TDataSource;
+class TDBCheckBox;
+class TDBDateEdit;
+class TDBEdit;
+class TDBMemo;
+class TDBRadioGroup;
+class TDBText;
+class TQuery;
+class TUpdateSQL;
+class TF_Solicitacao_Compra2_Novo;
+
+// What the pending-requests window receives from the editor.
+struct TSolicitacoesPendentesPedido
+{
+    double numero = 0;
+    double ano = 0;
+    QDateTime data;
+    double almoxarifado = 0;
+    double empresa = 0;
+    double material = 0;
+};
+
+class TF_Detalhe_Solicitacao_Compra2_Novo : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_Detalhe_Solicitacao_Compra2_Novo(TF_Solicitacao_Compra2_Novo *lista);
+    ~TF_Detalhe_Solicitacao_Compra2_Novo() override;
+
+    // Filled by the pending-requests window: shows it modally for the request.
+    static std::function<void(QWidget *owner, const TSolicitacoesPendentesPedido &)> AbreSolicitacoesPendentes;
+
+    TF_Solicitacao_Compra2_Novo *Lista = nullptr;
+    TDataSource *DSQ_Solicitacao_Compra = nullptr;
+    int plano_contas_unificado = 0;
+
+    TDBDateEdit *DBDateEdit1 = nullptr; // DATA
+    TDBEdit *DBEditNumero = nullptr;    // NUMERO_SOLICITACAO (disabled)
+    TDBEdit *DBEditAno = nullptr;       // ANO_SOLICITACAO (disabled)
+    TDBEdit *DBEdit1 = nullptr;         // CODIGO_EMPRESA
+    QLabel *L_Empresa = nullptr;
+    TDBRadioGroup *AdrockDBRadioGroup1 = nullptr; // TIPO: 1 "Estoque", 2 "Aplicação Direta"
+    TDBEdit *DBEdit2 = nullptr;                   // CODIGO_MATERIAL
+    TDBText *DBTextMaterial = nullptr;
+    TDBText *DBTextFamilia = nullptr;
+    TDBText *DBTextGrupo = nullptr;
+    TDBText *DBTextUnidade = nullptr;
+    TDBEdit *DBEdit3 = nullptr;         // QUANTIDADE
+    TDBEdit *DBEdit4 = nullptr;         // MARCA
+    TDBDateEdit *DBDateEdit2 = nullptr; // PREVISAO_ENTREGA
+    TDBMemo *DBMemo1 = nullptr;         // OBSERVACAO
+    TDBEdit *DBEdit11 = nullptr;        // CODIGO_FUNCIONARIO
+    QLabel *L_Funcionario = nullptr;
+    TDBMemo *DBMemo2 = nullptr;         // USO_INTERNO
+    TDBCheckBox *DBCheckBox1 = nullptr; // PRIORIDADE
+    TDBEdit *DBEdit13 = nullptr;        // CODIGO_ALMOXARIFADO
+    QLabel *L_Almoxarifado = nullptr;
+    TDBEdit *edtOrdemServico = nullptr; // SEQUENCIAL_ORDEM_SERVICO
+    QLabel *L_OrdemServico = nullptr;
+    QGroupBox *GroupBox1 = nullptr; // "Classificação Consumo"
+    TDBEdit *DBEdit12 = nullptr;    // CODIGO_OBJETO_CUSTO_ORCAMENTO
+    QLabel *L_ObjetoCusto = nullptr;
+    TDBEdit *DBEdit14 = nullptr;    // CODIGO_EMPENHO
+    QLabel *L_Empenho = nullptr;    // its description
+    QLabel *LabelEmpenho = nullptr; // "Empenho" / "Conta Contábil"
+    // Figures of the material, in the order Atual, Mínimo, Máximo, Mês atual, Mês anterior,
+    // Consumo Médio, Solicitações Pendentes, Ordens Pendentes, Preço da última compra.
+    QList<QLineEdit *> Indicadores;
+    QToolButton *B_SolicitacoesPendentes = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+
+    TQuery *Q_Anexos = nullptr;
+    TUpdateSQL *Upd_Anexos = nullptr;
+    TDataSource *DS_Anexos = nullptr;
+    QTableView *GridAnexos = nullptr;
+    TDataSetModel *ModelAnexos = nullptr;
+    QToolButton *B_AdicionaAnexo = nullptr;
+    QToolButton *B_ExcluiAnexo = nullptr;
+    QToolButton *B_VisualizaAnexo = nullptr;
+
+    // The file the "Adiciona Anexo" button asks for (a file dialog unless set; tests set it).
+    std::function<QString()> EscolheArquivo;
+    // Opens a written attachment with the program of its type (the desktop unless set).
+    std::function<void(const QString &path)> AbreArquivo;
+
+    bool ClassificacaoVisivel() const;
+    bool TemPendencias() const;
+
+    // Refuses (message, abort) when the warehouse does not hold the material for the
+    // company or holds it inactive; material 0 matches any material.
+    void ValidaAlmoxarifado(double material, double empresa, double almoxarifado);
+    void AtualizaIndicadores();
+    void HabilitaCampos(bool habilitar);
+    // The request dialog's look-only view of the current row of the list.
+    int Consulta(TDataSet *MTable);
+
+    void FormShow() override;
+    void FormClose() override;
+    void retranslateUi() override;
+
+public slots:
+    void DBEdit2Exit();
+    void DBEdit13Exit();
+    void TipoClick();
+    void B_AdicionaAnexoClick();
+    void B_ExcluiAnexoClick();
+    void B_VisualizaAnexoClick();
+    void B_SolicitacoesPendentesClick();
+    void B_NovoSolicitacaoClick();
+    void B_GravaSolicitacaoClick();
+
+private:
+    void carregaRotulos();
+    void ajustaClassificacao();
+    void abreAnexos();
+    void checaGravacao();
+    TDataSet *linha() const;
+    bool m_consulta = false;
+    QString m_pasta;
+    QList<QLabel *> m_rotulos;
+};
+
+extern TF_Detalhe_Solicitacao_Compra2_Novo *F_Detalhe_Solicitacao_Compra2_Novo;
+
+} // namespace korva
