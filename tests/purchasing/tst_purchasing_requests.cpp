@@ -7,6 +7,8 @@
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/dialogs/requests/U_CotacaoCompraDetalheSolicitacao.h"
+#include "requests/editor/U_Detalhe_Solicitacao_Compra2_Novo.h"
+#include "framework/controls/DBControls.h"
 #include "framework/U_Loading.h"
 
 #include "framework/controls/DBControls.h"
@@ -298,6 +300,7 @@ private slots:
     void fornecedoresContrato();
     void corPrioridade_data();
     void corPrioridade();
+    void detalheSolicitacao();
 };
 
 // ---- What is listed --------------------------------------------------------------------
@@ -869,6 +872,61 @@ void TstPurchasingRequests::corPrioridade()
             TSolicitacaoPrioridadeDelegate::CorTexto(prioritaria, selecionada, d->DBGrid1->hasFocus());
         QCOMPARE(opt.palette.color(QPalette::Text), esperada.isValid() ? esperada : QColor(Qt::blue));
     }));
+}
+
+// "&Detalhe Solicitação" shows the current pending request in the request editor for
+// consultation: its number, material and quantity; Grava is disabled, and a value typed
+// there is not written when Esc closes it.
+void TstPurchasingRequests::detalheSolicitacao()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(f.process(1, QStringLiteral("2000-03-01"))
+        + pedido(3, 1003, 1, 1, QStringLiteral("S"), false, QStringLiteral("data_aprovacao = '2000-02-02'"))));
+    const int familia =
+        f.tdb.scalar(QStringLiteral("select codigo_familia from korva_mat.material where codigo_material = 1003"))
+            .toInt();
+    const int grupo =
+        f.tdb.scalar(QStringLiteral("select codigo_grupo from korva_mat.material where codigo_material = 1003"))
+            .toInt();
+    QString numero, material, quantidade;
+    bool gravaDesabilitado = false, fechou = false;
+    QVERIFY(abreDialogo(
+        [&](TF_CotacaoCompraDetalhe *, TF_CotacaoCompraDetalheSolicitacao *d) {
+            // the request's family and group first, then the request itself
+            QVERIFY(seleciona(d, familia, grupo, {3}));
+            TQuery *s = d->Q_Solicitacao_Pendente;
+            QVERIFY(s->Locate(QStringLiteral("NUMERO_SOLICITACAO"), double(kPrimeiraSolicitacao + 3)));
+            QVERIFY(d->BtnDetalhe->isEnabled());
+            d->BtnDetalhe->click();
+            QApplication::processEvents();
+        },
+        [&](QDialog *dlg) {
+            auto *e = qobject_cast<TF_Detalhe_Solicitacao_Compra2_Novo *>(dlg);
+            QVERIFY(e);
+            numero = e->DBEditNumero->Text();
+            material = e->DBEdit2->Text();
+            quantidade = e->DBEdit3->Text();
+            gravaDesabilitado = !e->B_Grava->isEnabled();
+            // a quantity typed over the shown one is never saved from here
+            e->activateWindow();
+            e->DBEdit3->Editor()->setFocus();
+            e->DBEdit3->Editor()->selectAll();
+            QTest::keyClicks(e->DBEdit3->Editor(), QStringLiteral("99"));
+            QTest::keyClick(e, Qt::Key_Escape);
+            QApplication::processEvents();
+            fechou = !e->isVisible();
+        }));
+    QCOMPARE(numero, QString::number(kPrimeiraSolicitacao + 3));
+    QCOMPARE(material, QStringLiteral("1003"));
+    QVERIFY2(quantidade.startsWith(QStringLiteral("13")), qPrintable(quantidade));
+    QVERIFY(gravaDesabilitado);
+    QVERIFY(fechou);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+    // nothing was written to the request
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select quantidade from korva_mat.solicitacao_compra"
+                                         " where numero_solicitacao = %1")
+                              .arg(kPrimeiraSolicitacao + 3)),
+        QStringLiteral("13"));
 }
 
 QTEST_MAIN(TstPurchasingRequests)
