@@ -18,6 +18,7 @@
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "framework/U_Loading.h"
 #include "framework/controls/BindView.h"
+#include "requests/consumption/U_Historico_Consumo_Compras.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -319,10 +320,10 @@ void TF_CotacaoCompraDetalheSolicitacao::buildUi()
         AddToolButton(QStringLiteral("b_UltimaCompra"), QString(), QString(), QStyle::SP_FileDialogInfoView);
     setButtonHeight(25);
     ConnectHandler(B_Filtro, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::B_FiltroClick);
-    // The request's own windows (request editor, purchase history) are not part of this
-    // module's build yet: their buttons stay disabled.
+    // The request editor is not part of this module's build yet: its button stays disabled.
     BtnDetalhe->setEnabled(false);
-    b_UltimaCompra->setEnabled(false);
+    ConnectHandler(
+        b_UltimaCompra, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::b_UltimaCompraClick);
 
     auto *root = new QVBoxLayout(ClientArea());
     auto *top = new QHBoxLayout;
@@ -420,6 +421,17 @@ void TF_CotacaoCompraDetalheSolicitacao::retranslateUi()
         rotulaColunas(Q_Familia_Grupo, kColunasFamiliaGrupo);
     if (Q_Solicitacao_Pendente->Active())
         rotulaColunas(Q_Solicitacao_Pendente, kColunasSolicitacao);
+}
+
+void TF_CotacaoCompraDetalheSolicitacao::b_UltimaCompraClick()
+{
+    TQuery *q = Q_Solicitacao_Pendente;
+    if (!q->Active() || q->RecordCount() == 0)
+        return;
+    auto valor = [q](const char *campo) { return q->FieldByName(QString::fromLatin1(campo)); };
+    MostraHistoricoSolicitacao(this, valor("CODIGO_MATERIAL")->AsFloat(), valor("CODIGO_EMPRESA")->AsFloat(),
+        valor("DATA")->AsDateTime().date(), valor("ANO_SOLICITACAO")->AsInteger(),
+        valor("NUMERO_SOLICITACAO")->AsInteger());
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::SetMaintableFiltro(TQuery *query)

@@ -100,6 +100,8 @@ public:
 public slots:
     void B_OKClick() override;
     void B_FiltroClick();
+    // "Últimas &Compras": the consumption and purchase history of the current request.
+    void b_UltimaCompraClick();
     void DBLookupComboBox1CloseUp();
     void cbEstoqueClick();
     void cbAplicacaoDiretaClick();
