@@ -4,7 +4,9 @@
 #include "data/TField.h"
 #include "framework/ExceptionHandler.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QPrinter>
 #include <QToolButton>
 
@@ -44,7 +46,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
         AddToolButton(QStringLiteral("B_Imprime"), QString(), QString(), QStyle::SP_DialogSaveButton, true, B_Sair);
     B_Grafico =
         AddToolButton(QStringLiteral("B_Grafico"), QString(), QString(), QStyle::SP_FileDialogInfoView, true, B_Sair);
-    B_Grafico->setVisible(false);
+    SetBotaoVisivel(B_Grafico, false);
     PrintDialog1 = new QPrinter(QPrinter::HighResolution);
     ConnectHandler(B_Localizar, &QToolButton::clicked, this, &TF_Consult_Form5::B_LocalizarClick);
     TF_Consult_Form5::retranslateUi();
@@ -66,6 +68,13 @@ void TF_Consult_Form5::retranslateUi()
     B_Imprime->setToolTip(tr("Imprimir os dados da consulta"));
     B_Grafico->setText(tr("&Gráfico"));
     B_Grafico->setToolTip(tr("Exibir o gráfico da consulta"));
+}
+
+void TF_Consult_Form5::SetBotaoVisivel(QToolButton *botao, bool visivel)
+{
+    for (QAction *a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == botao)
+            a->setVisible(visivel);
 }
 
 void TF_Consult_Form5::B_LocalizarClick()

@@ -35,6 +35,9 @@ public:
     // one of the open query's fields.
     bool CliqueTitulo(TQuery *query, const QString &fieldName);
 
+    // Shows or hides a button of the tool bar (its place closes up).
+    void SetBotaoVisivel(QToolButton *botao, bool visivel);
+
     void retranslateUi() override;
 
 public slots:

@@ -345,7 +345,7 @@ void TstPurchasingRequests::listagem()
         QCOMPARE(d->MainTableFiltro, d->Q_Solicitacao_Pendente);
         QCOMPARE(d->B_OK->text(), QStringLiteral("&Adicionar"));
         QCOMPARE(d->B_Cancela->text(), QStringLiteral("&Sair"));
-        QVERIFY(!d->BtnDetalhe->isEnabled() && !d->b_UltimaCompra->isEnabled());
+        QVERIFY(!d->BtnDetalhe->isEnabled() && d->b_UltimaCompra->isEnabled());
 
         QVERIFY(d->SelecionaEmpresa(empresa));
         d->DBLookupComboBox1CloseUp();

@@ -21,12 +21,11 @@ QString SqlSolicitacaoHistorico()
 
 QString SqlRelatorioHistorico()
 {
-    return QStringLiteral(
-        "SELECT /*PRG 1679*/ V.*,\n"
-        "       '(' || to_char(V.CODIGO_EMPRESA, 'FM09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL\n"
-        "  FROM KORVA_MAT.V_HISTORICO_CONSUMO_COMPRA V\n"
-        "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
-        " WHERE korva.permissao_empresa(V.CODIGO_EMPRESA) = 1");
+    return QStringLiteral("SELECT /*PRG 1679*/ V.*,\n"
+                          "       '(' || to_char(V.CODIGO_EMPRESA, 'FM09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL\n"
+                          "  FROM KORVA_MAT.V_HISTORICO_CONSUMO_COMPRA V\n"
+                          "  JOIN KORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
+                          " WHERE korva.permissao_empresa(V.CODIGO_EMPRESA) = 1");
 }
 
 QString LinhaSolicitacoesEscolhidas()
@@ -38,15 +37,14 @@ QString LinhaSolicitacoesEscolhidas()
 
 QString SqlConsumoMensal()
 {
-    return QStringLiteral(
-        "SELECT /*PRG 1679*/ to_char(date_trunc('month', S.DATA_SALDO), 'MON/YYYY') DATA,\n"
-        "       SUM(S.QUANTIDADE_SAIDA) VALOR\n"
-        "  FROM KORVA_MAT.SALDO_ESTOQUE S\n"
-        "  JOIN KORVA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = S.CODIGO_ALMOXARIFADO\n"
-        " WHERE S.CODIGO_MATERIAL = :codigo_material\n"
-        "   AND A.CODIGO_EMPRESA = :codigo_empresa\n"
-        " GROUP BY date_trunc('month', S.DATA_SALDO)\n"
-        " ORDER BY date_trunc('month', S.DATA_SALDO) DESC");
+    return QStringLiteral("SELECT /*PRG 1679*/ to_char(date_trunc('month', S.DATA_SALDO), 'MON/YYYY') DATA,\n"
+                          "       SUM(S.QUANTIDADE_SAIDA) VALOR\n"
+                          "  FROM KORVA_MAT.SALDO_ESTOQUE S\n"
+                          "  JOIN KORVA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = S.CODIGO_ALMOXARIFADO\n"
+                          " WHERE S.CODIGO_MATERIAL = :codigo_material\n"
+                          "   AND A.CODIGO_EMPRESA = :codigo_empresa\n"
+                          " GROUP BY date_trunc('month', S.DATA_SALDO)\n"
+                          " ORDER BY date_trunc('month', S.DATA_SALDO) DESC");
 }
 
 QString SqlDadosEstoque()

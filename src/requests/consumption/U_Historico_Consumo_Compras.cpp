@@ -77,8 +77,7 @@ QSpinBox *caixaInteira(QWidget *pai, const QString &nome, int minimo, int maximo
 TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent) : TF_Print_Form(parent)
 {
     setObjectName(QStringLiteral("F_Historico_Consumo_Compras"));
-    Q_Solicitacao =
-        requests::NovaConsulta(this, QStringLiteral("Q_Solicitacao"), requests::SqlSolicitacaoHistorico());
+    Q_Solicitacao = requests::NovaConsulta(this, QStringLiteral("Q_Solicitacao"), requests::SqlSolicitacaoHistorico());
     Q_Solicitacao->AfterOpen = [this](TDataSet *ds) {
         for (const Coluna &c : kColunas)
             if (TField *f = ds->FindField(QString::fromLatin1(c.campo)))
@@ -86,8 +85,12 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *parent) : TF
     };
     DS_Solicitacao = requests::NovaFonte(this, QStringLiteral("DS_Solicitacao"), Q_Solicitacao);
     buildUi();
-    EventoVisualizaFilho = [this] { Imprime_Relatorio(true); };
-    EventoImprimeFilho = [this] { Imprime_Relatorio(false); };
+    EventoVisualizaFilho = [this] {
+        Imprime_Relatorio(true);
+    };
+    EventoImprimeFilho = [this] {
+        Imprime_Relatorio(false);
+    };
     F_Historico_Consumo_Compras = this;
     retranslateUi();
 }
@@ -300,8 +303,8 @@ void TF_Historico_Consumo_Compras::Edit1Exit()
         L_Material->setText(tr("< Todos >"));
         return;
     }
-    const QVariant nome = BuscaCampo(QStringLiteral("KORVA_MAT.MATERIAL"), QStringLiteral("NOME"),
-        QStringLiteral("CODIGO_MATERIAL"), codigo(Edit1));
+    const QVariant nome = BuscaCampo(
+        QStringLiteral("KORVA_MAT.MATERIAL"), QStringLiteral("NOME"), QStringLiteral("CODIGO_MATERIAL"), codigo(Edit1));
     L_Material->setText(nome.toString().left(60));
 }
 
@@ -371,8 +374,8 @@ void TF_Historico_Consumo_Compras::Imprime_Relatorio(bool visualiza)
         if (ShowModal(dialogo.get()) != QDialog::Accepted)
             return;
     }
-    const QModelIndexList linhas = DBGrid1->selectionModel() ? DBGrid1->selectionModel()->selectedRows()
-                                                             : QModelIndexList();
+    const QModelIndexList linhas =
+        DBGrid1->selectionModel() ? DBGrid1->selectionModel()->selectedRows() : QModelIndexList();
     if (!Q_Solicitacao->Active() || linhas.isEmpty()) {
         ShowError(tr("É necessário selecionar as solicitações !"), this);
         DBGrid1->setFocus();
@@ -423,9 +426,10 @@ void MostraHistoricoSolicitacao(QWidget *owner, double codigoMaterial, double co
     if (w->Q_Solicitacao->RecordCount() > 0)
         w->B_Visualiza->click();
     else
-        ShowInformation(QCoreApplication::translate("korva::TF_Historico_Consumo_Compras",
-                            "Não Houve Compras no Período de ")
-                + DateToStr(inicio.startOfDay()) + QCoreApplication::translate("korva::TF_Historico_Consumo_Compras", " à ")
+        ShowInformation(
+            QCoreApplication::translate("korva::TF_Historico_Consumo_Compras", "Não Houve Compras no Período de ")
+                + DateToStr(inicio.startOfDay())
+                + QCoreApplication::translate("korva::TF_Historico_Consumo_Compras", " à ")
                 + DateToStr(data.startOfDay()),
             owner);
 }

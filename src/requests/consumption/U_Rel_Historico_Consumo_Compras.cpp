@@ -277,7 +277,9 @@ void TF_Rel_Historico_Consumo_Compras::montaBanda()
         campo(b, QStringLiteral("pedido_situacao") + QString::number(i), QRectF(160, y, 558, 12), 6);
     }
     b->Add<TReportShape>(QRectF(0, kAlturaBanda - 4, 718, 1));
-    b->BeforePrint = [this](TReportBand &band, const TReportContext &ctx) { antesDaBanda(band, ctx); };
+    b->BeforePrint = [this](TReportBand &band, const TReportContext &ctx) {
+        antesDaBanda(band, ctx);
+    };
 }
 
 void TF_Rel_Historico_Consumo_Compras::antesDaBanda(TReportBand &b, const TReportContext &ctx)
@@ -325,7 +327,9 @@ void TF_Rel_Historico_Consumo_Compras::antesDaBanda(TReportBand &b, const TRepor
     AbreHistoricoMaterial(material);
     for (int i = 0; i < 3; ++i) {
         const bool tem = i < Q_Ultima_Compra->RecordCount();
-        auto v = [&](const char *c) { return tem ? valorDaLinha(Q_Ultima_Compra, i, c) : QVariant(); };
+        auto v = [&](const char *c) {
+            return tem ? valorDaLinha(Q_Ultima_Compra, i, c) : QVariant();
+        };
         const QString n = QString::number(i);
         poe(b, QStringLiteral("compra_data") + n, data(v("data_entrada")));
         poe(b, QStringLiteral("compra_cgc") + n, v("cgc").toString());
@@ -341,7 +345,9 @@ void TF_Rel_Historico_Consumo_Compras::antesDaBanda(TReportBand &b, const TRepor
     }
     for (int i = 0; i < 4; ++i) {
         const bool tem = i < Q_Ultimo_Pedido->RecordCount();
-        auto v = [&](const char *c) { return tem ? valorDaLinha(Q_Ultimo_Pedido, i, c) : QVariant(); };
+        auto v = [&](const char *c) {
+            return tem ? valorDaLinha(Q_Ultimo_Pedido, i, c) : QVariant();
+        };
         const QString n = QString::number(i);
         poe(b, QStringLiteral("pedido_data") + n, data(v("data")));
         poe(b, QStringLiteral("pedido_qtd") + n,

@@ -43,19 +43,20 @@ QString sqlSolicitacoesPendentes()
                           "           AND EXISTS (SELECT 1 FROM KORVA_MAT.ESTOQUE E\n"
                           "                        WHERE E.CODIGO_MATERIAL = S.CODIGO_MATERIAL)\n")
         + QString::fromLatin1(kCondicoes)
-        + QStringLiteral("         GROUP BY S.CODIGO_EMPRESA, S.NUMERO_SOLICITACAO, S.ANO_SOLICITACAO, S.DATA\n"
-                         "        UNION ALL\n"
-                         "        SELECT S.CODIGO_EMPRESA, S.NUMERO_SOLICITACAO, S.ANO_SOLICITACAO, S.DATA,\n"
-                         "               S.QUANTIDADE\n"
-                         "          FROM KORVA_MAT.SOLICITACAO_COMPRA S\n"
-                         "         WHERE COALESCE((SELECT C.UTILIZA_BAIXA_SOLICIT_COMPRA FROM KORVA.CONFIG_KORVA C), 0) "
-                         "= 0\n"
-                         "           AND date_trunc('day', S.DATA) <= :p_data_base\n"
-                         "           AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.ORDEM_COMPRA O\n"
-                         "                            WHERE O.ANO_PROCESSO = S.ANO_PROCESSO\n"
-                         "                              AND O.NUMERO_PROCESSO = S.NUMERO_PROCESSO)\n"
-                         "           AND NOT (S.ANO_SOLICITACAO = :p_ano_solicitacao\n"
-                         "                    AND S.NUMERO_SOLICITACAO = :p_numero_solicitacao)\n")
+        + QStringLiteral(
+            "         GROUP BY S.CODIGO_EMPRESA, S.NUMERO_SOLICITACAO, S.ANO_SOLICITACAO, S.DATA\n"
+            "        UNION ALL\n"
+            "        SELECT S.CODIGO_EMPRESA, S.NUMERO_SOLICITACAO, S.ANO_SOLICITACAO, S.DATA,\n"
+            "               S.QUANTIDADE\n"
+            "          FROM KORVA_MAT.SOLICITACAO_COMPRA S\n"
+            "         WHERE COALESCE((SELECT C.UTILIZA_BAIXA_SOLICIT_COMPRA FROM KORVA.CONFIG_KORVA C), 0) "
+            "= 0\n"
+            "           AND date_trunc('day', S.DATA) <= :p_data_base\n"
+            "           AND NOT EXISTS (SELECT 1 FROM KORVA_MAT.ORDEM_COMPRA O\n"
+            "                            WHERE O.ANO_PROCESSO = S.ANO_PROCESSO\n"
+            "                              AND O.NUMERO_PROCESSO = S.NUMERO_PROCESSO)\n"
+            "           AND NOT (S.ANO_SOLICITACAO = :p_ano_solicitacao\n"
+            "                    AND S.NUMERO_SOLICITACAO = :p_numero_solicitacao)\n")
         + QString::fromLatin1(kCondicoes)
         + QStringLiteral("       ) PENDENTES\n"
                          "/* Clausula WHERE */\n"
@@ -85,9 +86,9 @@ const QString kFormatoTotal = QStringLiteral(" ,0.00;- ,0.00");
 TF_SolicitacoesPendentes::TF_SolicitacoesPendentes(QWidget *parent) : TF_Consult_Form5(parent)
 {
     setObjectName(QStringLiteral("F_SolicitacoesPendentes"));
-    B_Localizar->setVisible(false);
-    B_Detalhes->setVisible(false);
-    B_Imprime->setVisible(false);
+    SetBotaoVisivel(B_Localizar, false);
+    SetBotaoVisivel(B_Detalhes, false);
+    SetBotaoVisivel(B_Imprime, false);
 
     Q_SolicitacoesPendentes =
         requests::NovaConsulta(this, QStringLiteral("Q_SolicitacoesPendentes"), sqlSolicitacoesPendentes());
@@ -99,7 +100,9 @@ TF_SolicitacoesPendentes::TF_SolicitacoesPendentes(QWidget *parent) : TF_Consult
                 f->SetDisplayLabel(tr(c.titulo));
         atualizaRodape();
     };
-    Q_SolicitacoesPendentes->AfterClose = [this](TDataSet *) { atualizaRodape(); };
+    Q_SolicitacoesPendentes->AfterClose = [this](TDataSet *) {
+        atualizaRodape();
+    };
     DS_SolicitacoesPendentes =
         requests::NovaFonte(this, QStringLiteral("DS_SolicitacoesPendentes"), Q_SolicitacoesPendentes);
 
@@ -124,9 +127,8 @@ TF_SolicitacoesPendentes::TF_SolicitacoesPendentes(QWidget *parent) : TF_Consult
     L_Total->setObjectName(QStringLiteral("L_Total"));
     L_Total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     root->addWidget(L_Total);
-    ConnectHandler(cxGrid1DBTableView1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-        CliqueTitulo(Q_SolicitacoesPendentes, QString::fromLatin1(kColunas[c].campo));
-    });
+    ConnectHandler(cxGrid1DBTableView1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int c) { CliqueTitulo(Q_SolicitacoesPendentes, QString::fromLatin1(kColunas[c].campo)); });
 
     resize(480, 360);
     F_SolicitacoesPendentes = this;
@@ -150,8 +152,8 @@ void TF_SolicitacoesPendentes::retranslateUi()
                 f->SetDisplayLabel(tr(c.titulo));
 }
 
-void TF_SolicitacoesPendentes::atualiza_Grid(double numeroSolicitacao, double anoSolicitacao,
-    const QDateTime &dataBase, double codigoAlmoxarifado, double codigoEmpresa, double codigoMaterial)
+void TF_SolicitacoesPendentes::atualiza_Grid(double numeroSolicitacao, double anoSolicitacao, const QDateTime &dataBase,
+    double codigoAlmoxarifado, double codigoEmpresa, double codigoMaterial)
 {
     TQuery *q = Q_SolicitacoesPendentes;
     q->Close();

@@ -428,7 +428,9 @@ void TF_CotacaoCompraDetalheSolicitacao::b_UltimaCompraClick()
     TQuery *q = Q_Solicitacao_Pendente;
     if (!q->Active() || q->RecordCount() == 0)
         return;
-    auto valor = [q](const char *campo) { return q->FieldByName(QString::fromLatin1(campo)); };
+    auto valor = [q](const char *campo) {
+        return q->FieldByName(QString::fromLatin1(campo));
+    };
     MostraHistoricoSolicitacao(this, valor("CODIGO_MATERIAL")->AsFloat(), valor("CODIGO_EMPRESA")->AsFloat(),
         valor("DATA")->AsDateTime().date(), valor("ANO_SOLICITACAO")->AsInteger(),
         valor("NUMERO_SOLICITACAO")->AsInteger());
