@@ -348,8 +348,8 @@ void TstPurchasingRequests::listagem()
         QCOMPARE(d->MainTableFiltro, d->Q_Solicitacao_Pendente);
         QCOMPARE(d->B_OK->text(), QStringLiteral("&Adicionar"));
         QCOMPARE(d->B_Cancela->text(), QStringLiteral("&Sair"));
-        // the request editor is reached from here; the purchase history is not
-        QVERIFY(d->BtnDetalhe->isEnabled() && !d->b_UltimaCompra->isEnabled());
+        // the request editor and the purchase history are both reached from here
+        QVERIFY(d->BtnDetalhe->isEnabled() && d->b_UltimaCompra->isEnabled());
 
         QVERIFY(d->SelecionaEmpresa(empresa));
         d->DBLookupComboBox1CloseUp();

@@ -20,6 +20,7 @@
 #include "requests/list/U_Solicitacao_Compra2_Novo.h"
 #include "framework/U_Loading.h"
 #include "framework/controls/BindView.h"
+#include "requests/consumption/U_Historico_Consumo_Compras.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -321,9 +322,9 @@ void TF_CotacaoCompraDetalheSolicitacao::buildUi()
         AddToolButton(QStringLiteral("b_UltimaCompra"), QString(), QString(), QStyle::SP_FileDialogInfoView);
     setButtonHeight(25);
     ConnectHandler(B_Filtro, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::B_FiltroClick);
-    // The purchase history is not part of this module's build yet: its button stays disabled.
     ConnectHandler(BtnDetalhe, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::BtnDetalheClick);
-    b_UltimaCompra->setEnabled(false);
+    ConnectHandler(
+        b_UltimaCompra, &QToolButton::clicked, this, &TF_CotacaoCompraDetalheSolicitacao::b_UltimaCompraClick);
 
     auto *root = new QVBoxLayout(ClientArea());
     auto *top = new QHBoxLayout;
@@ -421,6 +422,19 @@ void TF_CotacaoCompraDetalheSolicitacao::retranslateUi()
         rotulaColunas(Q_Familia_Grupo, kColunasFamiliaGrupo);
     if (Q_Solicitacao_Pendente->Active())
         rotulaColunas(Q_Solicitacao_Pendente, kColunasSolicitacao);
+}
+
+void TF_CotacaoCompraDetalheSolicitacao::b_UltimaCompraClick()
+{
+    TQuery *q = Q_Solicitacao_Pendente;
+    if (!q->Active() || q->RecordCount() == 0)
+        return;
+    auto valor = [q](const char *campo) {
+        return q->FieldByName(QString::fromLatin1(campo));
+    };
+    MostraHistoricoSolicitacao(this, valor("CODIGO_MATERIAL")->AsFloat(), valor("CODIGO_EMPRESA")->AsFloat(),
+        valor("DATA")->AsDateTime().date(), valor("ANO_SOLICITACAO")->AsInteger(),
+        valor("NUMERO_SOLICITACAO")->AsInteger());
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::SetMaintableFiltro(TQuery *query)

@@ -101,6 +101,8 @@ public slots:
     void B_OKClick() override;
     void B_FiltroClick();
     void BtnDetalheClick();
+    // "Últimas &Compras": the consumption and purchase history of the current request.
+    void b_UltimaCompraClick();
     void DBLookupComboBox1CloseUp();
     void cbEstoqueClick();
     void cbAplicacaoDiretaClick();
