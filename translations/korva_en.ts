@@ -1824,6 +1824,41 @@
     </message>
 </context>
 <context>
+    <name>korva::TF_Consult_Form5</name>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation type="unfinished">&amp;Find</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation type="unfinished">Finds a record</translation>
+    </message>
+    <message>
+        <source>&amp;Detalhes</source>
+        <translation type="unfinished">&amp;Details</translation>
+    </message>
+    <message>
+        <source>Exibir detalhes do item selecionado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation type="unfinished">&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir os dados da consulta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Gráfico</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exibir o gráfico da consulta</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>korva::TF_CotacaoCompra</name>
     <message>
         <source>Compra de Suprimentos</source>
@@ -2317,6 +2352,257 @@
     </message>
 </context>
 <context>
+    <name>korva::TF_Detalhe_Solicitacao_Compra2_Novo</name>
+    <message>
+        <source>Detalhe Solicitação de Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Date</translation>
+    </message>
+    <message>
+        <source>Solicitação</source>
+        <translation type="unfinished">Request</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation type="unfinished">Company</translation>
+    </message>
+    <message>
+        <source>Tipo Solicitação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation type="unfinished">Material</translation>
+    </message>
+    <message>
+        <source>Qtde</source>
+        <translation type="unfinished">Qty</translation>
+    </message>
+    <message>
+        <source>Marca</source>
+        <translation type="unfinished">Brand</translation>
+    </message>
+    <message>
+        <source>Prev. Entrega</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observação</source>
+        <translation type="unfinished">Remarks</translation>
+    </message>
+    <message>
+        <source>Solicitante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uso Interno</source>
+        <translation type="unfinished">Internal Use</translation>
+    </message>
+    <message>
+        <source>Almoxarifado</source>
+        <translation type="unfinished">Warehouse</translation>
+    </message>
+    <message>
+        <source>Ordem Serviço</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mínimo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Máximo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mês atual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mês anterior</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consumo Médio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solicitações Pendentes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordens Pendentes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preço da última compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Objeto Custo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Estoque</source>
+        <translation type="unfinished">Stock</translation>
+    </message>
+    <message>
+        <source>Aplicação Direta</source>
+        <translation type="unfinished">Direct Use</translation>
+    </message>
+    <message>
+        <source>Prioridade Compra?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Classificação Consumo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empenho</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Geral</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anexos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adiciona Anexo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclui Anexo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visualizar Anexo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished">Description</translation>
+    </message>
+    <message>
+        <source>Nome Arquivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envia p/ Fornecedor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation type="unfinished">User</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: O almoxarifado </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> não pertence a empresa </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, ou não pertence ao material </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>! Por favor, verifique! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Almoxarifado </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> desativado para o Material </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>! Verifique o cadastro de Materiais!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Para o material informado, o tipo de Aplicação deve ser Direta.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Material imcompatível com o tipo de solicitação!<byte value="xd"/>Para o tipo de soliticação ESTOQUE, somente serão aceitos materiais de estoque.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Material não cadastrado para o almoxarifado informado ou não Existente !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Material não Existente !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usuário conectado não tem permissão para solicitar compra deste Material. Verificar permissão &quot;Solicitar Compra&quot; no cadastro de grupos de Família! !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para compra ! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não será possível comprar este material, pois o grupo do mesmo está desativado! <byte value="xd"/>(FAMILIA = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Almoxarifado não cadastrado ou inativo no Sistema!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>É necessário informar o Empenho !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precisa digitar Solicitante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atenção! A Previsão de Entrega deve ser preenchida. Por favor, verifique!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A data de solicitação (%1)<byte value="xd"/>não pode ser maior do que a<byte value="xd"/>data prevista para entrega (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deseja excluir o arquivo?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1</source>
+        <translation type="unfinished">Could not save file %1. {1?}</translation>
+    </message>
+</context>
+<context>
     <name>korva::TF_EntryGrid2</name>
     <message>
         <source>Permissões</source>
@@ -2623,6 +2909,85 @@
     <message>
         <source>&lt;Inserir um Título&gt;</source>
         <translation>&lt;Insert a Title&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_Historico_Consumo_Compras</name>
+    <message>
+        <source>Empresa</source>
+        <translation type="unfinished">Company</translation>
+    </message>
+    <message>
+        <source>Ano Sol.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nº Sol.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation type="unfinished">Material</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation type="unfinished">Description</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Date</translation>
+    </message>
+    <message>
+        <source>Consulta e Impressão de Solicitações de Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation type="unfinished">Period</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation type="unfinished">to</translation>
+    </message>
+    <message>
+        <source>Solicitações</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Consultar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecionar tudo ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt; Todos &gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt; Todas &gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Inicial ou Data Final não pode ser nula !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Inicial não pode ser maior que Data Final !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>É necessário selecionar as solicitações !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não Houve Compras no Período de </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> à </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3191,6 +3556,141 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     </message>
 </context>
 <context>
+    <name>korva::TF_Rel_Historico_Consumo_Compras</name>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Date</translation>
+    </message>
+    <message>
+        <source>CNPJ / CPF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fornecedor</source>
+        <translation type="unfinished">Supplier</translation>
+    </message>
+    <message>
+        <source>Prev. Ent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qtd. Req.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contato:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Telefone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordem Compra:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solicitação de Compras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solicitação:</source>
+        <translation type="unfinished">Request:</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation type="unfinished">Company:</translation>
+    </message>
+    <message>
+        <source>Solicitante:</source>
+        <translation type="unfinished">Requester:</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Material:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grupo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Família:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data de Necessidade:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quantidade:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ICMS Entrada:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPI Entrada:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ICMS Saída:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPI Saída:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Observação:</source>
+        <translation type="unfinished">Remarks:</translation>
+    </message>
+    <message>
+        <source>Consumo nos últimos 6 meses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Média de Consumo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Est. Mínimo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qtd Estoque:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lead Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3 Últimas Compras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4 Últimas Solicitações</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qtde Solicitada</source>
+        <translation type="unfinished">Requested Qty</translation>
+    </message>
+    <message>
+        <source>Situação</source>
+        <translation type="unfinished">Status</translation>
+    </message>
+</context>
+<context>
     <name>korva::TF_Relatorio_Default</name>
     <message>
         <source>Título do Relatório</source>
@@ -3233,6 +3733,287 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <message>
         <source>Fechar a tela</source>
         <translation>Close the screen</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_Solicitacao_Compra2_Novo</name>
+    <message>
+        <source>Não é possível realizar esta operação com um material bloqueado !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Baixar</source>
+        <translation type="unfinished">&amp;Settle</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar baixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Executar Consulta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solicitação de Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation type="unfinished">Company</translation>
+    </message>
+    <message>
+        <source>Aguardando Aprovação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aprovadas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não Aprovadas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Em Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compradas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baixadas</source>
+        <translation type="unfinished">Closed</translation>
+    </message>
+    <message>
+        <source>Executar consulta F9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation type="unfinished">Type</translation>
+    </message>
+    <message>
+        <source>Solicitação(ões)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baixar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Legenda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limpar Solicitação(ões)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clique no registro e utilize Ctrl + A para seleção das solicitações</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation type="unfinished">Key</translation>
+    </message>
+    <message>
+        <source>Ano</source>
+        <translation type="unfinished">Year</translation>
+    </message>
+    <message>
+        <source>Nº Solicitação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation type="unfinished">Code</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation type="unfinished">Material</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation type="unfinished">Quantity</translation>
+    </message>
+    <message>
+        <source>Und.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Obj. de Custo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conta Contábil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empenho</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Família</source>
+        <translation type="unfinished">Family</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation type="unfinished">Group</translation>
+    </message>
+    <message>
+        <source>Data Aprovação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usuário Aprovação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo selecionado incorreto!! Selecione outro.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecione a(s) solicitação(ões) primeiro!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deseja baixar o(s) registro(s) selecionado(s) ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registro(s) não baixado(s)!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registro(s) baixado(s)!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baixa(s) cancelada(s)!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registro(s) cancelado(s)!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Material não pertence ao almoxarifado informado, verifique!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Este material não possui uma unidade conversão default !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Este material não está liberado para compra.<byte value="xd"/>Por favor entre em contato com o Departamento de Compras.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para compra ! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não será possível comprar este material, pois o grupo do mesmo está desativado! <byte value="xd"/>(FAMILIA = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: O usuário corrente não tem permissão para utilizar o objeto custo informado !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A quantidade deve ser maior ZERO !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano de Contas! </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Já existem Solicitações de Compra/Ordens de Compra pendentes deste material. Realmente deseja continuar? </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_Solicitacao_Compra2_Novo_Legenda</name>
+    <message>
+        <source>Legenda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation type="unfinished">E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Aguardando Aprovação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aprovadas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não Aprovadas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Em Compra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compradas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baixadas</source>
+        <translation type="unfinished">Closed</translation>
+    </message>
+</context>
+<context>
+    <name>korva::TF_SolicitacoesPendentes</name>
+    <message>
+        <source>Empresa</source>
+        <translation type="unfinished">Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished">Date</translation>
+    </message>
+    <message>
+        <source>Ano</source>
+        <translation type="unfinished">Year</translation>
+    </message>
+    <message>
+        <source>Número</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation type="unfinished">Quantity</translation>
+    </message>
+    <message>
+        <source>Solicitações Pendentes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fechar a janela</source>
+        <translation type="unfinished">Close the window</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "requests/list/SolicitacaoCompraRegras.h"
 #include "requests/list/U_Solicitacao_Compra2_Novo.h"
+#include "requests/pending/U_SolicitacoesPendentes.h"
 
 #include "data/DbExceptions.h"
 #include "data/DbFormat.h"
@@ -14,6 +15,7 @@
 #include "data/TUpdateSQL.h"
 #include "framework/ExceptionHandler.h"
 #include "framework/MessageService.h"
+#include "framework/ModalService.h"
 #include "framework/PrivateFiles.h"
 #include "framework/controls/BindView.h"
 #include "framework/controls/DBControls.h"
@@ -39,8 +41,14 @@
 namespace korva {
 
 TF_Detalhe_Solicitacao_Compra2_Novo *F_Detalhe_Solicitacao_Compra2_Novo = nullptr;
+// By default the pending requests of the material, shown modally and released afterwards.
 std::function<void(QWidget *, const TSolicitacoesPendentesPedido &)>
-    TF_Detalhe_Solicitacao_Compra2_Novo::AbreSolicitacoesPendentes;
+    TF_Detalhe_Solicitacao_Compra2_Novo::AbreSolicitacoesPendentes =
+        [](QWidget *owner, const TSolicitacoesPendentesPedido &p) {
+            std::unique_ptr<TF_SolicitacoesPendentes> janela(new TF_SolicitacoesPendentes(owner));
+            janela->atualiza_Grid(p.numero, p.ano, p.data, p.almoxarifado, p.empresa, p.material);
+            ShowModal(janela.get());
+        };
 
 namespace {
 
