@@ -1827,35 +1827,35 @@
     <name>korva::TF_Consult_Form5</name>
     <message>
         <source>&amp;Localizar</source>
-        <translation type="unfinished">&amp;Find</translation>
+        <translation>&amp;Find</translation>
     </message>
     <message>
         <source>Localiza um registro</source>
-        <translation type="unfinished">Finds a record</translation>
+        <translation>Finds a record</translation>
     </message>
     <message>
         <source>&amp;Detalhes</source>
-        <translation type="unfinished">&amp;Details</translation>
+        <translation>&amp;Details</translation>
     </message>
     <message>
         <source>Exibir detalhes do item selecionado</source>
-        <translation type="unfinished"></translation>
+        <translation>Show the details of the selected item</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
-        <translation type="unfinished">&amp;Print</translation>
+        <translation>&amp;Print</translation>
     </message>
     <message>
         <source>Imprimir os dados da consulta</source>
-        <translation type="unfinished"></translation>
+        <translation>Print the query data</translation>
     </message>
     <message>
         <source>&amp;Gráfico</source>
-        <translation type="unfinished"></translation>
+        <translation>C&amp;hart</translation>
     </message>
     <message>
         <source>Exibir o gráfico da consulta</source>
-        <translation type="unfinished"></translation>
+        <translation>Show the query chart</translation>
     </message>
 </context>
 <context>
@@ -2355,251 +2355,251 @@
     <name>korva::TF_Detalhe_Solicitacao_Compra2_Novo</name>
     <message>
         <source>Detalhe Solicitação de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Request Details</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Solicitação</source>
-        <translation type="unfinished">Request</translation>
+        <translation>Request</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Company</translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Tipo Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>Request Type</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Qtde</source>
-        <translation type="unfinished">Qty</translation>
+        <translation>Qty</translation>
     </message>
     <message>
         <source>Marca</source>
-        <translation type="unfinished">Brand</translation>
+        <translation>Brand</translation>
     </message>
     <message>
         <source>Prev. Entrega</source>
-        <translation type="unfinished"></translation>
+        <translation>Exp. Delivery</translation>
     </message>
     <message>
         <source>Observação</source>
-        <translation type="unfinished">Remarks</translation>
+        <translation>Remarks</translation>
     </message>
     <message>
         <source>Solicitante</source>
-        <translation type="unfinished"></translation>
+        <translation>Requester</translation>
     </message>
     <message>
         <source>Uso Interno</source>
-        <translation type="unfinished">Internal Use</translation>
+        <translation>Internal Use</translation>
     </message>
     <message>
         <source>Almoxarifado</source>
-        <translation type="unfinished">Warehouse</translation>
+        <translation>Warehouse</translation>
     </message>
     <message>
         <source>Ordem Serviço</source>
-        <translation type="unfinished"></translation>
+        <translation>Service Order</translation>
     </message>
     <message>
         <source>Atual</source>
-        <translation type="unfinished"></translation>
+        <translation>Current</translation>
     </message>
     <message>
         <source>Mínimo</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimum</translation>
     </message>
     <message>
         <source>Máximo</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum</translation>
     </message>
     <message>
         <source>Mês atual</source>
-        <translation type="unfinished"></translation>
+        <translation>Current month</translation>
     </message>
     <message>
         <source>Mês anterior</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous month</translation>
     </message>
     <message>
         <source>Consumo Médio</source>
-        <translation type="unfinished"></translation>
+        <translation>Average Consumption</translation>
     </message>
     <message>
         <source>Solicitações Pendentes</source>
-        <translation type="unfinished"></translation>
+        <translation>Pending Requests</translation>
     </message>
     <message>
         <source>Ordens Pendentes</source>
-        <translation type="unfinished"></translation>
+        <translation>Pending Orders</translation>
     </message>
     <message>
         <source>Preço da última compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Last purchase price</translation>
     </message>
     <message>
         <source>Objeto Custo</source>
-        <translation type="unfinished"></translation>
+        <translation>Cost Object</translation>
     </message>
     <message>
         <source>Estoque</source>
-        <translation type="unfinished">Stock</translation>
+        <translation>Stock</translation>
     </message>
     <message>
         <source>Aplicação Direta</source>
-        <translation type="unfinished">Direct Use</translation>
+        <translation>Direct Use</translation>
     </message>
     <message>
         <source>Prioridade Compra?</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Priority?</translation>
     </message>
     <message>
         <source>Classificação Consumo</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumption Classification</translation>
     </message>
     <message>
         <source>Conta Contábil</source>
-        <translation type="unfinished"></translation>
+        <translation>Ledger Account</translation>
     </message>
     <message>
         <source>Empenho</source>
-        <translation type="unfinished"></translation>
+        <translation>Commitment</translation>
     </message>
     <message>
         <source>Geral</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>Anexos</source>
-        <translation type="unfinished"></translation>
+        <translation>Attachments</translation>
     </message>
     <message>
         <source>Adiciona Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Add Attachment</translation>
     </message>
     <message>
         <source>Exclui Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove Attachment</translation>
     </message>
     <message>
         <source>Visualizar Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>View Attachment</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Nome Arquivo</source>
-        <translation type="unfinished"></translation>
+        <translation>File Name</translation>
     </message>
     <message>
         <source>Envia p/ Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Send to Supplier</translation>
     </message>
     <message>
         <source>Usuário</source>
-        <translation type="unfinished">User</translation>
+        <translation>User</translation>
     </message>
     <message>
         <source>ATENÇÃO: O almoxarifado </source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: Warehouse </translation>
     </message>
     <message>
         <source> não pertence a empresa </source>
-        <translation type="unfinished"></translation>
+        <translation> does not belong to company </translation>
     </message>
     <message>
         <source>, ou não pertence ao material </source>
-        <translation type="unfinished"></translation>
+        <translation>, or does not belong to material </translation>
     </message>
     <message>
         <source>! Por favor, verifique! </source>
-        <translation type="unfinished"></translation>
+        <translation>! Please check! </translation>
     </message>
     <message>
         <source>Operação não permitida! Almoxarifado </source>
-        <translation type="unfinished"></translation>
+        <translation>Operation not allowed! Warehouse </translation>
     </message>
     <message>
         <source> desativado para o Material </source>
-        <translation type="unfinished"></translation>
+        <translation> is disabled for Material </translation>
     </message>
     <message>
         <source>! Verifique o cadastro de Materiais!</source>
-        <translation type="unfinished"></translation>
+        <translation>! Check the Material register!</translation>
     </message>
     <message>
         <source>Para o material informado, o tipo de Aplicação deve ser Direta.</source>
-        <translation type="unfinished"></translation>
+        <translation>For the material entered, the use type must be Direct.</translation>
     </message>
     <message>
         <source>Material imcompatível com o tipo de solicitação!<byte value="xd"/>Para o tipo de soliticação ESTOQUE, somente serão aceitos materiais de estoque.</source>
-        <translation type="unfinished"></translation>
+        <translation>Material incompatible with the request type!<byte value="xd"/>For the STOCK request type, only stock materials are accepted.</translation>
     </message>
     <message>
         <source>Material não cadastrado para o almoxarifado informado ou não Existente !</source>
-        <translation type="unfinished"></translation>
+        <translation>Material not registered for the warehouse entered or nonexistent !</translation>
     </message>
     <message>
         <source>Material não Existente !</source>
-        <translation type="unfinished"></translation>
+        <translation>Nonexistent material !</translation>
     </message>
     <message>
         <source>Usuário conectado não tem permissão para solicitar compra deste Material. Verificar permissão &quot;Solicitar Compra&quot; no cadastro de grupos de Família! !</source>
-        <translation type="unfinished"></translation>
+        <translation>The logged-in user is not allowed to request the purchase of this Material. Check the &quot;Request Purchase&quot; permission in the Family groups register! !</translation>
     </message>
     <message>
         <source>ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: The Material entered has no default stock registered !</translation>
     </message>
     <message>
         <source>ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para compra ! </source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: According to this material&apos;s identification, it is not released for purchase ! </translation>
     </message>
     <message>
         <source>Não será possível comprar este material, pois o grupo do mesmo está desativado! <byte value="xd"/>(FAMILIA = </source>
-        <translation type="unfinished"></translation>
+        <translation>This material cannot be purchased, as its group is disabled! <byte value="xd"/>(FAMILY = </translation>
     </message>
     <message>
         <source>Almoxarifado não cadastrado ou inativo no Sistema!</source>
-        <translation type="unfinished"></translation>
+        <translation>Warehouse not registered or inactive in the System!</translation>
     </message>
     <message>
         <source>É necessário informar o Empenho !</source>
-        <translation type="unfinished"></translation>
+        <translation>You must enter the Commitment !</translation>
     </message>
     <message>
         <source>Precisa digitar Solicitante !</source>
-        <translation type="unfinished"></translation>
+        <translation>You must enter the Requester !</translation>
     </message>
     <message>
         <source>Atenção! A Previsão de Entrega deve ser preenchida. Por favor, verifique!</source>
-        <translation type="unfinished"></translation>
+        <translation>Attention! The Expected Delivery must be filled in. Please check!</translation>
     </message>
     <message>
         <source>A data de solicitação (%1)<byte value="xd"/>não pode ser maior do que a<byte value="xd"/>data prevista para entrega (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>The request date (%1)<byte value="xd"/>cannot be later than the<byte value="xd"/>expected delivery date (%2).</translation>
     </message>
     <message>
         <source>Não foi possível ler o arquivo %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not read file %1</translation>
     </message>
     <message>
         <source>Deseja excluir o arquivo?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to remove the file?</translation>
     </message>
     <message>
         <source>Não foi possível gravar o arquivo %1</source>
-        <translation type="unfinished">Could not save file %1. {1?}</translation>
+        <translation>Could not save file %1</translation>
     </message>
 </context>
 <context>
@@ -2915,79 +2915,79 @@
     <name>korva::TF_Historico_Consumo_Compras</name>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Company</translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Ano Sol.</source>
-        <translation type="unfinished"></translation>
+        <translation>Req. Year</translation>
     </message>
     <message>
         <source>Nº Sol.</source>
-        <translation type="unfinished"></translation>
+        <translation>Req. No.</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Consulta e Impressão de Solicitações de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Request Query and Printing</translation>
     </message>
     <message>
         <source>Período</source>
-        <translation type="unfinished">Period</translation>
+        <translation>Period</translation>
     </message>
     <message>
         <source>a</source>
-        <translation type="unfinished">to</translation>
+        <translation>to</translation>
     </message>
     <message>
         <source>Solicitações</source>
-        <translation type="unfinished"></translation>
+        <translation>Requests</translation>
     </message>
     <message>
         <source>&amp;Consultar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Query</translation>
     </message>
     <message>
         <source>Selecionar tudo ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Select all ...</translation>
     </message>
     <message>
         <source>&lt; Todos &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; All &gt;</translation>
     </message>
     <message>
         <source>&lt; Todas &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; All &gt;</translation>
     </message>
     <message>
         <source>Data Inicial ou Data Final não pode ser nula !</source>
-        <translation type="unfinished"></translation>
+        <translation>Start Date or End Date cannot be empty !</translation>
     </message>
     <message>
         <source>Data Inicial não pode ser maior que Data Final !</source>
-        <translation type="unfinished"></translation>
+        <translation>Start Date cannot be later than End Date !</translation>
     </message>
     <message>
         <source>É necessário selecionar as solicitações !</source>
-        <translation type="unfinished"></translation>
+        <translation>You must select the requests !</translation>
     </message>
     <message>
         <source>Não Houve Compras no Período de </source>
-        <translation type="unfinished"></translation>
+        <translation>There were no purchases in the period from </translation>
     </message>
     <message>
         <source> à </source>
-        <translation type="unfinished"></translation>
+        <translation> to </translation>
     </message>
 </context>
 <context>
@@ -3559,135 +3559,135 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <name>korva::TF_Rel_Historico_Consumo_Compras</name>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>CNPJ / CPF</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ / CPF</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Supplier</translation>
+        <translation>Supplier</translation>
     </message>
     <message>
         <source>Prev. Ent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exp. Del.</translation>
     </message>
     <message>
         <source>Qtd. Req.</source>
-        <translation type="unfinished"></translation>
+        <translation>Req. Qty</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished"></translation>
+        <translation>Value</translation>
     </message>
     <message>
         <source>Contato:</source>
-        <translation type="unfinished"></translation>
+        <translation>Contact:</translation>
     </message>
     <message>
         <source>Telefone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Phone:</translation>
     </message>
     <message>
         <source>Ordem Compra:</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Order:</translation>
     </message>
     <message>
         <source>Solicitação de Compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Request</translation>
     </message>
     <message>
         <source>Solicitação:</source>
-        <translation type="unfinished">Request:</translation>
+        <translation>Request:</translation>
     </message>
     <message>
         <source>Empresa:</source>
-        <translation type="unfinished">Company:</translation>
+        <translation>Company:</translation>
     </message>
     <message>
         <source>Solicitante:</source>
-        <translation type="unfinished">Requester:</translation>
+        <translation>Requester:</translation>
     </message>
     <message>
         <source>Data:</source>
-        <translation type="unfinished"></translation>
+        <translation>Date:</translation>
     </message>
     <message>
         <source>Material:</source>
-        <translation type="unfinished"></translation>
+        <translation>Material:</translation>
     </message>
     <message>
         <source>Grupo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Group:</translation>
     </message>
     <message>
         <source>Família:</source>
-        <translation type="unfinished"></translation>
+        <translation>Family:</translation>
     </message>
     <message>
         <source>Data de Necessidade:</source>
-        <translation type="unfinished"></translation>
+        <translation>Required Date:</translation>
     </message>
     <message>
         <source>Quantidade:</source>
-        <translation type="unfinished"></translation>
+        <translation>Quantity:</translation>
     </message>
     <message>
         <source>ICMS Entrada:</source>
-        <translation type="unfinished"></translation>
+        <translation>Input ICMS:</translation>
     </message>
     <message>
         <source>IPI Entrada:</source>
-        <translation type="unfinished"></translation>
+        <translation>Input IPI:</translation>
     </message>
     <message>
         <source>ICMS Saída:</source>
-        <translation type="unfinished"></translation>
+        <translation>Output ICMS:</translation>
     </message>
     <message>
         <source>IPI Saída:</source>
-        <translation type="unfinished"></translation>
+        <translation>Output IPI:</translation>
     </message>
     <message>
         <source>Observação:</source>
-        <translation type="unfinished">Remarks:</translation>
+        <translation>Remarks:</translation>
     </message>
     <message>
         <source>Consumo nos últimos 6 meses</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumption in the last 6 months</translation>
     </message>
     <message>
         <source>Média de Consumo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Average Consumption:</translation>
     </message>
     <message>
         <source>Est. Mínimo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Min. Stock:</translation>
     </message>
     <message>
         <source>Qtd Estoque:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stock Qty:</translation>
     </message>
     <message>
         <source>Lead Time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead Time:</translation>
     </message>
     <message>
         <source>3 Últimas Compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Last 3 Purchases</translation>
     </message>
     <message>
         <source>4 Últimas Solicitações</source>
-        <translation type="unfinished"></translation>
+        <translation>Last 4 Requests</translation>
     </message>
     <message>
         <source>Qtde Solicitada</source>
-        <translation type="unfinished">Requested Qty</translation>
+        <translation>Requested Qty</translation>
     </message>
     <message>
         <source>Situação</source>
-        <translation type="unfinished">Status</translation>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
@@ -3739,281 +3739,281 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <name>korva::TF_Solicitacao_Compra2_Novo</name>
     <message>
         <source>Não é possível realizar esta operação com um material bloqueado !</source>
-        <translation type="unfinished"></translation>
+        <translation>This operation cannot be performed with a blocked material !</translation>
     </message>
     <message>
         <source>&amp;Baixar</source>
-        <translation type="unfinished">&amp;Settle</translation>
+        <translation>&amp;Write Off</translation>
     </message>
     <message>
         <source>&amp;Cancelar baixa</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Cancel Write-off</translation>
     </message>
     <message>
         <source>Executar Consulta</source>
-        <translation type="unfinished"></translation>
+        <translation>Run Query</translation>
     </message>
     <message>
         <source>Solicitação de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchase Request</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Company</translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Aguardando Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>Awaiting Approval</translation>
     </message>
     <message>
         <source>Aprovadas</source>
-        <translation type="unfinished"></translation>
+        <translation>Approved</translation>
     </message>
     <message>
         <source>Não Aprovadas</source>
-        <translation type="unfinished"></translation>
+        <translation>Not Approved</translation>
     </message>
     <message>
         <source>Em Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Being Purchased</translation>
     </message>
     <message>
         <source>Compradas</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchased</translation>
     </message>
     <message>
         <source>Baixadas</source>
-        <translation type="unfinished">Closed</translation>
+        <translation>Written Off</translation>
     </message>
     <message>
         <source>Executar consulta F9</source>
-        <translation type="unfinished"></translation>
+        <translation>Run query F9</translation>
     </message>
     <message>
         <source>Tipo</source>
-        <translation type="unfinished">Type</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Solicitação(ões)</source>
-        <translation type="unfinished"></translation>
+        <translation>Request(s)</translation>
     </message>
     <message>
         <source>Baixar</source>
-        <translation type="unfinished"></translation>
+        <translation>Write Off</translation>
     </message>
     <message>
         <source>Cancelar</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>&amp;Legenda</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Legend</translation>
     </message>
     <message>
         <source>Limpar Solicitação(ões)</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear Request(s)</translation>
     </message>
     <message>
         <source>Clique no registro e utilize Ctrl + A para seleção das solicitações</source>
-        <translation type="unfinished"></translation>
+        <translation>Click the record and use Ctrl + A to select the requests</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Chave</source>
-        <translation type="unfinished">Key</translation>
+        <translation>Key</translation>
     </message>
     <message>
         <source>Ano</source>
-        <translation type="unfinished">Year</translation>
+        <translation>Year</translation>
     </message>
     <message>
         <source>Nº Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>Request No.</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Code</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished">Quantity</translation>
+        <translation>Quantity</translation>
     </message>
     <message>
         <source>Und.</source>
-        <translation type="unfinished"></translation>
+        <translation>UoM</translation>
     </message>
     <message>
         <source>Obj. de Custo</source>
-        <translation type="unfinished"></translation>
+        <translation>Cost Obj.</translation>
     </message>
     <message>
         <source>Conta Contábil</source>
-        <translation type="unfinished"></translation>
+        <translation>Ledger Account</translation>
     </message>
     <message>
         <source>Empenho</source>
-        <translation type="unfinished"></translation>
+        <translation>Commitment</translation>
     </message>
     <message>
         <source>Família</source>
-        <translation type="unfinished">Family</translation>
+        <translation>Family</translation>
     </message>
     <message>
         <source>Grupo</source>
-        <translation type="unfinished">Group</translation>
+        <translation>Group</translation>
     </message>
     <message>
         <source>Data Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>Approval Date</translation>
     </message>
     <message>
         <source>Usuário Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>Approved By</translation>
     </message>
     <message>
         <source>&lt;Todos&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;All&gt;</translation>
     </message>
     <message>
         <source>Tipo selecionado incorreto!! Selecione outro.</source>
-        <translation type="unfinished"></translation>
+        <translation>Incorrect type selected!! Select another one.</translation>
     </message>
     <message>
         <source>Selecione a(s) solicitação(ões) primeiro!</source>
-        <translation type="unfinished"></translation>
+        <translation>Select the request(s) first!</translation>
     </message>
     <message>
         <source>Deseja baixar o(s) registro(s) selecionado(s) ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to write off the selected record(s) ?</translation>
     </message>
     <message>
         <source>Registro(s) não baixado(s)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Record(s) not written off!</translation>
     </message>
     <message>
         <source>Registro(s) baixado(s)!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Record(s) written off!!</translation>
     </message>
     <message>
         <source>Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?</source>
-        <translation type="unfinished"></translation>
+        <translation>Do you want to cancel the write-off(s) of this/these record(s) ?</translation>
     </message>
     <message>
         <source>Baixa(s) cancelada(s)!</source>
-        <translation type="unfinished"></translation>
+        <translation>Write-off(s) cancelled!</translation>
     </message>
     <message>
         <source>Registro(s) cancelado(s)!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Record(s) cancelled!!</translation>
     </message>
     <message>
         <source>Material não pertence ao almoxarifado informado, verifique!</source>
-        <translation type="unfinished"></translation>
+        <translation>Material does not belong to the warehouse entered, please check!</translation>
     </message>
     <message>
         <source>ATENÇÃO: Este material não possui uma unidade conversão default !</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: This material has no default conversion unit !</translation>
     </message>
     <message>
         <source>ATENÇÃO: Este material não está liberado para compra.<byte value="xd"/>Por favor entre em contato com o Departamento de Compras.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: This material is not released for purchase.<byte value="xd"/>Please contact the Purchasing Department.</translation>
     </message>
     <message>
         <source>ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para compra ! </source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: According to this material&apos;s identification, it is not released for purchase ! </translation>
     </message>
     <message>
         <source>Não será possível comprar este material, pois o grupo do mesmo está desativado! <byte value="xd"/>(FAMILIA = </source>
-        <translation type="unfinished"></translation>
+        <translation>This material cannot be purchased, as its group is disabled! <byte value="xd"/>(FAMILY = </translation>
     </message>
     <message>
         <source>ATENÇÃO: O usuário corrente não tem permissão para utilizar o objeto custo informado !</source>
-        <translation type="unfinished"></translation>
+        <translation>ATTENTION: The current user is not allowed to use the Cost Object entered !</translation>
     </message>
     <message>
         <source>A quantidade deve ser maior ZERO !</source>
-        <translation type="unfinished"></translation>
+        <translation>The quantity must be greater than ZERO !</translation>
     </message>
     <message>
         <source>Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano de Contas! </source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid Ledger Account, not belonging to the company or not visible in the Financial Module! It must be configured in the Chart of Accounts register! </translation>
     </message>
     <message>
         <source>Já existem Solicitações de Compra/Ordens de Compra pendentes deste material. Realmente deseja continuar? </source>
-        <translation type="unfinished"></translation>
+        <translation>There are already pending Purchase Requests/Purchase Orders for this material. Do you really want to continue? </translation>
     </message>
 </context>
 <context>
     <name>korva::TF_Solicitacao_Compra2_Novo_Legenda</name>
     <message>
         <source>Legenda</source>
-        <translation type="unfinished"></translation>
+        <translation>Legend</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished">E&amp;xit</translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>Aguardando Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>Awaiting Approval</translation>
     </message>
     <message>
         <source>Aprovadas</source>
-        <translation type="unfinished"></translation>
+        <translation>Approved</translation>
     </message>
     <message>
         <source>Não Aprovadas</source>
-        <translation type="unfinished"></translation>
+        <translation>Not Approved</translation>
     </message>
     <message>
         <source>Em Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Being Purchased</translation>
     </message>
     <message>
         <source>Compradas</source>
-        <translation type="unfinished"></translation>
+        <translation>Purchased</translation>
     </message>
     <message>
         <source>Baixadas</source>
-        <translation type="unfinished">Closed</translation>
+        <translation>Written Off</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_SolicitacoesPendentes</name>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Company</translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Ano</source>
-        <translation type="unfinished">Year</translation>
+        <translation>Year</translation>
     </message>
     <message>
         <source>Número</source>
-        <translation type="unfinished"></translation>
+        <translation>Number</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished">Quantity</translation>
+        <translation>Quantity</translation>
     </message>
     <message>
         <source>Solicitações Pendentes</source>
-        <translation type="unfinished"></translation>
+        <translation>Pending Requests</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
-        <translation type="unfinished">Close the window</translation>
+        <translation>Close the window</translation>
     </message>
 </context>
 <context>

@@ -1827,35 +1827,35 @@
     <name>korva::TF_Consult_Form5</name>
     <message>
         <source>&amp;Localizar</source>
-        <translation type="unfinished">&amp;Localizar</translation>
+        <translation>&amp;Localizar</translation>
     </message>
     <message>
         <source>Localiza um registro</source>
-        <translation type="unfinished">Localiza un registro</translation>
+        <translation>Localiza un registro</translation>
     </message>
     <message>
         <source>&amp;Detalhes</source>
-        <translation type="unfinished">&amp;Detalles</translation>
+        <translation>&amp;Detalles</translation>
     </message>
     <message>
         <source>Exibir detalhes do item selecionado</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar los detalles del elemento seleccionado</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
-        <translation type="unfinished">&amp;Imprimir</translation>
+        <translation>&amp;Imprimir</translation>
     </message>
     <message>
         <source>Imprimir os dados da consulta</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir los datos de la consulta</translation>
     </message>
     <message>
         <source>&amp;Gráfico</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gráfico</translation>
     </message>
     <message>
         <source>Exibir o gráfico da consulta</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar el gráfico de la consulta</translation>
     </message>
 </context>
 <context>
@@ -2355,251 +2355,251 @@
     <name>korva::TF_Detalhe_Solicitacao_Compra2_Novo</name>
     <message>
         <source>Detalhe Solicitação de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Detalle de Solicitud de Compra</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Solicitação</source>
-        <translation type="unfinished">Solicitud</translation>
+        <translation>Solicitud</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Empresa</translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Tipo Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de solicitud</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Qtde</source>
-        <translation type="unfinished">Cant.</translation>
+        <translation>Cant.</translation>
     </message>
     <message>
         <source>Marca</source>
-        <translation type="unfinished">Marca</translation>
+        <translation>Marca</translation>
     </message>
     <message>
         <source>Prev. Entrega</source>
-        <translation type="unfinished"></translation>
+        <translation>Prev. entrega</translation>
     </message>
     <message>
         <source>Observação</source>
-        <translation type="unfinished">Observación</translation>
+        <translation>Observación</translation>
     </message>
     <message>
         <source>Solicitante</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitante</translation>
     </message>
     <message>
         <source>Uso Interno</source>
-        <translation type="unfinished">Uso interno</translation>
+        <translation>Uso interno</translation>
     </message>
     <message>
         <source>Almoxarifado</source>
-        <translation type="unfinished">Almacén</translation>
+        <translation>Almacén</translation>
     </message>
     <message>
         <source>Ordem Serviço</source>
-        <translation type="unfinished"></translation>
+        <translation>Orden de servicio</translation>
     </message>
     <message>
         <source>Atual</source>
-        <translation type="unfinished"></translation>
+        <translation>Actual</translation>
     </message>
     <message>
         <source>Mínimo</source>
-        <translation type="unfinished"></translation>
+        <translation>Mínimo</translation>
     </message>
     <message>
         <source>Máximo</source>
-        <translation type="unfinished"></translation>
+        <translation>Máximo</translation>
     </message>
     <message>
         <source>Mês atual</source>
-        <translation type="unfinished"></translation>
+        <translation>Mes actual</translation>
     </message>
     <message>
         <source>Mês anterior</source>
-        <translation type="unfinished"></translation>
+        <translation>Mes anterior</translation>
     </message>
     <message>
         <source>Consumo Médio</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo medio</translation>
     </message>
     <message>
         <source>Solicitações Pendentes</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitudes pendientes</translation>
     </message>
     <message>
         <source>Ordens Pendentes</source>
-        <translation type="unfinished"></translation>
+        <translation>Órdenes pendientes</translation>
     </message>
     <message>
         <source>Preço da última compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Precio de la última compra</translation>
     </message>
     <message>
         <source>Objeto Custo</source>
-        <translation type="unfinished"></translation>
+        <translation>Objeto de Costo</translation>
     </message>
     <message>
         <source>Estoque</source>
-        <translation type="unfinished">Stock</translation>
+        <translation>Existencias</translation>
     </message>
     <message>
         <source>Aplicação Direta</source>
-        <translation type="unfinished">Aplicación directa</translation>
+        <translation>Aplicación directa</translation>
     </message>
     <message>
         <source>Prioridade Compra?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Prioridad de compra?</translation>
     </message>
     <message>
         <source>Classificação Consumo</source>
-        <translation type="unfinished"></translation>
+        <translation>Clasificación de consumo</translation>
     </message>
     <message>
         <source>Conta Contábil</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuenta Contable</translation>
     </message>
     <message>
         <source>Empenho</source>
-        <translation type="unfinished"></translation>
+        <translation>Compromiso</translation>
     </message>
     <message>
         <source>Geral</source>
-        <translation type="unfinished"></translation>
+        <translation>General</translation>
     </message>
     <message>
         <source>Anexos</source>
-        <translation type="unfinished"></translation>
+        <translation>Adjuntos</translation>
     </message>
     <message>
         <source>Adiciona Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Añadir adjunto</translation>
     </message>
     <message>
         <source>Exclui Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Eliminar adjunto</translation>
     </message>
     <message>
         <source>Visualizar Anexo</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver adjunto</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Descripción</translation>
+        <translation>Descripción</translation>
     </message>
     <message>
         <source>Nome Arquivo</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de archivo</translation>
     </message>
     <message>
         <source>Envia p/ Fornecedor</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar al proveedor</translation>
     </message>
     <message>
         <source>Usuário</source>
-        <translation type="unfinished">Usuario</translation>
+        <translation>Usuario</translation>
     </message>
     <message>
         <source>ATENÇÃO: O almoxarifado </source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: ¡El almacén </translation>
     </message>
     <message>
         <source> não pertence a empresa </source>
-        <translation type="unfinished"></translation>
+        <translation> no pertenece a la empresa </translation>
     </message>
     <message>
         <source>, ou não pertence ao material </source>
-        <translation type="unfinished"></translation>
+        <translation>, o no pertenece al material </translation>
     </message>
     <message>
         <source>! Por favor, verifique! </source>
-        <translation type="unfinished"></translation>
+        <translation>! ¡Por favor, verifique! </translation>
     </message>
     <message>
         <source>Operação não permitida! Almoxarifado </source>
-        <translation type="unfinished"></translation>
+        <translation>¡Operación no permitida! ¡Almacén </translation>
     </message>
     <message>
         <source> desativado para o Material </source>
-        <translation type="unfinished"></translation>
+        <translation> desactivado para el material </translation>
     </message>
     <message>
         <source>! Verifique o cadastro de Materiais!</source>
-        <translation type="unfinished"></translation>
+        <translation>! ¡Verifique el registro de Materiales!</translation>
     </message>
     <message>
         <source>Para o material informado, o tipo de Aplicação deve ser Direta.</source>
-        <translation type="unfinished"></translation>
+        <translation>Para el material indicado, el tipo de aplicación debe ser Directa.</translation>
     </message>
     <message>
         <source>Material imcompatível com o tipo de solicitação!<byte value="xd"/>Para o tipo de soliticação ESTOQUE, somente serão aceitos materiais de estoque.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Material incompatible con el tipo de solicitud!<byte value="xd"/>Para el tipo de solicitud EXISTENCIAS, solo se aceptarán materiales de existencias.</translation>
     </message>
     <message>
         <source>Material não cadastrado para o almoxarifado informado ou não Existente !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Material no registrado para el almacén indicado o inexistente !</translation>
     </message>
     <message>
         <source>Material não Existente !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Material inexistente !</translation>
     </message>
     <message>
         <source>Usuário conectado não tem permissão para solicitar compra deste Material. Verificar permissão &quot;Solicitar Compra&quot; no cadastro de grupos de Família! !</source>
-        <translation type="unfinished"></translation>
+        <translation>El usuario conectado no tiene permiso para solicitar la compra de este material. ¡Verifique el permiso &quot;Solicitar compra&quot; en el registro de grupos de Familia! !</translation>
     </message>
     <message>
         <source>ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: ¡El material indicado no tiene existencias predeterminadas registradas !</translation>
     </message>
     <message>
         <source>ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para compra ! </source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: ¡Según la identificación de este material, no está liberado para compra ! </translation>
     </message>
     <message>
         <source>Não será possível comprar este material, pois o grupo do mesmo está desativado! <byte value="xd"/>(FAMILIA = </source>
-        <translation type="unfinished"></translation>
+        <translation>¡No será posible comprar este material, ya que su grupo está desactivado! <byte value="xd"/>(FAMILIA = </translation>
     </message>
     <message>
         <source>Almoxarifado não cadastrado ou inativo no Sistema!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Almacén no registrado o inactivo en el sistema!</translation>
     </message>
     <message>
         <source>É necessário informar o Empenho !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es necesario indicar el Compromiso !</translation>
     </message>
     <message>
         <source>Precisa digitar Solicitante !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Debe introducir el Solicitante !</translation>
     </message>
     <message>
         <source>Atenção! A Previsão de Entrega deve ser preenchida. Por favor, verifique!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Atención! La previsión de entrega debe completarse. ¡Por favor, verifique!</translation>
     </message>
     <message>
         <source>A data de solicitação (%1)<byte value="xd"/>não pode ser maior do que a<byte value="xd"/>data prevista para entrega (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>La fecha de solicitud (%1)<byte value="xd"/>no puede ser posterior a la<byte value="xd"/>fecha prevista de entrega (%2).</translation>
     </message>
     <message>
         <source>Não foi possível ler o arquivo %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo leer el archivo %1</translation>
     </message>
     <message>
         <source>Deseja excluir o arquivo?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea eliminar el archivo?</translation>
     </message>
     <message>
         <source>Não foi possível gravar o arquivo %1</source>
-        <translation type="unfinished">No se pudo guardar el archivo %1. {1?}</translation>
+        <translation>No se pudo guardar el archivo %1</translation>
     </message>
 </context>
 <context>
@@ -2915,79 +2915,79 @@
     <name>korva::TF_Historico_Consumo_Compras</name>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Empresa</translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Ano Sol.</source>
-        <translation type="unfinished"></translation>
+        <translation>Año sol.</translation>
     </message>
     <message>
         <source>Nº Sol.</source>
-        <translation type="unfinished"></translation>
+        <translation>N.º sol.</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Descripción</translation>
+        <translation>Descripción</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Consulta e Impressão de Solicitações de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Consulta e impresión de Solicitudes de Compra</translation>
     </message>
     <message>
         <source>Período</source>
-        <translation type="unfinished">Período</translation>
+        <translation>Período</translation>
     </message>
     <message>
         <source>a</source>
-        <translation type="unfinished">a</translation>
+        <translation>a</translation>
     </message>
     <message>
         <source>Solicitações</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitudes</translation>
     </message>
     <message>
         <source>&amp;Consultar</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Consultar</translation>
     </message>
     <message>
         <source>Selecionar tudo ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Seleccionar todo ...</translation>
     </message>
     <message>
         <source>&lt; Todos &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Todos &gt;</translation>
     </message>
     <message>
         <source>&lt; Todas &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; Todas &gt;</translation>
     </message>
     <message>
         <source>Data Inicial ou Data Final não pode ser nula !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡La fecha inicial o la fecha final no puede estar vacía !</translation>
     </message>
     <message>
         <source>Data Inicial não pode ser maior que Data Final !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡La fecha inicial no puede ser posterior a la fecha final !</translation>
     </message>
     <message>
         <source>É necessário selecionar as solicitações !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Es necesario seleccionar las solicitudes !</translation>
     </message>
     <message>
         <source>Não Houve Compras no Período de </source>
-        <translation type="unfinished"></translation>
+        <translation>No hubo compras en el período del </translation>
     </message>
     <message>
         <source> à </source>
-        <translation type="unfinished"></translation>
+        <translation> al </translation>
     </message>
 </context>
 <context>
@@ -3559,135 +3559,135 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <name>korva::TF_Rel_Historico_Consumo_Compras</name>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>CNPJ / CPF</source>
-        <translation type="unfinished"></translation>
+        <translation>CNPJ / CPF</translation>
     </message>
     <message>
         <source>Fornecedor</source>
-        <translation type="unfinished">Proveedor</translation>
+        <translation>Proveedor</translation>
     </message>
     <message>
         <source>Prev. Ent.</source>
-        <translation type="unfinished"></translation>
+        <translation>Prev. ent.</translation>
     </message>
     <message>
         <source>Qtd. Req.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cant. sol.</translation>
     </message>
     <message>
         <source>Valor</source>
-        <translation type="unfinished">Valor</translation>
+        <translation>Valor</translation>
     </message>
     <message>
         <source>Contato:</source>
-        <translation type="unfinished"></translation>
+        <translation>Contacto:</translation>
     </message>
     <message>
         <source>Telefone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Teléfono:</translation>
     </message>
     <message>
         <source>Ordem Compra:</source>
-        <translation type="unfinished"></translation>
+        <translation>Orden de Compra:</translation>
     </message>
     <message>
         <source>Solicitação de Compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitud de Compra</translation>
     </message>
     <message>
         <source>Solicitação:</source>
-        <translation type="unfinished">Solicitud:</translation>
+        <translation>Solicitud:</translation>
     </message>
     <message>
         <source>Empresa:</source>
-        <translation type="unfinished">Empresa:</translation>
+        <translation>Empresa:</translation>
     </message>
     <message>
         <source>Solicitante:</source>
-        <translation type="unfinished">Solicitante:</translation>
+        <translation>Solicitante:</translation>
     </message>
     <message>
         <source>Data:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha:</translation>
     </message>
     <message>
         <source>Material:</source>
-        <translation type="unfinished"></translation>
+        <translation>Material:</translation>
     </message>
     <message>
         <source>Grupo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Grupo:</translation>
     </message>
     <message>
         <source>Família:</source>
-        <translation type="unfinished"></translation>
+        <translation>Familia:</translation>
     </message>
     <message>
         <source>Data de Necessidade:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha de necesidad:</translation>
     </message>
     <message>
         <source>Quantidade:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cantidad:</translation>
     </message>
     <message>
         <source>ICMS Entrada:</source>
-        <translation type="unfinished"></translation>
+        <translation>ICMS entrada:</translation>
     </message>
     <message>
         <source>IPI Entrada:</source>
-        <translation type="unfinished"></translation>
+        <translation>IPI entrada:</translation>
     </message>
     <message>
         <source>ICMS Saída:</source>
-        <translation type="unfinished"></translation>
+        <translation>ICMS salida:</translation>
     </message>
     <message>
         <source>IPI Saída:</source>
-        <translation type="unfinished"></translation>
+        <translation>IPI salida:</translation>
     </message>
     <message>
         <source>Observação:</source>
-        <translation type="unfinished">Observación:</translation>
+        <translation>Observación:</translation>
     </message>
     <message>
         <source>Consumo nos últimos 6 meses</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo en los últimos 6 meses</translation>
     </message>
     <message>
         <source>Média de Consumo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Consumo medio:</translation>
     </message>
     <message>
         <source>Est. Mínimo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Exist. mínimas:</translation>
     </message>
     <message>
         <source>Qtd Estoque:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cant. existencias:</translation>
     </message>
     <message>
         <source>Lead Time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Plazo de reposición:</translation>
     </message>
     <message>
         <source>3 Últimas Compras</source>
-        <translation type="unfinished"></translation>
+        <translation>Últimas 3 compras</translation>
     </message>
     <message>
         <source>4 Últimas Solicitações</source>
-        <translation type="unfinished"></translation>
+        <translation>Últimas 4 solicitudes</translation>
     </message>
     <message>
         <source>Qtde Solicitada</source>
-        <translation type="unfinished">Cant. solicitada</translation>
+        <translation>Cant. solicitada</translation>
     </message>
     <message>
         <source>Situação</source>
-        <translation type="unfinished">Situación</translation>
+        <translation>Situación</translation>
     </message>
 </context>
 <context>
@@ -3739,281 +3739,281 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <name>korva::TF_Solicitacao_Compra2_Novo</name>
     <message>
         <source>Não é possível realizar esta operação com um material bloqueado !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡No es posible realizar esta operación con un material bloqueado !</translation>
     </message>
     <message>
         <source>&amp;Baixar</source>
-        <translation type="unfinished">&amp;Liquidar</translation>
+        <translation>Dar de &amp;baja</translation>
     </message>
     <message>
         <source>&amp;Cancelar baixa</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Cancelar baja</translation>
     </message>
     <message>
         <source>Executar Consulta</source>
-        <translation type="unfinished"></translation>
+        <translation>Ejecutar consulta</translation>
     </message>
     <message>
         <source>Solicitação de Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitud de Compra</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Empresa</translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Aguardando Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>En espera de aprobación</translation>
     </message>
     <message>
         <source>Aprovadas</source>
-        <translation type="unfinished"></translation>
+        <translation>Aprobadas</translation>
     </message>
     <message>
         <source>Não Aprovadas</source>
-        <translation type="unfinished"></translation>
+        <translation>No aprobadas</translation>
     </message>
     <message>
         <source>Em Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>En compra</translation>
     </message>
     <message>
         <source>Compradas</source>
-        <translation type="unfinished"></translation>
+        <translation>Compradas</translation>
     </message>
     <message>
         <source>Baixadas</source>
-        <translation type="unfinished">Finalizadas</translation>
+        <translation>Dadas de baja</translation>
     </message>
     <message>
         <source>Executar consulta F9</source>
-        <translation type="unfinished"></translation>
+        <translation>Ejecutar consulta F9</translation>
     </message>
     <message>
         <source>Tipo</source>
-        <translation type="unfinished">Tipo</translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Solicitação(ões)</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitud(es)</translation>
     </message>
     <message>
         <source>Baixar</source>
-        <translation type="unfinished"></translation>
+        <translation>Dar de baja</translation>
     </message>
     <message>
         <source>Cancelar</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>&amp;Legenda</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Leyenda</translation>
     </message>
     <message>
         <source>Limpar Solicitação(ões)</source>
-        <translation type="unfinished"></translation>
+        <translation>Limpiar solicitud(es)</translation>
     </message>
     <message>
         <source>Clique no registro e utilize Ctrl + A para seleção das solicitações</source>
-        <translation type="unfinished"></translation>
+        <translation>Haga clic en el registro y utilice Ctrl + A para seleccionar las solicitudes</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Chave</source>
-        <translation type="unfinished">Clave</translation>
+        <translation>Clave</translation>
     </message>
     <message>
         <source>Ano</source>
-        <translation type="unfinished">Año</translation>
+        <translation>Año</translation>
     </message>
     <message>
         <source>Nº Solicitação</source>
-        <translation type="unfinished"></translation>
+        <translation>N.º de solicitud</translation>
     </message>
     <message>
         <source>Código</source>
-        <translation type="unfinished">Código</translation>
+        <translation>Código</translation>
     </message>
     <message>
         <source>Material</source>
-        <translation type="unfinished">Material</translation>
+        <translation>Material</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished">Cantidad</translation>
+        <translation>Cantidad</translation>
     </message>
     <message>
         <source>Und.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ud.</translation>
     </message>
     <message>
         <source>Obj. de Custo</source>
-        <translation type="unfinished"></translation>
+        <translation>Obj. de Costo</translation>
     </message>
     <message>
         <source>Conta Contábil</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuenta Contable</translation>
     </message>
     <message>
         <source>Empenho</source>
-        <translation type="unfinished"></translation>
+        <translation>Compromiso</translation>
     </message>
     <message>
         <source>Família</source>
-        <translation type="unfinished">Familia</translation>
+        <translation>Familia</translation>
     </message>
     <message>
         <source>Grupo</source>
-        <translation type="unfinished">Grupo</translation>
+        <translation>Grupo</translation>
     </message>
     <message>
         <source>Data Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha de aprobación</translation>
     </message>
     <message>
         <source>Usuário Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>Usuario de aprobación</translation>
     </message>
     <message>
         <source>&lt;Todos&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;Todos&gt;</translation>
     </message>
     <message>
         <source>Tipo selecionado incorreto!! Selecione outro.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡¡Tipo seleccionado incorrecto!! Seleccione otro.</translation>
     </message>
     <message>
         <source>Selecione a(s) solicitação(ões) primeiro!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Seleccione primero la(s) solicitud(es)!</translation>
     </message>
     <message>
         <source>Deseja baixar o(s) registro(s) selecionado(s) ?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea dar de baja el/los registro(s) seleccionado(s) ?</translation>
     </message>
     <message>
         <source>Registro(s) não baixado(s)!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Registro(s) no dado(s) de baja!</translation>
     </message>
     <message>
         <source>Registro(s) baixado(s)!!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡¡Registro(s) dado(s) de baja!!</translation>
     </message>
     <message>
         <source>Deseja cancelar a(s) baixa(s) deste(s) registro(s) ?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Desea cancelar la(s) baja(s) de este/estos registro(s) ?</translation>
     </message>
     <message>
         <source>Baixa(s) cancelada(s)!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Baja(s) cancelada(s)!</translation>
     </message>
     <message>
         <source>Registro(s) cancelado(s)!!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡¡Registro(s) cancelado(s)!!</translation>
     </message>
     <message>
         <source>Material não pertence ao almoxarifado informado, verifique!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡El material no pertenece al almacén indicado, verifique!</translation>
     </message>
     <message>
         <source>ATENÇÃO: Este material não possui uma unidade conversão default !</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: ¡Este material no tiene una unidad de conversión predeterminada !</translation>
     </message>
     <message>
         <source>ATENÇÃO: Este material não está liberado para compra.<byte value="xd"/>Por favor entre em contato com o Departamento de Compras.</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: Este material no está liberado para compra.<byte value="xd"/>Por favor, póngase en contacto con el Departamento de Compras.</translation>
     </message>
     <message>
         <source>ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para compra ! </source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: ¡Según la identificación de este material, no está liberado para compra ! </translation>
     </message>
     <message>
         <source>Não será possível comprar este material, pois o grupo do mesmo está desativado! <byte value="xd"/>(FAMILIA = </source>
-        <translation type="unfinished"></translation>
+        <translation>¡No será posible comprar este material, ya que su grupo está desactivado! <byte value="xd"/>(FAMILIA = </translation>
     </message>
     <message>
         <source>ATENÇÃO: O usuário corrente não tem permissão para utilizar o objeto custo informado !</source>
-        <translation type="unfinished"></translation>
+        <translation>ATENCIÓN: ¡El usuario actual no tiene permiso para utilizar el Objeto de Costo indicado !</translation>
     </message>
     <message>
         <source>A quantidade deve ser maior ZERO !</source>
-        <translation type="unfinished"></translation>
+        <translation>¡La cantidad debe ser mayor que CERO !</translation>
     </message>
     <message>
         <source>Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano de Contas! </source>
-        <translation type="unfinished"></translation>
+        <translation>¡Cuenta Contable inválida, no perteneciente a la empresa o no visible en el Módulo Financiero! ¡Es necesario configurarla en el registro del Plan de Cuentas! </translation>
     </message>
     <message>
         <source>Já existem Solicitações de Compra/Ordens de Compra pendentes deste material. Realmente deseja continuar? </source>
-        <translation type="unfinished"></translation>
+        <translation>Ya existen Solicitudes de Compra/Órdenes de Compra pendientes de este material. ¿Realmente desea continuar? </translation>
     </message>
 </context>
 <context>
     <name>korva::TF_Solicitacao_Compra2_Novo_Legenda</name>
     <message>
         <source>Legenda</source>
-        <translation type="unfinished"></translation>
+        <translation>Leyenda</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished">&amp;Salir</translation>
+        <translation>&amp;Salir</translation>
     </message>
     <message>
         <source>Aguardando Aprovação</source>
-        <translation type="unfinished"></translation>
+        <translation>En espera de aprobación</translation>
     </message>
     <message>
         <source>Aprovadas</source>
-        <translation type="unfinished"></translation>
+        <translation>Aprobadas</translation>
     </message>
     <message>
         <source>Não Aprovadas</source>
-        <translation type="unfinished"></translation>
+        <translation>No aprobadas</translation>
     </message>
     <message>
         <source>Em Compra</source>
-        <translation type="unfinished"></translation>
+        <translation>En compra</translation>
     </message>
     <message>
         <source>Compradas</source>
-        <translation type="unfinished"></translation>
+        <translation>Compradas</translation>
     </message>
     <message>
         <source>Baixadas</source>
-        <translation type="unfinished">Finalizadas</translation>
+        <translation>Dadas de baja</translation>
     </message>
 </context>
 <context>
     <name>korva::TF_SolicitacoesPendentes</name>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished">Empresa</translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished">Fecha</translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Ano</source>
-        <translation type="unfinished">Año</translation>
+        <translation>Año</translation>
     </message>
     <message>
         <source>Número</source>
-        <translation type="unfinished"></translation>
+        <translation>Número</translation>
     </message>
     <message>
         <source>Quantidade</source>
-        <translation type="unfinished">Cantidad</translation>
+        <translation>Cantidad</translation>
     </message>
     <message>
         <source>Solicitações Pendentes</source>
-        <translation type="unfinished"></translation>
+        <translation>Solicitudes pendientes</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
-        <translation type="unfinished">Cerrar la ventana</translation>
+        <translation>Cerrar la ventana</translation>
     </message>
 </context>
 <context>
