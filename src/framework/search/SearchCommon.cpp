@@ -174,7 +174,10 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget *parent) : QDialog(parent)
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->horizontalHeader()->setMaximumSectionSize(480);
     DBGrid1->horizontalHeader()->setResizeContentsPrecision(100);
-    connect(Model, &QAbstractItemModel::modelReset, DBGrid1, [this] { DBGrid1->resizeColumnsToContents(); });
+    // (the grid itself is captured: the query may reset the model while the dialog is being
+    // destroyed, when this object is no longer a search dialog)
+    QTableView *grade = DBGrid1;
+    connect(Model, &QAbstractItemModel::modelReset, grade, [grade] { grade->resizeColumnsToContents(); });
     m_mainLayout->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);
