@@ -14,7 +14,7 @@ insert into korva_mat.condicao_compra_grupo (codigo_empresa, codigo_familia, cod
   (1, 1, 1, 2, 'Veículos de transporte limpos, cobertos e sem carga anterior de produtos químicos; sujeitos a inspeção na chegada.'),
   (1, 1, 2, 1, 'Açúcar com certificado de análise por lote; sacaria íntegra, sem umidade, empilhada em paletes.');
 
--- The specification sheet of a sugar request of the approved demo process.
+-- The technical data sheet of a sugar request of the approved demo process.
 insert into korva_mat.solicitacao_compra_anexos (id_solicitacao_compra_anexos, ano_solicitacao, numero_solicitacao,
                                                  nome_arquivo, observacao, anexo, enviar_fornecedor, usuario, data)
 select nextval('korva_mat.sq_solicitacao_compra_anexos'), s.ano_solicitacao, s.numero_solicitacao,
