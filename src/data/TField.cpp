@@ -517,4 +517,9 @@ void TField::SetText(const QString &text)
     SetValue(text);
 }
 
+qint64 Codigo(const TField *campo)
+{
+    return campo->IsNull() ? 0 : campo->AsDecimal().ParaInteiro();
+}
+
 } // namespace korva

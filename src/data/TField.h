@@ -129,4 +129,7 @@ private:
     bool m_required = false;
 };
 
+// A key or a code read from a field (process numbers, supplier and material codes); 0 for null.
+qint64 Codigo(const TField *campo);
+
 } // namespace korva

@@ -231,4 +231,11 @@ void TParams::AssignValues(const TParams &other)
     }
 }
 
+void LigaCodigo(TParam *parametro, qint64 codigo)
+{
+    // numeric on the server, as the key columns are
+    parametro->SetDataType(ftFloat);
+    parametro->SetValue(QVariant(codigo));
+}
+
 } // namespace korva

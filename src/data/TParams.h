@@ -94,4 +94,8 @@ private:
     std::vector<std::unique_ptr<TParam>> m_items;
 };
 
+// Binds a key or a code (process and request numbers, supplier, material, company and
+// warehouse codes) to a numeric parameter, as a whole number.
+void LigaCodigo(TParam *parametro, qint64 codigo);
+
 } // namespace korva

@@ -130,24 +130,25 @@ void TstRequestsList::cores_data()
 {
     QTest::addColumn<QString>("aprovado");
     QTest::addColumn<bool>("dataAprovacao");
-    QTest::addColumn<double>("processo");
-    QTest::addColumn<double>("ordem");
+    QTest::addColumn<qint64>("processo");
+    QTest::addColumn<qint64>("ordem");
     QTest::addColumn<bool>("baixada");
     QTest::addColumn<QColor>("cor");
-    QTest::newRow("aprovada sem data nem processo") << "S" << false << 0.0 << 0.0 << false << QColor(0, 128, 0);
-    QTest::newRow("em processo sem ordem") << "S" << true << 5.0 << 0.0 << false << QColor(Qt::blue);
-    QTest::newRow("com ordem") << "S" << true << 5.0 << 7.0 << false << QColor(Qt::black);
-    QTest::newRow("não aprovada") << "N" << false << 0.0 << 0.0 << false << QColor(Qt::red);
-    QTest::newRow("aguardando") << "P" << false << 0.0 << 0.0 << false << QColor(128, 0, 128);
-    QTest::newRow("baixada") << "S" << true << 0.0 << 0.0 << true << QColor(Qt::gray);
+    QTest::newRow("aprovada sem data nem processo")
+        << "S" << false << qint64(0) << qint64(0) << false << QColor(0, 128, 0);
+    QTest::newRow("em processo sem ordem") << "S" << true << qint64(5) << qint64(0) << false << QColor(Qt::blue);
+    QTest::newRow("com ordem") << "S" << true << qint64(5) << qint64(7) << false << QColor(Qt::black);
+    QTest::newRow("não aprovada") << "N" << false << qint64(0) << qint64(0) << false << QColor(Qt::red);
+    QTest::newRow("aguardando") << "P" << false << qint64(0) << qint64(0) << false << QColor(128, 0, 128);
+    QTest::newRow("baixada") << "S" << true << qint64(0) << qint64(0) << true << QColor(Qt::gray);
 }
 
 void TstRequestsList::cores()
 {
     QFETCH(QString, aprovado);
     QFETCH(bool, dataAprovacao);
-    QFETCH(double, processo);
-    QFETCH(double, ordem);
+    QFETCH(qint64, processo);
+    QFETCH(qint64, ordem);
     QFETCH(bool, baixada);
     QFETCH(QColor, cor);
     solicitacoes::EstadoLinha e {aprovado, dataAprovacao, processo, ordem, baixada};

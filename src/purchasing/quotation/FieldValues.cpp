@@ -44,18 +44,6 @@ void Liga(TParam *parametro, const std::optional<DecimalExato> &valor)
         parametro->SetValue(QVariant());
 }
 
-qint64 Codigo(const TField *campo)
-{
-    return campo->IsNull() ? 0 : campo->AsDecimal().ParaInteiro();
-}
-
-void LigaCodigo(TParam *parametro, qint64 codigo)
-{
-    // numeric on the server, as the key columns are
-    parametro->SetDataType(ftFloat);
-    parametro->SetValue(QVariant(codigo));
-}
-
 } // namespace purchasing
 
 } // namespace korva

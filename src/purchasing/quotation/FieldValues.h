@@ -4,6 +4,8 @@
 // written back. Everything else of the quotation computes with DecimalExato only.
 
 #include "data/DecimalExato.h"
+#include "data/TField.h"
+#include "data/TParams.h"
 
 #include <QVariant>
 #include <optional>
@@ -26,10 +28,9 @@ std::optional<DecimalExato> ValorNaLinha(const TDataSet *dataset, int linha, con
 void Grava(TField *campo, const DecimalExato &valor);
 // Binds an amount (nothing: null) to a numeric parameter.
 void Liga(TParam *parametro, const std::optional<DecimalExato> &valor);
-// A key or a code read from a field (process numbers, supplier and material codes); 0 for null.
-qint64 Codigo(const TField *campo);
-// Binds a key or a code to a numeric parameter.
-void LigaCodigo(TParam *parametro, qint64 codigo);
+// Keys and codes (data layer: TField.h, TParams.h).
+using korva::Codigo;
+using korva::LigaCodigo;
 
 } // namespace purchasing
 

@@ -69,17 +69,16 @@ std::unique_ptr<TQuery> consulta(const QString &sql, const QList<QPair<QString, 
             par->SetDataType(ftDateTime);
             par->SetAsDateTime(p.second.toDateTime());
         } else {
-            par->SetDataType(ftFloat);
-            par->SetAsFloat(p.second.toDouble());
+            LigaCodigo(par, p.second.toLongLong());
         }
     }
     q->Open();
     return q;
 }
 
-QString numeroGeral(double v)
+QString numeroGeral(qint64 v)
 {
-    return QString::number(v, 'g', 15);
+    return QString::number(v);
 }
 
 QString formata(const QVariant &v)
@@ -400,7 +399,7 @@ bool TF_Detalhe_Solicitacao_Compra2_Novo::TemPendencias() const
     return false;
 }
 
-void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double material, double empresa, double almoxarifado)
+void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(qint64 material, qint64 empresa, qint64 almoxarifado)
 {
     auto q = consulta(QStringLiteral("SELECT DISTINCT A.NOME, A.CODIGO_ALMOXARIFADO, E.ATIVO\n"
                                      "  FROM KORVA_MAT.v_Almoxarifado A\n"
@@ -429,7 +428,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(double material, do
 void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaIndicadores()
 {
     TDataSet *ds = linha();
-    const double material = ds->Active() ? ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsFloat() : 0;
+    const qint64 material = ds->Active() ? Codigo(ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))) : 0;
     if (material == 0) {
         for (QLineEdit *e : Indicadores)
             e->setText(QStringLiteral("0.00"));
@@ -464,11 +463,11 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaIndicadores()
             "   AND e.codigo_almoxarifado = COALESCE(NULLIF(:almoxarifado, 0), m.codigo_almoxarifado)\n"
             " WHERE m.codigo_material = :material"),
         {{QStringLiteral("material"), material},
-            {QStringLiteral("almoxarifado"), ds->FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO"))->AsFloat()},
-            {QStringLiteral("empresa"), ds->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsFloat()},
+            {QStringLiteral("almoxarifado"), Codigo(ds->FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")))},
+            {QStringLiteral("empresa"), Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA")))},
             {QStringLiteral("data"), dia},
-            {QStringLiteral("ano"), ds->FieldByName(QStringLiteral("ANO_SOLICITACAO"))->AsFloat()},
-            {QStringLiteral("numero"), ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsFloat()}});
+            {QStringLiteral("ano"), Codigo(ds->FieldByName(QStringLiteral("ANO_SOLICITACAO")))},
+            {QStringLiteral("numero"), Codigo(ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO")))}});
     for (int i = 0; i < Indicadores.size(); ++i)
         Indicadores.at(i)->setText(q->IsEmpty() ? QStringLiteral("0.00") : formata(q->Fields(i)->AsVariant()));
     const QString pend = Indicadores.at(6)->text();
@@ -501,23 +500,23 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::ajustaClassificacao()
 void TF_Detalhe_Solicitacao_Compra2_Novo::carregaRotulos()
 {
     TDataSet *ds = linha();
-    auto busca = [](const char *tabela, const char *coluna, const char *chave, double valor) {
+    auto busca = [](const char *tabela, const char *coluna, const char *chave, qint64 valor) {
         return valor > 0
             ? BuscaCampo(QString::fromLatin1(tabela), QString::fromLatin1(coluna), QString::fromLatin1(chave), valor)
                   .toString()
             : QString();
     };
     L_Empresa->setText(busca("KORVA_FIS.EMPRESA", "razao_social", "codigo_empresa",
-        ds->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsFloat()));
+        Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA")))));
     L_ObjetoCusto->setText(busca("KORVA_GER.OBJETO_CUSTO", "descricao", "codigo_objeto_custo",
-        ds->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))->AsFloat()));
-    L_Empenho->setText(busca("KORVA_GER.EMPENHO", "descricao", "codigo_empenho",
-        ds->FieldByName(QStringLiteral("CODIGO_EMPENHO"))->AsFloat()));
+        Codigo(ds->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO")))));
+    L_Empenho->setText(busca(
+        "KORVA_GER.EMPENHO", "descricao", "codigo_empenho", Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPENHO")))));
     L_Funcionario->setText(busca("KORVA_RH.FUNCIONARIO", "nome", "codigo_funcionario",
-        ds->FieldByName(QStringLiteral("CODIGO_FUNCIONARIO"))->AsFloat()));
+        Codigo(ds->FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")))));
     L_Almoxarifado->setText(busca("KORVA_MAT.V_ALMOXARIFADO", "nome", "codigo_almoxarifado",
-        ds->FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO"))->AsFloat()));
-    L_OrdemServico->setText(ds->FieldByName(QStringLiteral("SEQUENCIAL_ORDEM_SERVICO"))->AsFloat() > 0
+        Codigo(ds->FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")))));
+    L_OrdemServico->setText(Codigo(ds->FieldByName(QStringLiteral("SEQUENCIAL_ORDEM_SERVICO"))) > 0
             ? ds->FieldByName(QStringLiteral("DESCRICAO_ORDEM_SERVICO"))->AsString()
             : QString());
 }
@@ -544,7 +543,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow()
     carregaRotulos();
     AtualizaIndicadores();
     if (ds->State() == dsEdit) {
-        const bool emProcesso = ds->FieldByName(QStringLiteral("NUMERO_PROCESSO"))->AsFloat() != 0;
+        const bool emProcesso = Codigo(ds->FieldByName(QStringLiteral("NUMERO_PROCESSO"))) != 0;
         DBEdit2->setEnabled(!emProcesso);
         DBEdit3->setEnabled(!emProcesso);
         if (ds->FieldByName(QStringLiteral("APROVADO"))->AsString() == QLatin1String("S"))
@@ -572,10 +571,10 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::abreAnexos()
 {
     TDataSet *ds = linha();
     Q_Anexos->Close();
-    Q_Anexos->ParamByName(QStringLiteral("ano"))
-        ->SetAsFloat(ds->FieldByName(QStringLiteral("ANO_SOLICITACAO"))->AsFloat());
-    Q_Anexos->ParamByName(QStringLiteral("numero"))
-        ->SetAsFloat(ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsFloat());
+    LigaCodigo(
+        Q_Anexos->ParamByName(QStringLiteral("ano")), Codigo(ds->FieldByName(QStringLiteral("ANO_SOLICITACAO"))));
+    LigaCodigo(
+        Q_Anexos->ParamByName(QStringLiteral("numero")), Codigo(ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
     Q_Anexos->Open();
     retranslateUi();
 }
@@ -611,7 +610,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::TipoClick()
     TDataSet *ds = linha();
     if (!editando(ds))
         return;
-    const double material = ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsFloat();
+    const qint64 material = Codigo(ds->FieldByName(QStringLiteral("CODIGO_MATERIAL")));
     if (material != 0 && ds->FieldByName(QStringLiteral("TIPO"))->AsInteger() == 1) {
         auto q =
             consulta(QStringLiteral("select coalesce(tipo_material, ' ') tipo_material, coalesce(aplicacao_direta, 0)\n"
@@ -640,7 +639,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit()
         DBEdit2->Editor()->setFocus();
         Abort();
     };
-    const double material = ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsFloat();
+    const qint64 material = Codigo(ds->FieldByName(QStringLiteral("CODIGO_MATERIAL")));
     if (material != 0 && solicitacoes::Material_Bloqueado(material))
         recusa(QCoreApplication::translate("korva::TF_Solicitacao_Compra2_Novo", kBloqueado));
     if (material == 0) {
@@ -649,7 +648,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit()
         return;
     }
     const bool estoque = ds->FieldByName(QStringLiteral("TIPO"))->AsInteger() == 1;
-    const double almoxarifado = ds->FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO"))->AsFloat();
+    const qint64 almoxarifado = Codigo(ds->FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")));
     // availability for the user
     {
         QString sql = QStringLiteral(
@@ -693,7 +692,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit()
         recusa(tr("ATENÇÃO: O Material informado não possui um estoque padrão cadastrado !"));
     if (almoxarifado != 0) {
         try {
-            ValidaAlmoxarifado(material, ds->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsFloat(), almoxarifado);
+            ValidaAlmoxarifado(material, Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA"))), almoxarifado);
         } catch (...) {
             DBEdit2->Editor()->setFocus();
             throw;
@@ -747,7 +746,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit13Exit()
     }
     auto q =
         consulta(QStringLiteral("select nome from KORVA_MAT.V_ALMOXARIFADO where codigo_almoxarifado = :almoxarifado"),
-            {{QStringLiteral("almoxarifado"), campo->AsFloat()}});
+            {{QStringLiteral("almoxarifado"), Codigo(campo)}});
     if (q->IsEmpty()) {
         ShowWarning(tr("Almoxarifado não cadastrado ou inativo no Sistema!"), this);
         campo->Clear();
@@ -755,9 +754,9 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit13Exit()
         Abort();
     }
     L_Almoxarifado->setText(q->Fields(0)->AsString());
-    const double material = ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsFloat();
+    const qint64 material = Codigo(ds->FieldByName(QStringLiteral("CODIGO_MATERIAL")));
     if (material != 0)
-        ValidaAlmoxarifado(material, ds->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsFloat(), campo->AsFloat());
+        ValidaAlmoxarifado(material, Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA"))), Codigo(campo));
 }
 
 void TF_Detalhe_Solicitacao_Compra2_Novo::checaGravacao()
@@ -779,7 +778,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_GravaSolicitacaoClick()
 {
     TDataSet *ds = linha();
     ExecutaOnExit();
-    if (editando(ds) && ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsFloat() != 0)
+    if (editando(ds) && Codigo(ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))) != 0)
         DBEdit2Exit();
     if (ds->FieldByName(QStringLiteral("PREVISAO_ENTREGA"))->IsNull()) {
         ShowError(tr("Atenção! A Previsão de Entrega deve ser preenchida. Por favor, verifique!"), this);
@@ -803,7 +802,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoSolicitacaoClick()
 {
     TDataSet *ds = linha();
     ExecutaOnExit();
-    if (editando(ds) && ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsFloat() != 0)
+    if (editando(ds) && Codigo(ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))) != 0)
         DBEdit2Exit();
     checaGravacao();
     Lista->situacao = QStringLiteral("N");
@@ -834,10 +833,10 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick()
         q.ParamByName(QStringLiteral("id"))
             ->SetAsFloat(ProximoSequencial(QStringLiteral("KORVA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS")));
         q.ParamByName(QStringLiteral("ano"))->SetDataType(ftFloat);
-        q.ParamByName(QStringLiteral("ano"))->SetAsFloat(ds->FieldByName(QStringLiteral("ANO_SOLICITACAO"))->AsFloat());
+        LigaCodigo(q.ParamByName(QStringLiteral("ano")), Codigo(ds->FieldByName(QStringLiteral("ANO_SOLICITACAO"))));
         q.ParamByName(QStringLiteral("numero"))->SetDataType(ftFloat);
-        q.ParamByName(QStringLiteral("numero"))
-            ->SetAsFloat(ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsFloat());
+        LigaCodigo(
+            q.ParamByName(QStringLiteral("numero")), Codigo(ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
         q.ParamByName(QStringLiteral("nome"))->SetDataType(ftString);
         q.ParamByName(QStringLiteral("nome"))->SetAsString(nome);
         q.ParamByName(QStringLiteral("anexo"))->SetDataType(ftBlob);
@@ -859,9 +858,8 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_ExcluiAnexoClick()
     q.SetDatabaseName(QStringLiteral("Data_Base"));
     q.SQL.SetText(QStringLiteral("delete from korva_mat.solicitacao_compra_anexos\n"
                                  " where id_solicitacao_compra_anexos = :id"));
-    q.ParamByName(QStringLiteral("id"))->SetDataType(ftFloat);
-    q.ParamByName(QStringLiteral("id"))
-        ->SetAsFloat(Q_Anexos->FieldByName(QStringLiteral("ID_SOLICITACAO_COMPRA_ANEXOS"))->AsFloat());
+    LigaCodigo(q.ParamByName(QStringLiteral("id")),
+        Codigo(Q_Anexos->FieldByName(QStringLiteral("ID_SOLICITACAO_COMPRA_ANEXOS"))));
     q.ExecSQL();
     abreAnexos();
 }
@@ -890,12 +888,12 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_SolicitacoesPendentesClick()
         return;
     TDataSet *ds = linha();
     TSolicitacoesPendentesPedido p;
-    p.numero = ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsFloat();
-    p.ano = ds->FieldByName(QStringLiteral("ANO_SOLICITACAO"))->AsFloat();
+    p.numero = Codigo(ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO")));
+    p.ano = Codigo(ds->FieldByName(QStringLiteral("ANO_SOLICITACAO")));
     p.data = ds->FieldByName(QStringLiteral("DATA"))->AsDateTime();
-    p.almoxarifado = ds->FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO"))->AsFloat();
-    p.empresa = ds->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsFloat();
-    p.material = ds->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsFloat();
+    p.almoxarifado = Codigo(ds->FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")));
+    p.empresa = Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA")));
+    p.material = Codigo(ds->FieldByName(QStringLiteral("CODIGO_MATERIAL")));
     AbreSolicitacoesPendentes(this, p);
 }
 

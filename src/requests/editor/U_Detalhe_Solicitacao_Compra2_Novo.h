@@ -37,12 +37,12 @@ class TF_Solicitacao_Compra2_Novo;
 // What the pending-requests window receives from the editor.
 struct TSolicitacoesPendentesPedido
 {
-    double numero = 0;
-    double ano = 0;
+    qint64 numero = 0;
+    qint64 ano = 0;
     QDateTime data;
-    double almoxarifado = 0;
-    double empresa = 0;
-    double material = 0;
+    qint64 almoxarifado = 0;
+    qint64 empresa = 0;
+    qint64 material = 0;
 };
 
 class TF_Detalhe_Solicitacao_Compra2_Novo : public TF_DetailGrid2
@@ -113,7 +113,7 @@ public:
 
     // Refuses (message, abort) when the warehouse does not hold the material for the
     // company or holds it inactive; material 0 matches any material.
-    void ValidaAlmoxarifado(double material, double empresa, double almoxarifado);
+    void ValidaAlmoxarifado(qint64 material, qint64 empresa, qint64 almoxarifado);
     void AtualizaIndicadores();
     void HabilitaCampos(bool habilitar);
     // The request dialog's look-only view of the current row of the list.

@@ -56,7 +56,7 @@ QString SqlSolicitacaoCompra(bool comBaixa)
     return sql;
 }
 
-bool Material_Bloqueado(double codigoMaterial)
+bool Material_Bloqueado(qint64 codigoMaterial)
 {
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -64,8 +64,7 @@ bool Material_Bloqueado(double codigoMaterial)
                                  " where h.codigo_material = :material\n"
                                  "   and h.data = (select max(x.data) from korva_mat.historico_bloqueio_material x\n"
                                  "                  where x.codigo_material = h.codigo_material)"));
-    q.ParamByName(QStringLiteral("material"))->SetDataType(ftFloat);
-    q.ParamByName(QStringLiteral("material"))->SetAsFloat(codigoMaterial);
+    LigaCodigo(q.ParamByName(QStringLiteral("material")), codigoMaterial);
     q.Open();
     return !q.IsEmpty() && q.Fields(0)->AsString() == QLatin1String("B");
 }
@@ -128,7 +127,7 @@ int GravaBaixa(const QList<qint64> &numeros, bool baixar)
     for (int i = 0; i < numeros.size(); ++i) {
         TParam *p = q.ParamByName(QStringLiteral("N%1").arg(i));
         p->SetDataType(ftFloat);
-        p->SetAsFloat(double(numeros.at(i)));
+        LigaCodigo(p, numeros.at(i));
     }
     q.ExecSQL();
     return q.RowsAffected();

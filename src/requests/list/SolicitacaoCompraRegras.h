@@ -15,15 +15,15 @@ namespace korva::solicitacoes {
 QString SqlSolicitacaoCompra(bool comBaixa);
 
 // True when the latest entry of the material's block history is a block ("B").
-bool Material_Bloqueado(double codigoMaterial);
+bool Material_Bloqueado(qint64 codigoMaterial);
 
 // What the colour of a row depends on.
 struct EstadoLinha
 {
     QString aprovado; // "P", "S", "N"
     bool temDataAprovacao = false;
-    double numeroProcesso = 0; // 0: none
-    double ordemCompra = 0;
+    qint64 numeroProcesso = 0; // 0: none
+    qint64 ordemCompra = 0;
     bool baixada = false; // DATA_BAIXA set
 };
 // Text colour of a row; an invalid colour means the grid's default.

@@ -67,8 +67,8 @@ public:
         solicitacoes::EstadoLinha e;
         e.aprovado = valor("APROVADO").toString();
         e.temDataAprovacao = !valor("DATA_APROVACAO").isNull();
-        e.numeroProcesso = valor("NUMERO_PROCESSO").toDouble();
-        e.ordemCompra = valor("ORDEM_COMPRA").toDouble();
+        e.numeroProcesso = valor("NUMERO_PROCESSO").toLongLong();
+        e.ordemCompra = valor("ORDEM_COMPRA").toLongLong();
         e.baixada = !valor("DATA_BAIXA").isNull();
         const QColor c = solicitacoes::CorDaSolicitacao(e, m_usaBaixa());
         return c.isValid() ? QVariant(c) : QVariant();
@@ -100,7 +100,7 @@ std::unique_ptr<TQuery> consulta(const QString &sql, const QList<QPair<QString, 
             par->SetAsString(p.second.toString());
         } else {
             par->SetDataType(ftFloat);
-            par->SetAsFloat(p.second.toDouble());
+            par->SetValue(p.second);
         }
     }
     q->Open();
@@ -541,7 +541,7 @@ void TF_Solicitacao_Compra2_Novo::B_BaixarClick()
     }
 }
 
-bool TF_Solicitacao_Compra2_Novo::Material_Bloqueado(double codigoMaterial) const
+bool TF_Solicitacao_Compra2_Novo::Material_Bloqueado(qint64 codigoMaterial) const
 {
     return solicitacoes::Material_Bloqueado(codigoMaterial);
 }
@@ -552,9 +552,9 @@ void TF_Solicitacao_Compra2_Novo::atualizaAprovacaoSolicitacaoCompra()
         return;
     auto q = consulta(QStringLiteral("select aprovado from korva_mat.solicitacao_compra\n"
                                      " where ano_solicitacao = :ano and numero_solicitacao = :numero"),
-        {{QStringLiteral("ano"), Q_Solicitacao_Compra->FieldByName(QStringLiteral("ANO_SOLICITACAO"))->AsFloat()},
+        {{QStringLiteral("ano"), Codigo(Q_Solicitacao_Compra->FieldByName(QStringLiteral("ANO_SOLICITACAO")))},
             {QStringLiteral("numero"),
-                Q_Solicitacao_Compra->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsFloat()}});
+                Codigo(Q_Solicitacao_Compra->FieldByName(QStringLiteral("NUMERO_SOLICITACAO")))}});
     if (!q->IsEmpty())
         Q_Solicitacao_Compra->FieldByName(QStringLiteral("APROVADO"))->SetAsString(q->Fields(0)->AsString());
 }
@@ -581,9 +581,9 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(TDataSet *DataS
     auto campo = [DataSet](const char *nome) {
         return DataSet->FieldByName(QString::fromLatin1(nome));
     };
-    const double material = campo("CODIGO_MATERIAL")->AsFloat();
-    const double empresa = campo("CODIGO_EMPRESA")->AsFloat();
-    const double almoxarifado = campo("CODIGO_ALMOXARIFADO")->AsFloat();
+    const qint64 material = Codigo(campo("CODIGO_MATERIAL"));
+    const qint64 empresa = Codigo(campo("CODIGO_EMPRESA"));
+    const qint64 almoxarifado = Codigo(campo("CODIGO_ALMOXARIFADO"));
 
     // 1. warehouse of the material for the company (an empty warehouse is refused)
     Detalhe->ValidaAlmoxarifado(material, empresa, almoxarifado);
@@ -706,7 +706,7 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(TDataSet *DataS
                                     "UNION SELECT 1 FROM KORVA_RH.Funcionario F\n"
                                     " WHERE UPPER(F.username) = UPPER(:usuario) AND F.codigo_objeto_custo = :objeto"),
                 {{QStringLiteral("usuario"), UsuarioAtual()},
-                    {QStringLiteral("objeto"), campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")->AsFloat()}});
+                    {QStringLiteral("objeto"), Codigo(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO"))}});
         if (q->IsEmpty())
             recusa(this, MsgKind::Error,
                 tr("ATENÇÃO: O usuário corrente não tem permissão para utilizar o objeto custo informado !"));
@@ -725,7 +725,7 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(TDataSet *DataS
                 "        (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))\n"
                 "   AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CONTABIL FI\n"
                 "                    WHERE FI.CODIGO_CONTA_CONTABIL_PAI = CC.CODIGO_CONTA_CONTABIL)"),
-            {{QStringLiteral("empenho"), campo("CODIGO_EMPENHO")->AsFloat()}, {QStringLiteral("empresa"), empresa}});
+            {{QStringLiteral("empenho"), Codigo(campo("CODIGO_EMPENHO"))}, {QStringLiteral("empresa"), empresa}});
         if (q->IsEmpty())
             recusa(this, MsgKind::Error,
                 tr("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É "
@@ -747,11 +747,10 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforeDelete(TDataSet *Dat
     q.SQL.SetText(QStringLiteral("delete from korva_mat.solicitacao_compra_anexos\n"
                                  " where ano_solicitacao = :ano and numero_solicitacao = :numero"));
     q.ParamByName(QStringLiteral("ano"))->SetDataType(ftFloat);
-    q.ParamByName(QStringLiteral("ano"))
-        ->SetAsFloat(DataSet->FieldByName(QStringLiteral("ANO_SOLICITACAO"))->AsFloat());
+    q.ParamByName(QStringLiteral("ano"))->SetAsFloat(Codigo(DataSet->FieldByName(QStringLiteral("ANO_SOLICITACAO"))));
     q.ParamByName(QStringLiteral("numero"))->SetDataType(ftFloat);
     q.ParamByName(QStringLiteral("numero"))
-        ->SetAsFloat(DataSet->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsFloat());
+        ->SetAsFloat(Codigo(DataSet->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
     q.ExecSQL();
 }
 

@@ -64,7 +64,7 @@ public:
     bool UsaBaixa() const { return m_usaBaixa; }
     double EmpresaEscolhida() const;
 
-    bool Material_Bloqueado(double codigoMaterial) const;
+    bool Material_Bloqueado(qint64 codigoMaterial) const;
     void atualizaAprovacaoSolicitacaoCompra();
 
     void FormShow() override;

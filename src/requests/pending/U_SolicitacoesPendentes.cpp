@@ -152,17 +152,17 @@ void TF_SolicitacoesPendentes::retranslateUi()
                 f->SetDisplayLabel(tr(c.titulo));
 }
 
-void TF_SolicitacoesPendentes::atualiza_Grid(double numeroSolicitacao, double anoSolicitacao, const QDateTime &dataBase,
-    double codigoAlmoxarifado, double codigoEmpresa, double codigoMaterial)
+void TF_SolicitacoesPendentes::atualiza_Grid(qint64 numeroSolicitacao, qint64 anoSolicitacao, const QDateTime &dataBase,
+    qint64 codigoAlmoxarifado, qint64 codigoEmpresa, qint64 codigoMaterial)
 {
     TQuery *q = Q_SolicitacoesPendentes;
     q->Close();
-    q->ParamByName(QStringLiteral("p_codigo_material"))->SetAsFloat(codigoMaterial);
-    q->ParamByName(QStringLiteral("p_codigo_empresa"))->SetAsFloat(codigoEmpresa);
-    q->ParamByName(QStringLiteral("p_codigo_almoxarifado"))->SetAsFloat(codigoAlmoxarifado);
+    LigaCodigo(q->ParamByName(QStringLiteral("p_codigo_material")), codigoMaterial);
+    LigaCodigo(q->ParamByName(QStringLiteral("p_codigo_empresa")), codigoEmpresa);
+    LigaCodigo(q->ParamByName(QStringLiteral("p_codigo_almoxarifado")), codigoAlmoxarifado);
     q->ParamByName(QStringLiteral("p_data_base"))->SetAsDateTime(QDateTime(dataBase.date(), QTime(0, 0)));
-    q->ParamByName(QStringLiteral("p_ano_solicitacao"))->SetAsFloat(anoSolicitacao);
-    q->ParamByName(QStringLiteral("p_numero_solicitacao"))->SetAsFloat(numeroSolicitacao);
+    LigaCodigo(q->ParamByName(QStringLiteral("p_ano_solicitacao")), anoSolicitacao);
+    LigaCodigo(q->ParamByName(QStringLiteral("p_numero_solicitacao")), numeroSolicitacao);
     q->Open();
 }
 

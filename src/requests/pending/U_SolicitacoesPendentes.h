@@ -39,8 +39,8 @@ public:
     QLabel *L_Total = nullptr; // footer: total of the quantities
 
     // Reopens the list for a material (company and warehouse 0: any).
-    void atualiza_Grid(double numeroSolicitacao, double anoSolicitacao, const QDateTime &dataBase,
-        double codigoAlmoxarifado, double codigoEmpresa, double codigoMaterial);
+    void atualiza_Grid(qint64 numeroSolicitacao, qint64 anoSolicitacao, const QDateTime &dataBase,
+        qint64 codigoAlmoxarifado, qint64 codigoEmpresa, qint64 codigoMaterial);
 
     // Sum of the listed quantities.
     DecimalExato Total() const;
