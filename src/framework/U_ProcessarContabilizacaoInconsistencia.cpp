@@ -57,7 +57,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     // The company and the period the report names. The window is opened by the error
     // handler: a failure here must not hide the inconsistencies, the texts stay empty.
     try {
-        sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
+        sEmpresaContabil = NomeEmpresa(EmpresaAtual().toLongLong());
         const QString hoje = DateToStr(DataHoraServidor());
         sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
     } catch (...) { }

@@ -79,12 +79,12 @@ QVariant EmpresaAtual()
     return QVariant(f->AsInteger());
 }
 
-QString NomeEmpresa(double empresa)
+QString NomeEmpresa(qint64 empresa)
 {
     if (empresa <= 0)
         return moduleText(QT_TRANSLATE_NOOP("KorvaModule", "<Todas>"));
     auto q = newQuery(QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
-    q->ParamByName(QStringLiteral("empresa"))->SetAsFloat(empresa);
+    LigaCodigo(q->ParamByName(QStringLiteral("empresa")), empresa);
     q->Open();
     if (q->IsEmpty())
         return QString();
@@ -139,7 +139,7 @@ QVariant LeParametro(const QString &column)
     return q->Fields(0)->Value();
 }
 
-double ProximoSequencial(const QString &sequence)
+qint64 ProximoSequencial(const QString &sequence)
 {
     const QString name = sequence.trimmed();
     const QString message = moduleText(QT_TRANSLATE_NOOP("KorvaModule", "Sequence %1 não existe!")).arg(name);
@@ -150,7 +150,7 @@ double ProximoSequencial(const QString &sequence)
         auto q = newQuery(QStringLiteral("SELECT nextval(cast(:sequencia as regclass)) SEQUENCIAL"));
         q->ParamByName(QStringLiteral("sequencia"))->SetAsString(name);
         q->Open();
-        return q->FieldByName(QStringLiteral("SEQUENCIAL"))->AsFloat();
+        return Codigo(q->FieldByName(QStringLiteral("SEQUENCIAL")));
     } catch (...) {
         DatabaseError(message);
     }
@@ -215,12 +215,12 @@ void InsereClausulaIn(int chave, const QVariant &dados)
     q->ExecSQL();
 }
 
-int EntidadeAtiva(double idEntidade)
+int EntidadeAtiva(qint64 idEntidade)
 {
     auto q = newQuery(QStringLiteral(" select ativa "));
     q->SQL.Add(QStringLiteral("   from korva_ven.entidade "));
     q->SQL.Add(QStringLiteral("  where id_entidade = :id_entidade "));
-    q->ParamByName(QStringLiteral("id_entidade"))->SetAsFloat(idEntidade);
+    LigaCodigo(q->ParamByName(QStringLiteral("id_entidade")), idEntidade);
     q->Open();
     if (q->IsEmpty())
         return 0;

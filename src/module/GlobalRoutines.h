@@ -29,7 +29,7 @@ QString UsuarioAtual();
 // The session's current company (korva_pkg_korva.get_empresa()); an integer variant.
 QVariant EmpresaAtual();
 // Company name, upper-cased; "<Todas>" for a code <= 0 (no query); empty when unknown.
-QString NomeEmpresa(double empresa);
+QString NomeEmpresa(qint64 empresa);
 // The current company's logo; a null image when there is none or anything fails.
 QImage LogotipoEmpresa();
 
@@ -47,7 +47,7 @@ QVariant LeParametro(const QString &column);
 // Next value of a sequence (name trimmed, optionally schema-qualified). Any failure,
 // an invalid name included, raises the data layer's error with the text
 // "Sequence <name> não existe!".
-double ProximoSequencial(const QString &sequence);
+qint64 ProximoSequencial(const QString &sequence);
 
 // IN-list korva.clausula_in (per session): empty a key / add one value.
 void LimpaClausulaIn(int chave);
@@ -57,7 +57,7 @@ void LimpaClausulaIn(int chave);
 void InsereClausulaIn(int chave, const QVariant &dados);
 
 // korva_ven.entidade.ativa of an entity (0 when there is no row).
-int EntidadeAtiva(double idEntidade);
+int EntidadeAtiva(qint64 idEntidade);
 
 // True when the dataset's current record has changes: a modified blob field; in edit
 // state a field whose text differs from its old value; in insert state a non-null field.

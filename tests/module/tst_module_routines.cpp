@@ -114,18 +114,18 @@ void TestModuleRoutines::servidorUsuarioEmpresa()
 
 void TestModuleRoutines::nomeEmpresa_data()
 {
-    QTest::addColumn<double>("codigo");
+    QTest::addColumn<qint64>("codigo");
     QTest::addColumn<QString>("nome");
-    QTest::newRow("upper-cased") << 1.0 << QStringLiteral("METALÚRGICA KORVA LTDA");
-    QTest::newRow("second company") << 2.0 << QStringLiteral("FILIAL SUL");
-    QTest::newRow("unknown company") << 99.0 << QString();
-    QTest::newRow("zero: every company") << 0.0 << QStringLiteral("<Todas>");
-    QTest::newRow("negative: every company") << -1.0 << QStringLiteral("<Todas>");
+    QTest::newRow("upper-cased") << qint64(1) << QStringLiteral("METALÚRGICA KORVA LTDA");
+    QTest::newRow("second company") << qint64(2) << QStringLiteral("FILIAL SUL");
+    QTest::newRow("unknown company") << qint64(99) << QString();
+    QTest::newRow("zero: every company") << qint64(0) << QStringLiteral("<Todas>");
+    QTest::newRow("negative: every company") << qint64(-1) << QStringLiteral("<Todas>");
 }
 
 void TestModuleRoutines::nomeEmpresa()
 {
-    QFETCH(double, codigo);
+    QFETCH(qint64, codigo);
     QFETCH(QString, nome);
     QCOMPARE(NomeEmpresa(codigo), nome);
 }
@@ -269,7 +269,7 @@ void TestModuleRoutines::proximoSequencial()
     QFETCH(QString, nome);
     QFETCH(QString, erro);
     if (erro.isEmpty()) {
-        const double first = ProximoSequencial(nome);
+        const qint64 first = ProximoSequencial(nome);
         QVERIFY(first >= 41);
         QCOMPARE(ProximoSequencial(nome), first + 1);
         return;

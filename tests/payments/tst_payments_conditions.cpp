@@ -284,7 +284,7 @@ void TstPaymentsConditions::gruposDaLista()
     list.show();
     QApplication::processEvents();
     QCOMPARE(list.DBLookupComboBox1->itemText(0), QStringLiteral("Globais"));
-    QCOMPARE(list.GrupoAtual(), 0.0);
+    QCOMPARE(list.GrupoAtual(), qint64(0));
     auto ids = [&] {
         QStringList l;
         for (list.MainTable->First(); !list.MainTable->Eof(); list.MainTable->Next())

@@ -136,7 +136,7 @@ void SetChave(TParam *p, const QVariant &valor)
         p->SetAsDecimal(d);
 }
 
-void InserirNotificacao(double idNotificacao, const TNotificacoes &n, const QString &assunto, const QString &mensagem)
+void InserirNotificacao(qint64 idNotificacao, const TNotificacoes &n, const QString &assunto, const QString &mensagem)
 {
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -148,7 +148,7 @@ void InserirNotificacao(double idNotificacao, const TNotificacoes &n, const QStr
         QStringLiteral("        'E', :remetente, :destinatario, :assunto, :mensagem, 0, :tabela, :chave,"),
         QStringLiteral("        :codigo_empresa)"),
     });
-    q.ParamByName(QStringLiteral("id_notificacao"))->SetAsFloat(idNotificacao);
+    LigaCodigo(q.ParamByName(QStringLiteral("id_notificacao")), idNotificacao);
     SetChave(q.ParamByName(QStringLiteral("id_processo_notificacao")), n.idProcesso);
     q.ParamByName(QStringLiteral("remetente"))->SetAsString(notify::TextoDoValor(n.remetente));
     q.ParamByName(QStringLiteral("destinatario"))->SetAsString(notify::TextoDoValor(n.destinatario));
@@ -160,7 +160,7 @@ void InserirNotificacao(double idNotificacao, const TNotificacoes &n, const QStr
     q.ExecSQL();
 }
 
-void InserirAnexo(double idNotificacao, const ConteudoAnexo &anexo)
+void InserirAnexo(qint64 idNotificacao, const ConteudoAnexo &anexo)
 {
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -169,7 +169,7 @@ void InserirAnexo(double idNotificacao, const ConteudoAnexo &anexo)
             "insert into korva.notificacao_anexo (id_notificacao_anexo, id_notificacao, anexo, nome_arquivo)"),
         QStringLiteral("values (nextval('korva.sq_notificacao_anexo'), :id_notificacao, :anexo, :nome_arquivo)"),
     });
-    q.ParamByName(QStringLiteral("id_notificacao"))->SetAsFloat(idNotificacao);
+    LigaCodigo(q.ParamByName(QStringLiteral("id_notificacao")), idNotificacao);
     q.ParamByName(QStringLiteral("anexo"))->SetAsBlob(anexo.bytes);
     q.ParamByName(QStringLiteral("nome_arquivo"))->SetAsString(anexo.nome);
     q.ExecSQL();
@@ -218,7 +218,7 @@ bool TF_Notify::notificar(QList<TNotificacoes> &pListaNotificacoes)
             };
             try {
                 UnidadeNotificacao unidade(db);
-                double idNotificacao = 0;
+                qint64 idNotificacao = 0;
                 try {
                     idNotificacao = ProximoSequencial(QStringLiteral("KORVA.SQ_NOTIFICACAO"));
                     InserirNotificacao(idNotificacao, n, assunto, mensagem);

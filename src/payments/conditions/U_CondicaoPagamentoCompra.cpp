@@ -60,13 +60,13 @@ QString SqlGrupos()
 
 } // namespace
 
-bool FornecedorComEntidadeAtiva(double codigoFornecedor)
+bool FornecedorComEntidadeAtiva(qint64 codigoFornecedor)
 {
     if (codigoFornecedor == 0)
         return true;
     const QVariant entidade = BuscaCampo(QStringLiteral("korva_mat.fornecedor"), QStringLiteral("id_entidade"),
         QStringLiteral("codigo_fornecedor"), codigoFornecedor);
-    return EntidadeAtiva(entidade.toDouble()) != 0;
+    return EntidadeAtiva(entidade.toLongLong()) != 0;
 }
 
 TF_CondicaoPagamentoCompra::TF_CondicaoPagamentoCompra(QWidget *parent) : TF_EntryGrid5(parent)
@@ -76,7 +76,7 @@ TF_CondicaoPagamentoCompra::TF_CondicaoPagamentoCompra(QWidget *parent) : TF_Ent
 
     MainTable->SQL.SetText(SqlCondicoes());
     MainTable->ParamByName(QStringLiteral("codigo_grupo"))->SetDataType(ftFloat);
-    MainTable->ParamByName(QStringLiteral("codigo_grupo"))->SetAsFloat(0);
+    LigaCodigo(MainTable->ParamByName(QStringLiteral("codigo_grupo")), 0);
     UPD_MainTable->ModifySQL.SetText(
         QStringLiteral("UPDATE /* PRG #7408 */ korva_mat.condicao_pagamento_compra\n"
                        "   SET DESCRICAO = :DESCRICAO,\n"
@@ -176,13 +176,13 @@ void TF_CondicaoPagamentoCompra::retranslateUi()
     }
 }
 
-double TF_CondicaoPagamentoCompra::GrupoAtual() const
+qint64 TF_CondicaoPagamentoCompra::GrupoAtual() const
 {
     const int i = DBLookupComboBox1->currentIndex();
-    return i < 0 ? 0 : DBLookupComboBox1->itemData(i).toDouble();
+    return i < 0 ? 0 : DBLookupComboBox1->itemData(i).toLongLong();
 }
 
-void TF_CondicaoPagamentoCompra::carregaGrupos(double manter)
+void TF_CondicaoPagamentoCompra::carregaGrupos(qint64 manter)
 {
     Q_Grupo->Close();
     Q_Grupo->ParamByName(QStringLiteral("globais"))->SetAsString(tr("Globais"));
@@ -191,7 +191,7 @@ void TF_CondicaoPagamentoCompra::carregaGrupos(double manter)
     DBLookupComboBox1->clear();
     int escolhido = 0;
     for (Q_Grupo->First(); !Q_Grupo->Eof(); Q_Grupo->Next()) {
-        const double codigo = Q_Grupo->FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat();
+        const qint64 codigo = Codigo(Q_Grupo->FieldByName(QStringLiteral("codigo_fornecedor")));
         if (codigo == manter)
             escolhido = DBLookupComboBox1->count();
         DBLookupComboBox1->addItem(Q_Grupo->FieldByName(QStringLiteral("razao_social"))->AsString(), codigo);
@@ -201,24 +201,24 @@ void TF_CondicaoPagamentoCompra::carregaGrupos(double manter)
     Q_Grupo->Locate(QStringLiteral("codigo_fornecedor"), GrupoAtual());
 }
 
-void TF_CondicaoPagamentoCompra::abreLista(double codigo)
+void TF_CondicaoPagamentoCompra::abreLista(qint64 codigo)
 {
     MainTable->Close();
-    MainTable->ParamByName(QStringLiteral("codigo_grupo"))->SetAsFloat(codigo);
+    LigaCodigo(MainTable->ParamByName(QStringLiteral("codigo_grupo")), codigo);
     MainTable->Open();
 }
 
 void TF_CondicaoPagamentoCompra::FormShow()
 {
-    MainTable->ParamByName(QStringLiteral("codigo_grupo"))->SetAsFloat(0);
+    LigaCodigo(MainTable->ParamByName(QStringLiteral("codigo_grupo")), 0);
     TF_EntryGrid5::FormShow();
     carregaGrupos(0);
 }
 
-void TF_CondicaoPagamentoCompra::SelecionaGrupo(double codigo)
+void TF_CondicaoPagamentoCompra::SelecionaGrupo(qint64 codigo)
 {
     for (int i = 0; i < DBLookupComboBox1->count(); ++i)
-        if (DBLookupComboBox1->itemData(i).toDouble() == codigo) {
+        if (DBLookupComboBox1->itemData(i).toLongLong() == codigo) {
             DBLookupComboBox1->setCurrentIndex(i);
             break;
         }
@@ -227,14 +227,14 @@ void TF_CondicaoPagamentoCompra::SelecionaGrupo(double codigo)
 
 void TF_CondicaoPagamentoCompra::DBLookupComboBox1CloseUp()
 {
-    const double codigo = GrupoAtual();
+    const qint64 codigo = GrupoAtual();
     Q_Grupo->Locate(QStringLiteral("codigo_fornecedor"), codigo);
     abreLista(codigo);
 }
 
 void TF_CondicaoPagamentoCompra::B_LocalizaGrupoClick()
 {
-    const double codigo = GrupoAtual();
+    const qint64 codigo = GrupoAtual();
     carregaGrupos(codigo);
     abreLista(GrupoAtual());
 }
@@ -261,16 +261,16 @@ void TF_CondicaoPagamentoCompra::B_ExcluiClick()
 void TF_CondicaoPagamentoCompra::MainTableAfterInsert(TDataSet *DataSet)
 {
     DataSet->FieldByName(QStringLiteral("id_condicao_pagamento_compra"))
-        ->SetAsFloat(ProximoSequencial(QStringLiteral("korva_mat.sq_condicao_pagamento_compra")));
+        ->SetValue(ProximoSequencial(QStringLiteral("korva_mat.sq_condicao_pagamento_compra")));
     DataSet->FieldByName(QStringLiteral("desconto"))->SetAsInteger(0);
 }
 
 void TF_CondicaoPagamentoCompra::MainTableBeforePost(TDataSet *DataSet)
 {
     TField *fornecedor = DataSet->FieldByName(QStringLiteral("codigo_fornecedor"));
-    if (fornecedor->IsNull() || fornecedor->AsFloat() == 0)
+    if (Codigo(fornecedor) == 0)
         return;
-    if (!FornecedorComEntidadeAtiva(fornecedor->AsFloat())) {
+    if (!FornecedorComEntidadeAtiva(Codigo(fornecedor))) {
         ShowMessageBox(MsgKind::Error, tr(kInativo), MsgButtons::Ok, this);
         Abort();
     }

@@ -38,9 +38,9 @@ public:
     TF_CondicaoPagamentoCompraDetalhe *Detalhe = nullptr;
 
     // Code of the chosen group (0: the global conditions).
-    double GrupoAtual() const;
+    qint64 GrupoAtual() const;
     // Chooses the group entry of a supplier code (0: "Globais") and reopens the list.
-    void SelecionaGrupo(double codigo);
+    void SelecionaGrupo(qint64 codigo);
 
     void MainTableAfterInsert(TDataSet *DataSet);
     void MainTableBeforePost(TDataSet *DataSet);
@@ -56,8 +56,8 @@ public slots:
     void DBLookupComboBox1CloseUp();
 
 private:
-    void carregaGrupos(double manter);
-    void abreLista(double codigo);
+    void carregaGrupos(qint64 manter);
+    void abreLista(qint64 codigo);
     QLabel *m_lblGrupo = nullptr;
 };
 
@@ -65,6 +65,6 @@ extern TF_CondicaoPagamentoCompra *F_CondicaoPagamentoCompra;
 
 // The mark of an inactive supplier: its entity is inactive (korva_ven.entidade.ativa = 0).
 // True when the supplier's entity is active (or the code is empty or 0).
-bool FornecedorComEntidadeAtiva(double codigoFornecedor);
+bool FornecedorComEntidadeAtiva(qint64 codigoFornecedor);
 
 } // namespace korva

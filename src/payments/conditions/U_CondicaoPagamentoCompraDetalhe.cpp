@@ -427,8 +427,8 @@ void TF_CondicaoPagamentoCompraDetalhe::abreParcelas()
 {
     Q_PagamentoItem->Close();
     TDataSet *cab = DS_MainTable->DataSet();
-    Q_PagamentoItem->ParamByName(QStringLiteral("id_condicao_pagamento_compra"))
-        ->SetAsFloat(cab->FieldByName(QStringLiteral("id_condicao_pagamento_compra"))->AsFloat());
+    LigaCodigo(Q_PagamentoItem->ParamByName(QStringLiteral("id_condicao_pagamento_compra")),
+        Codigo(cab->FieldByName(QStringLiteral("id_condicao_pagamento_compra"))));
     Q_PagamentoItem->Open();
 }
 
@@ -484,15 +484,15 @@ void TF_CondicaoPagamentoCompraDetalhe::DBEdit3Exit()
     const QVariant nome = codigo->IsNull()
         ? QVariant()
         : BuscaCampo(QStringLiteral("korva_mat.fornecedor"), QStringLiteral("razao_social"),
-            QStringLiteral("codigo_fornecedor"), codigo->AsFloat(), QStringLiteral("SITUACAO = 'A' "));
+            QStringLiteral("codigo_fornecedor"), Codigo(codigo), QStringLiteral("SITUACAO = 'A' "));
     if (!editando(cab))
         cab->Edit();
     if (!nome.isNull()) {
         razao->SetAsString(nome.toString());
         if (!nome.toString().isEmpty()) {
             const QVariant entidade = BuscaCampo(QStringLiteral("korva_mat.fornecedor"), QStringLiteral("id_entidade"),
-                QStringLiteral("codigo_fornecedor"), codigo->AsFloat());
-            if (EntidadeAtiva(entidade.toDouble()) == 0) {
+                QStringLiteral("codigo_fornecedor"), Codigo(codigo));
+            if (EntidadeAtiva(entidade.toLongLong()) == 0) {
                 ShowMessageBox(MsgKind::Error, tr2(kInativo), MsgButtons::Ok, this);
                 DBEdit3->Editor()->setFocus();
                 Abort();
@@ -529,7 +529,7 @@ void TF_CondicaoPagamentoCompraDetalhe::Q_PagamentoItemAfterInsert(TDataSet *Dat
 {
     TDataSet *cab = DS_MainTable->DataSet();
     DataSet->FieldByName(QStringLiteral("id_condicao_pagamento_compra_i"))
-        ->SetAsFloat(ProximoSequencial(QStringLiteral("korva_mat.sq_condicao_pagamento_compra_i")));
+        ->SetValue(ProximoSequencial(QStringLiteral("korva_mat.sq_condicao_pagamento_compra_i")));
     DataSet->FieldByName(QStringLiteral("id_condicao_pagamento_compra"))
         ->SetValue(cab->FieldByName(QStringLiteral("id_condicao_pagamento_compra"))->Value());
     DataSet->FieldByName(QStringLiteral("percentual_pagamento"))->SetAsInteger(0);
@@ -578,7 +578,7 @@ void TF_CondicaoPagamentoCompraDetalhe::ValidaFormaPagamento(TField *Sender)
         return;
     }
     Q_FormaPagamento->Close();
-    Q_FormaPagamento->ParamByName(QStringLiteral("codigo_forma_pagamento"))->SetAsFloat(Sender->AsFloat());
+    LigaCodigo(Q_FormaPagamento->ParamByName(QStringLiteral("codigo_forma_pagamento")), Codigo(Sender));
     Q_FormaPagamento->Open();
     struct Fecha
     {
@@ -677,9 +677,9 @@ void TF_CondicaoPagamentoCompraDetalhe::FormClose()
     if (Q_PagamentoItem->IsEmpty())
         return;
     Q_SomaPercentual->Close();
-    Q_SomaPercentual->ParamByName(QStringLiteral("id_condicao_pagamento_compra"))
-        ->SetAsFloat(cab->FieldByName(QStringLiteral("id_condicao_pagamento_compra"))->AsFloat());
-    Q_SomaPercentual->ParamByName(QStringLiteral("id_condicao_pagamento_compra_i"))->SetAsFloat(0);
+    LigaCodigo(Q_SomaPercentual->ParamByName(QStringLiteral("id_condicao_pagamento_compra")),
+        Codigo(cab->FieldByName(QStringLiteral("id_condicao_pagamento_compra"))));
+    LigaCodigo(Q_SomaPercentual->ParamByName(QStringLiteral("id_condicao_pagamento_compra_i")), 0);
     Q_SomaPercentual->Open();
     const DecimalExato soma = Q_SomaPercentual->FieldByName(QStringLiteral("percentual"))->AsDecimal();
     Q_SomaPercentual->Close();

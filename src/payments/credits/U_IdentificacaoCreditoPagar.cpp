@@ -71,10 +71,10 @@ void TF_IdentificacaoCreditoPagar::AbreCredito(
 {
     Q_Credito->Close();
     AlternaSecoesSQL(Q_Credito, {QStringLiteral("PENDENTE"), QStringLiteral("IDENTIFICADO")}, false);
-    Q_Credito->ParamByName(QStringLiteral("codigo_fornecedor"))->SetAsFloat(codigoFornecedor.toDouble());
+    LigaCodigo(Q_Credito->ParamByName(QStringLiteral("codigo_fornecedor")), codigoFornecedor.toLongLong());
     Q_Credito->ParamByName(QStringLiteral("data_inicial"))->SetAsDateTime(dataCredito);
     Q_Credito->ParamByName(QStringLiteral("data_final"))->SetAsDateTime(dataCredito);
-    Q_Credito->ParamByName(QStringLiteral("chave"))->SetAsFloat(idCredito.toDouble());
+    LigaCodigo(Q_Credito->ParamByName(QStringLiteral("chave")), idCredito.toLongLong());
     Q_Credito->Open();
 }
 

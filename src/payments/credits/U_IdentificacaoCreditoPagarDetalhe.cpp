@@ -241,14 +241,14 @@ bool TF_IdentificacaoCreditoPagarDetalhe::eventFilter(QObject *watched, QEvent *
 void TF_IdentificacaoCreditoPagarDetalhe::abreTitulos()
 {
     TDataSet *credito = MainTable;
-    const double id = credito && credito->Active() && !credito->IsEmpty()
-        ? credito->FieldByName(QStringLiteral("id_credito_pagar"))->AsFloat()
+    const qint64 id = credito && credito->Active() && !credito->IsEmpty()
+        ? Codigo(credito->FieldByName(QStringLiteral("id_credito_pagar")))
         : 0;
     Q_Titulo->Close();
-    Q_Titulo->ParamByName(QStringLiteral("id_credito_pagar"))->SetAsFloat(id);
+    LigaCodigo(Q_Titulo->ParamByName(QStringLiteral("id_credito_pagar")), id);
     Q_Titulo->Open();
     Q_Total->Close();
-    Q_Total->ParamByName(QStringLiteral("id_credito_pagar"))->SetAsFloat(id);
+    LigaCodigo(Q_Total->ParamByName(QStringLiteral("id_credito_pagar")), id);
     Q_Total->Open();
 }
 

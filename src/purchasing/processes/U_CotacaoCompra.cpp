@@ -527,7 +527,7 @@ void TF_CotacaoCompra::Q_MaintableBeforeOpen()
     if (empresa.isNull())
         p->Clear();
     else
-        p->SetAsFloat(empresa.toDouble());
+        LigaCodigo(p, empresa.toLongLong());
     Q_Maintable->ParamByName(QStringLiteral("data_inicial"))->SetAsDateTime(edDataInicial->date().startOfDay());
     Q_Maintable->ParamByName(QStringLiteral("data_final"))->SetAsDateTime(edDataFinal->date().startOfDay());
 }
@@ -552,7 +552,7 @@ void TF_CotacaoCompra::Q_MaintableAfterScroll()
         TField *codigo = Q_Maintable->FindField(QStringLiteral("codigo_situacao_compra"));
         TField *hist = Q_Maintable->FindField(QStringLiteral("existe_historico"));
         enviar = codigo && !codigo->IsNull() && ProcessList::PermiteEnviarOrdens(codigo->AsInteger());
-        historico = hist && !hist->IsNull() && hist->AsFloat() > 0;
+        historico = hist && Codigo(hist) > 0;
     }
     b_EnviarOrdemCompra->setEnabled(enviar);
     EnviarOC1->setEnabled(enviar);
@@ -631,14 +631,14 @@ void TF_CotacaoCompra::Q_MaintableAfterInsert()
     auto set = [this](const char *field, const QVariant &v) {
         Q_Maintable->FieldByName(QString::fromLatin1(field))->SetValue(v);
     };
-    const double numero = ProximoSequencial(QStringLiteral("KORVA_MAT.SQ_NUMERO_PROCESSO_COMPRA"));
+    const qint64 numero = ProximoSequencial(QStringLiteral("KORVA_MAT.SQ_NUMERO_PROCESSO_COMPRA"));
     // One reading of the server clock gives the year and the opening date, so a process
     // created at New Year never mixes two years.
     const QDateTime agora = DataHoraServidor();
     const int ano = agora.date().year();
     set("NUMERO_PROCESSO", numero);
-    set("ANO_PROCESSO", double(ano));
-    set("PROCESSO_COMPRA", QStringLiteral("%1/%2").arg(ano).arg(QString::number(numero, 'f', 0)));
+    set("ANO_PROCESSO", ano);
+    set("PROCESSO_COMPRA", QStringLiteral("%1/%2").arg(ano).arg(numero));
 
     std::unique_ptr<TQuery> local(
         AbreConsulta(QStringLiteral("SELECT SEQUENCIAL_LOCAL_ENTREGA, DESCRICAO_LOCAL FROM KORVA_MAT.Local_Entrega\n"
@@ -652,7 +652,7 @@ void TF_CotacaoCompra::Q_MaintableAfterInsert()
     set("DATA_ABERTURA", hoje.startOfDay());
     set("MES_ABERTURA", QStringLiteral("%1").arg(hoje.month(), 2, 10, QLatin1Char('0')));
     set("ANO_ABERTURA", QString::number(hoje.year()));
-    set("CODIGO_EMPRESA", EmpresaSelecionada().toDouble());
+    set("CODIGO_EMPRESA", EmpresaSelecionada());
     set("NOME_USUARIO", UsuarioAtual());
     set("SITUACAO", QStringLiteral("D"));
     set("SITUACAO_COMPRA", ProcessList::TextoSituacao(1));
@@ -682,8 +682,8 @@ void TF_CotacaoCompra::Q_MaintableAfterPost()
             "select nextval('korva_mat.sq_cotacao_compra'), :ano_processo, :numero_processo\n"
             " where not exists (select 1 from korva_mat.cotacao_compra\n"
             "                    where ano_processo = :ano_processo and numero_processo = :numero_processo)"));
-        bloco.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(ano.toDouble());
-        bloco.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(numero.toDouble());
+        LigaCodigo(bloco.ParamByName(QStringLiteral("ano_processo")), ano.toLongLong());
+        LigaCodigo(bloco.ParamByName(QStringLiteral("numero_processo")), numero.toLongLong());
         bloco.ExecSQL();
         if (db->InTransaction())
             db->Commit();
@@ -698,8 +698,8 @@ void TF_CotacaoCompra::Q_MaintableAfterPost()
     q.SetDatabaseName(QStringLiteral("Data_Base"));
     q.SQL.SetText(QStringLiteral("select id_cotacao_compra from korva_mat.cotacao_compra\n"
                                  " where ano_processo = :ano_processo and numero_processo = :numero_processo"));
-    q.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(ano.toDouble());
-    q.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(numero.toDouble());
+    LigaCodigo(q.ParamByName(QStringLiteral("ano_processo")), ano.toLongLong());
+    LigaCodigo(q.ParamByName(QStringLiteral("numero_processo")), numero.toLongLong());
     q.Open();
     if (!q.IsEmpty()) {
         m_posting = true;
@@ -718,8 +718,8 @@ void TF_CotacaoCompra::Q_MaintableAfterPost()
 
 void TF_CotacaoCompra::Q_MaintableBeforeDelete()
 {
-    const double ano = Q_Maintable->FieldByName(QStringLiteral("ano_processo"))->AsFloat();
-    const double numero = Q_Maintable->FieldByName(QStringLiteral("numero_processo"))->AsFloat();
+    const qint64 ano = Codigo(Q_Maintable->FieldByName(QStringLiteral("ano_processo")));
+    const qint64 numero = Codigo(Q_Maintable->FieldByName(QStringLiteral("numero_processo")));
     const char *statements[] = {
         "delete from korva_mat.hist_alt_cotacao_compra\n"
         " where id_cotacao_compra in (select id_cotacao_compra from korva_mat.cotacao_compra\n"
@@ -734,23 +734,22 @@ void TF_CotacaoCompra::Q_MaintableBeforeDelete()
         TQuery q;
         q.SetDatabaseName(QStringLiteral("Data_Base"));
         q.SQL.SetText(QString::fromLatin1(s));
-        q.ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(ano);
-        q.ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(numero);
+        LigaCodigo(q.ParamByName(QStringLiteral("ano_processo")), ano);
+        LigaCodigo(q.ParamByName(QStringLiteral("numero_processo")), numero);
         q.ExecSQL();
     }
 }
 
-void TF_CotacaoCompra::LinkCotacaoWebFornecedor(double IdCotacaoCompra)
+void TF_CotacaoCompra::LinkCotacaoWebFornecedor(qint64 IdCotacaoCompra)
 {
     URLcriptografado.clear();
     try {
         Q_Parametros->Close();
-        Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
-            ->SetAsFloat(Q_Maintable->FieldByName(QStringLiteral("codigo_empresa"))->AsFloat());
+        LigaCodigo(Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA")),
+            Codigo(Q_Maintable->FieldByName(QStringLiteral("codigo_empresa"))));
         Q_Parametros->Open();
         const QString base = Q_Parametros->FieldByName(QStringLiteral("URL_CRIPTOGRAFIA_COTACAO"))->AsString();
-        const QString token =
-            FetchQuotedToken(base + QString::number(IdCotacaoCompra, 'f', 0), ReadWebServiceCredentials());
+        const QString token = FetchQuotedToken(base + QString::number(IdCotacaoCompra), ReadWebServiceCredentials());
         URLcriptografado = Q_Parametros->FieldByName(QStringLiteral("URL_PROCESSO_WEB"))->AsString() + token;
     } catch (...) {
         DatabaseError(tr("Erro ao comunicar com o servidor referente ao Processo WEB!"));

@@ -106,7 +106,7 @@ public:
 
     // Reads the web link of a quotation into URLcriptografado; throws
     // "Erro ao comunicar com o servidor referente ao Processo WEB!" on any failure.
-    void LinkCotacaoWebFornecedor(double IdCotacaoCompra);
+    void LinkCotacaoWebFornecedor(qint64 IdCotacaoCompra);
 
     // Selects a company in the company box (and in Q_Empresa); false when it is not listed.
     bool SelecionaEmpresa(const QVariant &codigoEmpresa);

@@ -261,8 +261,7 @@ FornecedorInserido InsereFornecedorNaCotacao(qint64 idCotacao, qint64 fornecedor
     ligaCodigo(ordem, "id_cotacao_compra", idCotacao);
     ordem.Open();
     const int proxima = ordem.FieldByName(QStringLiteral("ordem"))->AsInteger();
-    const auto chave =
-        static_cast<qint64>(std::llround(ProximoSequencial(QStringLiteral("korva_mat.sq_cotacao_compra_fornecedor"))));
+    const qint64 chave = ProximoSequencial(QStringLiteral("korva_mat.sq_cotacao_compra_fornecedor"));
 
     TQuery insere;
     PreparaConsulta(insere, SqlInsereFornecedor());

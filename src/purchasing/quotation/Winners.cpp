@@ -180,7 +180,7 @@ VencedoresCotacao::Minimo VencedoresCotacao::MinimoParticipantes(const QVariant 
                        "PCP.VALOR_FINAL \n"
                        " ORDER BY PCP.VALOR_INICIAL, PCP.ID_PARAM_COTACAO_PARTICIPANTE"),
         m_id);
-    faixa.q.ParamByName(QStringLiteral("id_parametro_materiais"))->SetAsFloat(idParametroMateriais.toDouble());
+    LigaCodigo(faixa.q.ParamByName(QStringLiteral("id_parametro_materiais")), idParametroMateriais.toLongLong());
     faixa.q.Open();
     if (faixa.q.IsEmpty())
         return m;

@@ -599,7 +599,7 @@ void TF_CotacaoCompraDetalhe::Q_MaterialAfterOpen()
             format(MaterialQuery::Coluna(QString::fromLatin1(f), i), QStringLiteral(",0.00"));
         format(MaterialQuery::Coluna(QStringLiteral("valor_unitario"), i), QStringLiteral(",0.00000"));
         TField *enc = Q_Material->FindField(MaterialQuery::Coluna(QStringLiteral("encerrada"), i));
-        const bool writable = enc && !enc->IsNull() && enc->AsFloat() <= 0;
+        const bool writable = enc && !enc->IsNull() && Codigo(enc) <= 0;
         for (const QString &fam : MaterialQuery::FamiliasEditaveis())
             if (TField *f = Q_Material->FindField(MaterialQuery::Coluna(fam, i)))
                 f->SetReadOnly(!writable);
@@ -763,7 +763,7 @@ void TF_CotacaoCompraDetalhe::edLocalEntregaExit()
     const QVariant descricao = codigo->IsNull()
         ? QVariant()
         : BuscaCampo(QStringLiteral("KORVA_MAT.LOCAL_ENTREGA"), QStringLiteral("DESCRICAO_LOCAL"),
-            QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), codigo->AsFloat());
+            QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), Codigo(codigo));
     TField *desc = MainTable->FieldByName(QStringLiteral("descricao_local"));
     if (desc->Value() == descricao)
         return;

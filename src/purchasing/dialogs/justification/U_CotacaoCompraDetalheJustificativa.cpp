@@ -126,10 +126,10 @@ bool TF_CotacaoCompraDetalheJustificativa::GravaJustificativaQuantidade()
                                  " WHERE id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor\n"
                                  "   AND codigo_material              = :codigo_material"));
     q.ParamByName(QStringLiteral("justificativa"))->SetAsMemo(texto);
-    q.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor"))
-        ->SetAsFloat(QueryFornecedor->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsFloat());
-    q.ParamByName(QStringLiteral("codigo_material"))
-        ->SetAsFloat(material->FieldByName(QStringLiteral("codigo_material"))->AsFloat());
+    LigaCodigo(q.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor")),
+        Codigo(QueryFornecedor->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))));
+    LigaCodigo(q.ParamByName(QStringLiteral("codigo_material")),
+        Codigo(material->FieldByName(QStringLiteral("codigo_material"))));
     q.ExecSQL();
     if (F_CotacaoCompraDetalhe)
         F_CotacaoCompraDetalhe->v_informouJustificativa = 1;
@@ -158,17 +158,17 @@ bool TF_CotacaoCompraDetalheJustificativa::MudaVencedor()
         QVariant anterior;
         if (TQuery *q = F_CotacaoCompraDetalhe->QueryFornecedor(posicao); q && q->Active() && !q->IsEmpty())
             anterior = q->FieldByName(QStringLiteral("codigo_fornecedor"))->Value();
-        const double codigoMaterial = material->FieldByName(QStringLiteral("codigo_material"))->AsFloat();
+        const qint64 codigoMaterial = Codigo(material->FieldByName(QStringLiteral("codigo_material")));
         TQuery p;
         p.SetDatabaseName(QStringLiteral("Data_Base"));
         p.SQL.SetText(QStringLiteral("CALL korva_mat_pkg_cotacao_compra_material.mudar_vencedor(:id_cotacao_compra, "
                                      ":id_cotacao_compra_fornecedor,"
                                      " :codigo_material, :justificativa)"));
-        p.ParamByName(QStringLiteral("id_cotacao_compra"))
-            ->SetAsFloat(QueryFornecedor->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
-        p.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor"))
-            ->SetAsFloat(QueryFornecedor->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsFloat());
-        p.ParamByName(QStringLiteral("codigo_material"))->SetAsFloat(codigoMaterial);
+        LigaCodigo(p.ParamByName(QStringLiteral("id_cotacao_compra")),
+            Codigo(QueryFornecedor->FieldByName(QStringLiteral("id_cotacao_compra"))));
+        LigaCodigo(p.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor")),
+            Codigo(QueryFornecedor->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))));
+        LigaCodigo(p.ParamByName(QStringLiteral("codigo_material")), codigoMaterial);
         p.ParamByName(QStringLiteral("justificativa"))->SetAsMemo(texto);
         p.ExecSQL();
         const QString processo = F_CotacaoCompraDetalhe->MainTable

@@ -49,9 +49,9 @@ void adiciona(TF_CotacaoCompraDetalhe *w)
     try {
         dlg = new TF_CotacaoCompraDetalheParticipante(w);
         TDataSet *processo = processoAtual(w);
-        dlg->ano_processo = processo->FieldByName(QStringLiteral("ano_processo"))->AsFloat();
-        dlg->numero_processo = processo->FieldByName(QStringLiteral("numero_processo"))->AsFloat();
-        dlg->id_cotacao_compra = processo->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat();
+        dlg->ano_processo = Codigo(processo->FieldByName(QStringLiteral("ano_processo")));
+        dlg->numero_processo = Codigo(processo->FieldByName(QStringLiteral("numero_processo")));
+        dlg->id_cotacao_compra = Codigo(processo->FieldByName(QStringLiteral("id_cotacao_compra")));
         dlg->Workspace = w;
         ShowModal(dlg);
     } catch (...) {

@@ -28,8 +28,8 @@ void altera(TF_CotacaoCompraDetalhe *w, int n)
     std::exception_ptr falha;
     try {
         dlg->Q_Fornecedor->Close();
-        dlg->Q_Fornecedor->ParamByName(QStringLiteral("codigo_fornecedor"))
-            ->SetAsFloat(fornecedor->FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat());
+        LigaCodigo(dlg->Q_Fornecedor->ParamByName(QStringLiteral("codigo_fornecedor")),
+            Codigo(fornecedor->FieldByName(QStringLiteral("codigo_fornecedor"))));
         dlg->Q_Fornecedor->Open();
         dlg->AlteraRegistro(dlg->Q_Fornecedor);
     } catch (...) {

@@ -228,7 +228,7 @@ void TF_CotacaoCompraDetalheFornecedor::Q_FornecedorAfterPost(TDataSet *DataSet)
         };
         TParam *id = q->ParamByName(QStringLiteral("id_entidade"));
         id->SetDataType(ftFloat);
-        id->SetAsFloat(DataSet->FieldByName(QStringLiteral("id_entidade"))->AsFloat());
+        LigaCodigo(id, Codigo(DataSet->FieldByName(QStringLiteral("id_entidade"))));
         set("razao_social", DataSet->FieldByName(QStringLiteral("razao_social"))->Value());
         set("nome_fantasia", DataSet->FieldByName(QStringLiteral("nome_fantasia"))->Value());
         set("telefone", DataSet->FieldByName(QStringLiteral("fone"))->Value());
@@ -252,8 +252,8 @@ void TF_CotacaoCompraDetalheFornecedor::Q_FornecedorAfterPost(TDataSet *DataSet)
                            " WHERE R.id_entidade = :id_entidade\n"
                            "   AND T.codigo_tipo_entidade IN (1, 2, 3, 4, 7)"));
         papeis.ParamByName(QStringLiteral("id_entidade"))->SetDataType(ftFloat);
-        papeis.ParamByName(QStringLiteral("id_entidade"))
-            ->SetAsFloat(DataSet->FieldByName(QStringLiteral("id_entidade"))->AsFloat());
+        LigaCodigo(papeis.ParamByName(QStringLiteral("id_entidade")),
+            Codigo(DataSet->FieldByName(QStringLiteral("id_entidade"))));
         papeis.Open();
         QList<int> tipos;
         for (papeis.First(); !papeis.Eof(); papeis.Next())

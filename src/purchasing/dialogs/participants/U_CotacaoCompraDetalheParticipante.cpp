@@ -363,10 +363,10 @@ void TF_CotacaoCompraDetalheParticipante::pesquisa(
     const bool like = operadorLike(op);
     // The code compares as a number in the list of all suppliers.
     const bool numerico = !sugerido && col == kColFornecedor && !like;
-    double numero = 0;
+    qint64 numero = 0;
     if (numerico) {
         bool ok = false;
-        numero = valor.trimmed().toDouble(&ok);
+        numero = valor.trimmed().toLongLong(&ok);
         if (!ok)
             DatabaseError(tr("Valor inválido para o código do fornecedor: %1").arg(valor));
     }
@@ -394,8 +394,7 @@ void TF_CotacaoCompraDetalheParticipante::pesquisa(
 
     TParam *p = q->ParamByName(QStringLiteral("pParametro"));
     if (numerico) {
-        p->SetDataType(ftFloat);
-        p->SetAsFloat(numero);
+        LigaCodigo(p, numero);
     } else {
         p->SetDataType(ftString);
         p->SetAsString(valor);
@@ -405,9 +404,9 @@ void TF_CotacaoCompraDetalheParticipante::pesquisa(
 
 void TF_CotacaoCompraDetalheParticipante::abre(TQuery *q)
 {
-    q->ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(id_cotacao_compra);
-    q->ParamByName(QStringLiteral("ano_processo"))->SetAsFloat(ano_processo);
-    q->ParamByName(QStringLiteral("numero_processo"))->SetAsFloat(numero_processo);
+    LigaCodigo(q->ParamByName(QStringLiteral("id_cotacao_compra")), id_cotacao_compra);
+    LigaCodigo(q->ParamByName(QStringLiteral("ano_processo")), ano_processo);
+    LigaCodigo(q->ParamByName(QStringLiteral("numero_processo")), numero_processo);
     q->Close();
     q->Open();
 }
@@ -519,14 +518,14 @@ bool TF_CotacaoCompraDetalheParticipante::adiciona(TQuery *lista)
             TField *tipoMaterial = w->Q_Material->FieldByName(QStringLiteral("ID_TIPO_MATERIAL_BRC"));
             // A material without a BRC type is not tracked: there is nothing to homologate,
             // as the server also sees it when it generates the orders.
-            if (tipoMaterial->IsNull() || tipoMaterial->AsFloat() <= 0)
+            if (Codigo(tipoMaterial) <= 0)
                 continue;
             tipo->Close();
-            tipo->ParamByName(QStringLiteral("id_tipo_material_brc"))->SetAsFloat(tipoMaterial->AsFloat());
-            tipo->ParamByName(QStringLiteral("id_homolog_fornecedor"))->SetAsFloat(homologacao);
+            LigaCodigo(tipo->ParamByName(QStringLiteral("id_tipo_material_brc")), Codigo(tipoMaterial));
+            LigaCodigo(tipo->ParamByName(QStringLiteral("id_homolog_fornecedor")), homologacao);
             tipo->Open();
             TField *id = tipo->IsEmpty() ? nullptr : tipo->FindField(QStringLiteral("id_homolog_fornec_material"));
-            if (id && !id->IsNull() && id->AsFloat() != 0)
+            if (id && Codigo(id) != 0)
                 continue;
             // The supplier as the homologation names it, else as the list shows it.
             TField *codigoForn = tipo->IsEmpty() ? nullptr : tipo->FindField(QStringLiteral("CODIGO_FORNECEDOR"));
@@ -562,10 +561,10 @@ void TF_CotacaoCompraDetalheParticipante::B_OKClick()
     if (Workspace && Workspace->FLoading)
         Workspace->FLoading->ExecutaLoading(
             Workspace, tr("Adicionando fornecedor(es). Por favor aguarde..."), Qt::black, 170);
-    QList<double> codigos;
+    QList<qint64> codigos;
     for (int linha : linhas) {
         lista->GotoRow(linha);
-        codigos << lista->FieldByName(kColFornecedor)->AsFloat();
+        codigos << Codigo(lista->FieldByName(kColFornecedor));
     }
     bool concluido = false;
     int adicionados = 0;
@@ -600,7 +599,7 @@ void TF_CotacaoCompraDetalheParticipante::B_OKClick()
             QList<int> restantes;
             for (int r = 0; r < lista->RowCount(); ++r) {
                 lista->GotoRow(r);
-                if (codigos.mid(adicionados).contains(lista->FieldByName(kColFornecedor)->AsFloat()))
+                if (codigos.mid(adicionados).contains(Codigo(lista->FieldByName(kColFornecedor))))
                     restantes << r;
             }
             lista->First();

@@ -43,9 +43,9 @@ public:
     ~TF_CotacaoCompraDetalheParticipante() override;
 
     // The process whose quotation gets the participants.
-    double ano_processo = 0;
-    double numero_processo = 0;
-    double id_cotacao_compra = 0;
+    qint64 ano_processo = 0;
+    qint64 numero_processo = 0;
+    qint64 id_cotacao_compra = 0;
     // The workspace that adds the chosen suppliers (may be null: lists only).
     QPointer<TF_CotacaoCompraDetalhe> Workspace;
 

@@ -165,14 +165,9 @@ template<size_t N> void rotulaColunas(TDataSet *q, const Coluna (&colunas)[N])
 }
 
 // A code or number as the user reads it (no exponent, no trailing zeros).
-QString texto(double v)
-{
-    return QString::number(v, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
-
 QString texto(TField *f)
 {
-    return f->IsNull() ? QString() : f->DataType() == ftString ? f->AsString() : texto(f->AsFloat());
+    return f->IsNull() ? QString() : f->DataType() == ftString ? f->AsString() : f->AsDecimal().Texto();
 }
 
 } // namespace
@@ -432,7 +427,7 @@ void TF_CotacaoCompraDetalheSolicitacao::b_UltimaCompraClick()
     auto valor = [q](const char *campo) {
         return q->FieldByName(QString::fromLatin1(campo));
     };
-    MostraHistoricoSolicitacao(this, valor("CODIGO_MATERIAL")->AsFloat(), valor("CODIGO_EMPRESA")->AsFloat(),
+    MostraHistoricoSolicitacao(this, Codigo(valor("CODIGO_MATERIAL")), Codigo(valor("CODIGO_EMPRESA")),
         valor("DATA")->AsDateTime().date(), valor("ANO_SOLICITACAO")->AsInteger(),
         valor("NUMERO_SOLICITACAO")->AsInteger());
 }
@@ -451,31 +446,31 @@ void TF_CotacaoCompraDetalheSolicitacao::showEvent(QShowEvent *e)
     RunGuarded([this] { FormShow(); });
 }
 
-double TF_CotacaoCompraDetalheSolicitacao::processo(const char *field) const
+qint64 TF_CotacaoCompraDetalheSolicitacao::processo(const char *field) const
 {
     if (!m_workspace || !m_workspace->MainTable)
         return 0;
-    return m_workspace->MainTable->FieldByName(QString::fromLatin1(field))->AsFloat();
+    return Codigo(m_workspace->MainTable->FieldByName(QString::fromLatin1(field)));
 }
 
 // The company chosen in the process list (the process's own company when there is no list).
-double TF_CotacaoCompraDetalheSolicitacao::empresaDoProcesso() const
+qint64 TF_CotacaoCompraDetalheSolicitacao::empresaDoProcesso() const
 {
     if (F_CotacaoCompra) {
         const QVariant v = F_CotacaoCompra->EmpresaSelecionada();
         if (!v.isNull())
-            return v.toDouble();
+            return v.toLongLong();
     }
     return processo("codigo_empresa");
 }
 
-double TF_CotacaoCompraDetalheSolicitacao::EmpresaSelecionada() const
+qint64 TF_CotacaoCompraDetalheSolicitacao::EmpresaSelecionada() const
 {
     const int i = DBLookupComboBox1->currentIndex();
-    return i >= 0 ? DBLookupComboBox1->itemData(i).toDouble() : 0;
+    return i >= 0 ? DBLookupComboBox1->itemData(i).toLongLong() : 0;
 }
 
-bool TF_CotacaoCompraDetalheSolicitacao::SelecionaEmpresa(double codigoEmpresa)
+bool TF_CotacaoCompraDetalheSolicitacao::SelecionaEmpresa(qint64 codigoEmpresa)
 {
     const int i = DBLookupComboBox1->findData(codigoEmpresa);
     if (i < 0)
@@ -538,18 +533,18 @@ void TF_CotacaoCompraDetalheSolicitacao::cbAplicacaoDiretaClick()
 
 void TF_CotacaoCompraDetalheSolicitacao::Q_Familia_GrupoBeforeOpen()
 {
-    Q_Familia_Grupo->ParamByName(QStringLiteral("EMPRESA"))->SetAsFloat(EmpresaSelecionada());
+    LigaCodigo(Q_Familia_Grupo->ParamByName(QStringLiteral("EMPRESA")), EmpresaSelecionada());
     Q_Familia_Grupo->ParamByName(QStringLiteral("ESTOQUE"))->SetAsInteger(checkBoxValue(cbEstoque));
     Q_Familia_Grupo->ParamByName(QStringLiteral("APLICACAO_DIRETA"))->SetAsInteger(checkBoxValue(cbAplicacaoDireta));
     // With the filtered requests embedded, every pair of theirs counts.
     for (const char *p : {"CODIGO_FAMILIA", "CODIGO_GRUPO"})
         if (TParam *param = Q_Familia_Grupo->Params.FindParam(QString::fromLatin1(p)))
-            param->SetAsFloat(0);
+            LigaCodigo(param, 0);
 }
 
 void TF_CotacaoCompraDetalheSolicitacao::Q_Solicitacao_PendenteBeforeOpen()
 {
-    Q_Solicitacao_Pendente->ParamByName(QStringLiteral("EMPRESA"))->SetAsFloat(EmpresaSelecionada());
+    LigaCodigo(Q_Solicitacao_Pendente->ParamByName(QStringLiteral("EMPRESA")), EmpresaSelecionada());
     Q_Solicitacao_Pendente->ParamByName(QStringLiteral("ESTOQUE"))->SetAsInteger(checkBoxValue(cbEstoque));
     Q_Solicitacao_Pendente->ParamByName(QStringLiteral("APLICACAO_DIRETA"))
         ->SetAsInteger(checkBoxValue(cbAplicacaoDireta));
@@ -559,8 +554,8 @@ void TF_CotacaoCompraDetalheSolicitacao::Q_Solicitacao_PendenteBeforeOpen()
     familia->SetDataType(ftFloat);
     grupo->SetDataType(ftFloat);
     if (Q_Familia_Grupo->Active() && !Q_Familia_Grupo->IsEmpty()) {
-        familia->SetAsFloat(Q_Familia_Grupo->FieldByName(QStringLiteral("CODIGO_FAMILIA"))->AsFloat());
-        grupo->SetAsFloat(Q_Familia_Grupo->FieldByName(QStringLiteral("CODIGO_GRUPO"))->AsFloat());
+        LigaCodigo(familia, Codigo(Q_Familia_Grupo->FieldByName(QStringLiteral("CODIGO_FAMILIA"))));
+        LigaCodigo(grupo, Codigo(Q_Familia_Grupo->FieldByName(QStringLiteral("CODIGO_GRUPO"))));
     } else {
         familia->Clear();
         grupo->Clear();
@@ -656,13 +651,13 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaBRC(int idTipoMaterialBrc, cons
                        "  join KORVA_MAT.FORNECEDOR F on F.CODIGO_FORNECEDOR = CF.CODIGO_FORNECEDOR\n"
                        " where CF.ID_COTACAO_COMPRA = :ID_COTACAO_COMPRA\n"
                        " order by CF.ORDEM"));
-    q.ParamByName(QStringLiteral("ID_TIPO_MATERIAL_BRC"))->SetAsFloat(idTipoMaterialBrc);
-    q.ParamByName(QStringLiteral("ID_COTACAO_COMPRA"))->SetAsFloat(processo("id_cotacao_compra"));
+    LigaCodigo(q.ParamByName(QStringLiteral("ID_TIPO_MATERIAL_BRC")), idTipoMaterialBrc);
+    LigaCodigo(q.ParamByName(QStringLiteral("ID_COTACAO_COMPRA")), processo("id_cotacao_compra"));
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
-        if (q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->AsFloat() <= 0)
+        if (Codigo(q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))) <= 0)
             continue;
-        const double homologacao = q.FieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR"))->AsFloat();
+        const qint64 homologacao = Codigo(q.FieldByName(QStringLiteral("ID_HOMOLOG_FORNECEDOR")));
         if (homologacao == 0) {
             ShowError(tr("ATENÇÃO! Não é permitido inserir um item rastreado pois existe(m) fornecedor(es) com "
                          "homologação BRC não vigente . Por favor verifique."),
@@ -670,9 +665,9 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaBRC(int idTipoMaterialBrc, cons
             Abort();
         }
         TField *tipo = q.FieldByName(QStringLiteral("ID_HOMOLOG_FORNEC_MATERIAL"));
-        if (homologacao >= 1 && (tipo->IsNull() || tipo->AsFloat() == 0)) {
-            ShowError(tr("ATENÇÃO! O Tipo de Material ") + texto(idTipoMaterialBrc) + QStringLiteral(" - ") + descTipo
-                    + tr(" não está homologado para o fornecedor ")
+        if (homologacao >= 1 && Codigo(tipo) == 0) {
+            ShowError(tr("ATENÇÃO! O Tipo de Material ") + QString::number(idTipoMaterialBrc) + QStringLiteral(" - ")
+                    + descTipo + tr(" não está homologado para o fornecedor ")
                     + texto(q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))) + QStringLiteral(" - ")
                     + q.FieldByName(QStringLiteral("RAZAO_SOCIAL"))->AsString() + tr(". Por favor verifique."),
                 this);
@@ -681,19 +676,19 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaBRC(int idTipoMaterialBrc, cons
     }
 }
 
-void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(double empresa)
+void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(qint64 empresa)
 {
     TQuery *sol = Q_Solicitacao_Pendente;
     Q_DadosPrimeiroItemIncluido->Close();
-    Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("ANO_PROCESSO"))->SetAsFloat(processo("ano_processo"));
-    Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("NUMERO_PROCESSO"))
-        ->SetAsFloat(processo("numero_processo"));
+    LigaCodigo(Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("ANO_PROCESSO")), processo("ano_processo"));
+    LigaCodigo(
+        Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("NUMERO_PROCESSO")), processo("numero_processo"));
     Q_DadosPrimeiroItemIncluido->ParamByName(QStringLiteral("TIPO"))
         ->SetAsInteger(sol->FieldByName(QStringLiteral("TIPO"))->AsInteger());
     Q_DadosPrimeiroItemIncluido->Open();
     const bool temPrimeiro = !Q_DadosPrimeiroItemIncluido->IsEmpty();
     auto primeiro = [this](const char *f) {
-        return Q_DadosPrimeiroItemIncluido->FieldByName(QString::fromLatin1(f))->AsFloat();
+        return Codigo(Q_DadosPrimeiroItemIncluido->FieldByName(QString::fromLatin1(f)));
     };
 
     const bool aplicacaoDireta = sol->FieldByName(QStringLiteral("APLICAO_DIRETA"))->AsString() == QLatin1String("Sim");
@@ -718,19 +713,19 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(double empresa)
                                  "  (select count(*) from (%2) r) regras_primeiro,\n"
                                  "  (select count(*) from ((%1 except %2) union all (%2 except %1)) r) divergentes")
                       .arg(regras.arg(QStringLiteral("sol")), regras.arg(QStringLiteral("pri"))));
-    q.ParamByName(QStringLiteral("codigo_empresa"))->SetAsFloat(empresa);
+    LigaCodigo(q.ParamByName(QStringLiteral("codigo_empresa")), empresa);
     if (aplicacaoDireta) {
-        q.ParamByName(QStringLiteral("sol_objeto_custo"))
-            ->SetAsFloat(sol->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))->AsFloat());
-        q.ParamByName(QStringLiteral("pri_objeto_custo"))
-            ->SetAsFloat(temPrimeiro ? primeiro("CODIGO_OBJETO_CUSTO_ORCAMENTO") : 0);
+        LigaCodigo(q.ParamByName(QStringLiteral("sol_objeto_custo")),
+            Codigo(sol->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))));
+        LigaCodigo(q.ParamByName(QStringLiteral("pri_objeto_custo")),
+            temPrimeiro ? primeiro("CODIGO_OBJETO_CUSTO_ORCAMENTO") : 0);
     } else {
-        q.ParamByName(QStringLiteral("sol_familia"))
-            ->SetAsFloat(sol->FieldByName(QStringLiteral("CODIGO_FAMILIA"))->AsFloat());
-        q.ParamByName(QStringLiteral("sol_grupo"))
-            ->SetAsFloat(sol->FieldByName(QStringLiteral("CODIGO_GRUPO"))->AsFloat());
-        q.ParamByName(QStringLiteral("pri_familia"))->SetAsFloat(temPrimeiro ? primeiro("CODIGO_FAMILIA") : 0);
-        q.ParamByName(QStringLiteral("pri_grupo"))->SetAsFloat(temPrimeiro ? primeiro("CODIGO_GRUPO") : 0);
+        LigaCodigo(
+            q.ParamByName(QStringLiteral("sol_familia")), Codigo(sol->FieldByName(QStringLiteral("CODIGO_FAMILIA"))));
+        LigaCodigo(
+            q.ParamByName(QStringLiteral("sol_grupo")), Codigo(sol->FieldByName(QStringLiteral("CODIGO_GRUPO"))));
+        LigaCodigo(q.ParamByName(QStringLiteral("pri_familia")), temPrimeiro ? primeiro("CODIGO_FAMILIA") : 0);
+        LigaCodigo(q.ParamByName(QStringLiteral("pri_grupo")), temPrimeiro ? primeiro("CODIGO_GRUPO") : 0);
     }
     q.Open();
     const QString inicio = tr("Essa solicitação não pode ser incluída no processo de compras porque não possui "
@@ -780,14 +775,14 @@ void TF_CotacaoCompraDetalheSolicitacao::verificaAlcadas(double empresa)
     }
 }
 
-void TF_CotacaoCompraDetalheSolicitacao::adicionaFornecedoresContrato(double codigoMaterial)
+void TF_CotacaoCompraDetalheSolicitacao::adicionaFornecedoresContrato(qint64 codigoMaterial)
 {
     TF_CotacaoCompraDetalhe *w = m_workspace;
-    const double cotacao = processo("id_cotacao_compra");
+    const qint64 cotacao = processo("id_cotacao_compra");
     Q_ContratoDisponivel->Close();
-    Q_ContratoDisponivel->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetAsFloat(processo("codigo_empresa"));
-    Q_ContratoDisponivel->ParamByName(QStringLiteral("CODIGO_MATERIAL"))->SetAsFloat(codigoMaterial);
-    Q_ContratoDisponivel->ParamByName(QStringLiteral("ID_COTACAO_COMPRA"))->SetAsFloat(cotacao);
+    LigaCodigo(Q_ContratoDisponivel->ParamByName(QStringLiteral("CODIGO_EMPRESA")), processo("codigo_empresa"));
+    LigaCodigo(Q_ContratoDisponivel->ParamByName(QStringLiteral("CODIGO_MATERIAL")), codigoMaterial);
+    LigaCodigo(Q_ContratoDisponivel->ParamByName(QStringLiteral("ID_COTACAO_COMPRA")), cotacao);
     Q_ContratoDisponivel->Open();
     if (Q_ContratoDisponivel->IsEmpty())
         return;
@@ -797,7 +792,7 @@ void TF_CotacaoCompraDetalheSolicitacao::adicionaFornecedoresContrato(double cod
     livres.SQL.SetText(QStringLiteral("select (5 - coalesce(max(ordem),0)) qtd_disponivel \n"
                                       "  from korva_mat.cotacao_compra_fornecedor    \n"
                                       " where id_cotacao_compra = :id_cotacao_compra "));
-    livres.ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(cotacao);
+    LigaCodigo(livres.ParamByName(QStringLiteral("id_cotacao_compra")), cotacao);
     livres.Open();
     if (Q_ContratoDisponivel->RecordCount() > livres.FieldByName(QStringLiteral("qtd_disponivel"))->AsInteger()) {
         ShowWarning(tr("Não é possivel adicionar todos os fornecedores com contrato automaticamente, pois ultrapassa "
@@ -808,10 +803,9 @@ void TF_CotacaoCompraDetalheSolicitacao::adicionaFornecedoresContrato(double cod
     ShowInformation(tr("Existe fornecedor com contrato para esse material. Será incluso automaticamente."), this);
     QList<qint64> fornecedores;
     for (Q_ContratoDisponivel->First(); !Q_ContratoDisponivel->Eof(); Q_ContratoDisponivel->Next())
-        fornecedores << korva::purchasing::Codigo(
-            Q_ContratoDisponivel->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")));
+        fornecedores << Codigo(Q_ContratoDisponivel->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")));
     for (qint64 fornecedor : std::as_const(fornecedores))
-        w->InsereFornecedor(fornecedor, qRound64(codigoMaterial));
+        w->InsereFornecedor(fornecedor, codigoMaterial);
     w->MontarAbrirQueryMaterial();
     if (!w->Q_Material->IsEmpty()) {
         w->Q_Material->Locate(QStringLiteral("codigo_material"), codigoMaterial);
@@ -864,7 +858,7 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
         }
     } esconde {w->FLoading};
 
-    const double empresa = empresaDoProcesso();
+    const qint64 empresa = empresaDoProcesso();
     bool alcadas = false;
     {
         TQuery q;
@@ -872,7 +866,7 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
         q.SQL.SetText(QStringLiteral("select coalesce(ativar_alcadas_compras,0) ativar_alcadas_compra \n"
                                      "  from korva_mat.parametro_materiais\n"
                                      " where codigo_empresa = :codigo_empresa"));
-        q.ParamByName(QStringLiteral("codigo_empresa"))->SetAsFloat(empresa);
+        LigaCodigo(q.ParamByName(QStringLiteral("codigo_empresa")), empresa);
         q.Open();
         alcadas = !q.IsEmpty() && q.Fields(0)->AsInteger() == 1;
     }
@@ -892,10 +886,10 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
             if (alcadas)
                 verificaAlcadas(empresa);
 
-            const double material = sol->FieldByName(QStringLiteral("CODIGO_MATERIAL"))->AsFloat();
+            const qint64 material = Codigo(sol->FieldByName(QStringLiteral("CODIGO_MATERIAL")));
             sol->Edit();
-            sol->FieldByName(QStringLiteral("NUMERO_PROCESSO"))->SetAsFloat(processo("numero_processo"));
-            sol->FieldByName(QStringLiteral("ANO_PROCESSO"))->SetAsFloat(processo("ano_processo"));
+            sol->FieldByName(QStringLiteral("NUMERO_PROCESSO"))->SetValue(processo("numero_processo"));
+            sol->FieldByName(QStringLiteral("ANO_PROCESSO"))->SetValue(processo("ano_processo"));
             sol->Post();
             try {
                 sol->ApplyUpdates();
@@ -908,9 +902,9 @@ void TF_CotacaoCompraDetalheSolicitacao::B_OKClick()
 
             // The workspace's statement when it has one, else the dialog's own (the same call).
             TQuery *gera = w->Q_GeraCotacao ? w->Q_GeraCotacao : Q_GeraCotacao;
-            gera->ParamByName(QStringLiteral("id_cotacao_compra"))->SetAsFloat(processo("id_cotacao_compra"));
+            LigaCodigo(gera->ParamByName(QStringLiteral("id_cotacao_compra")), processo("id_cotacao_compra"));
             gera->ParamByName(QStringLiteral("tipo"))->SetAsString(QStringLiteral("M"));
-            gera->ParamByName(QStringLiteral("chave"))->SetAsFloat(material);
+            LigaCodigo(gera->ParamByName(QStringLiteral("chave")), material);
             gera->ExecSQL();
 
             adicionaFornecedoresContrato(material);
@@ -953,18 +947,17 @@ void TF_CotacaoCompraDetalheSolicitacao::BtnDetalheClick()
     linhas << QStringLiteral("AND S.ANO_SOLICITACAO = :CHAVE") << QStringLiteral("AND S.NUMERO_SOLICITACAO = :CHAVE2");
     q->SQL.Assign(linhas);
     q->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
-    q->ParamByName(QStringLiteral("CODIGO_EMPRESA"))
-        ->SetAsFloat(fonte->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsFloat());
+    LigaCodigo(
+        q->ParamByName(QStringLiteral("CODIGO_EMPRESA")), Codigo(fonte->FieldByName(QStringLiteral("CODIGO_EMPRESA"))));
     for (const char *p : {"AGUARDANDO", "APROVADA", "NAO_APROVADA", "EM_COMPRA", "COMPRADA"}) {
         q->ParamByName(QString::fromLatin1(p))->SetDataType(ftString);
         q->ParamByName(QString::fromLatin1(p))->SetAsString(QStringLiteral("S"));
     }
     q->ParamByName(QStringLiteral("CHAVE"))->SetDataType(ftFloat);
-    q->ParamByName(QStringLiteral("CHAVE"))
-        ->SetAsFloat(fonte->FieldByName(QStringLiteral("ANO_SOLICITACAO"))->AsFloat());
+    LigaCodigo(q->ParamByName(QStringLiteral("CHAVE")), Codigo(fonte->FieldByName(QStringLiteral("ANO_SOLICITACAO"))));
     q->ParamByName(QStringLiteral("CHAVE2"))->SetDataType(ftFloat);
-    q->ParamByName(QStringLiteral("CHAVE2"))
-        ->SetAsFloat(fonte->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsFloat());
+    LigaCodigo(
+        q->ParamByName(QStringLiteral("CHAVE2")), Codigo(fonte->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
     q->Open();
     if (q->IsEmpty())
         return;

@@ -87,9 +87,9 @@ public:
     QToolButton *b_UltimaCompra = nullptr;
 
     // The company chosen in the combo box (0: every permitted company).
-    double EmpresaSelecionada() const;
+    qint64 EmpresaSelecionada() const;
     // Selects a company in the combo box; false when it is not listed.
-    bool SelecionaEmpresa(double codigoEmpresa);
+    bool SelecionaEmpresa(qint64 codigoEmpresa);
 
     // Reopens the family/group pairs and the requests of the selected pair.
     void AbreConsultas();
@@ -117,12 +117,12 @@ private:
     void abreSolicitacoes();
     void configuraColunas();
     int checkBoxValue(QCheckBox *c) const;
-    double processo(const char *field) const;
-    double empresaDoProcesso() const;
+    qint64 processo(const char *field) const;
+    qint64 empresaDoProcesso() const;
     // Each check ends the pass with its message and a silent abort.
     void verificaBRC(int idTipoMaterialBrc, const QString &descTipo);
-    void verificaAlcadas(double empresa);
-    void adicionaFornecedoresContrato(double codigoMaterial);
+    void verificaAlcadas(qint64 empresa);
+    void adicionaFornecedoresContrato(qint64 codigoMaterial);
     void recalculaFornecedores();
     QPointer<TF_CotacaoCompraDetalhe> m_workspace;
     QString m_sqlFamiliaGrupo;

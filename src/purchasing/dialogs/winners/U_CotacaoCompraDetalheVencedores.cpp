@@ -251,12 +251,12 @@ void TF_CotacaoCompraDetalheVencedores::FormShow()
 {
     TDataSet *processo = Processo();
     Q_Vencedores->Close();
-    Q_Vencedores->ParamByName(QStringLiteral("ano_processo"))
-        ->SetAsFloat(processo->FieldByName(QStringLiteral("ano_processo"))->AsFloat());
-    Q_Vencedores->ParamByName(QStringLiteral("numero_processo"))
-        ->SetAsFloat(processo->FieldByName(QStringLiteral("numero_processo"))->AsFloat());
-    Q_Vencedores->ParamByName(QStringLiteral("codigo_material"))
-        ->SetAsFloat(MaterialAtual()->FieldByName(QStringLiteral("codigo_material"))->AsFloat());
+    LigaCodigo(Q_Vencedores->ParamByName(QStringLiteral("ano_processo")),
+        Codigo(processo->FieldByName(QStringLiteral("ano_processo"))));
+    LigaCodigo(Q_Vencedores->ParamByName(QStringLiteral("numero_processo")),
+        Codigo(processo->FieldByName(QStringLiteral("numero_processo"))));
+    LigaCodigo(Q_Vencedores->ParamByName(QStringLiteral("codigo_material")),
+        Codigo(MaterialAtual()->FieldByName(QStringLiteral("codigo_material"))));
     Q_Vencedores->Open();
     cxGrid1DBTableView1->resizeColumnsToContents();
     cxGrid1DBTableView1->setFocus();
@@ -297,10 +297,10 @@ void TF_CotacaoCompraDetalheVencedores::Q_VencedoresAfterPost()
     TParam *parametroQuantidade = q.ParamByName(QStringLiteral("quantidade"));
     parametroQuantidade->SetDataType(ftFMTBcd);
     parametroQuantidade->SetValue(Q_Vencedores->FieldByName(QStringLiteral("quantidade"))->Value());
-    q.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor"))
-        ->SetAsFloat(Q_Vencedores->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsFloat());
-    q.ParamByName(QStringLiteral("codigo_material"))
-        ->SetAsFloat(Q_Vencedores->FieldByName(QStringLiteral("codigo_material"))->AsFloat());
+    LigaCodigo(q.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor")),
+        Codigo(Q_Vencedores->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))));
+    LigaCodigo(q.ParamByName(QStringLiteral("codigo_material")),
+        Codigo(Q_Vencedores->FieldByName(QStringLiteral("codigo_material"))));
     q.ExecSQL();
 }
 
@@ -339,15 +339,15 @@ void TF_CotacaoCompraDetalheVencedores::B_OKClick()
     Q_Vencedores->DisableControls();
     try {
         for (Q_Vencedores->First(); !Q_Vencedores->Eof(); Q_Vencedores->Next()) {
-            const QVariant id = Q_Vencedores->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->AsFloat();
-            const QVariant codigoMaterial = Q_Vencedores->FieldByName(QStringLiteral("codigo_material"))->AsFloat();
+            const QVariant id = Codigo(Q_Vencedores->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor")));
+            const qint64 codigoMaterial = Codigo(Q_Vencedores->FieldByName(QStringLiteral("codigo_material")));
             if (Q_Vencedores->FieldByName(QStringLiteral("vencedor"))->AsInteger() == 1) {
                 InsereClausulaIn(0, id);
                 InsereClausulaIn(1, codigoMaterial);
                 vencedores_atuais +=
                     Q_Vencedores->FieldByName(QStringLiteral("codigo_fornecedor"))->AsString() + QStringLiteral(", ");
                 Q_Conversao->Close();
-                Q_Conversao->ParamByName(QStringLiteral("codigo_material"))->SetAsFloat(codigoMaterial.toDouble());
+                LigaCodigo(Q_Conversao->ParamByName(QStringLiteral("codigo_material")), codigoMaterial);
                 Q_Conversao->ParamByName(QStringLiteral("unidade_medida"))
                     ->SetAsString(Q_Vencedores->FieldByName(QStringLiteral("unidade_compra"))->AsString());
                 Q_Conversao->ParamByName(QStringLiteral("quantidade"))

@@ -142,10 +142,10 @@ void TF_CotacaoCompraDetalheVencedoresJustificativa::B_OKClick()
         p.SetDatabaseName(QStringLiteral("Data_Base"));
         p.SQL.SetText(QStringLiteral("CALL /*PRG# 8007*/ korva_mat_pkg_cotacao_compra_material.adicionar_vencedor("
                                      ":id_cotacao_compra, :codigo_material, :justificativa)"));
-        p.ParamByName(QStringLiteral("id_cotacao_compra"))
-            ->SetAsFloat(processo->FieldByName(QStringLiteral("id_cotacao_compra"))->AsFloat());
-        p.ParamByName(QStringLiteral("codigo_material"))
-            ->SetAsFloat(material->FieldByName(QStringLiteral("codigo_material"))->AsFloat());
+        LigaCodigo(p.ParamByName(QStringLiteral("id_cotacao_compra")),
+            Codigo(processo->FieldByName(QStringLiteral("id_cotacao_compra"))));
+        LigaCodigo(p.ParamByName(QStringLiteral("codigo_material")),
+            Codigo(material->FieldByName(QStringLiteral("codigo_material"))));
         p.ParamByName(QStringLiteral("justificativa"))->SetAsMemo(Memo1->toPlainText());
         p.ExecSQL();
         GravaLogAuditoria(QStringLiteral("(Alteração) Adicionado/Removido Vencedor no Processo de Compra: ")

@@ -322,7 +322,7 @@ void TF_CotacaoCompraEnviarOrdemCompra::FormShow()
     retranslateUi();
     // senders of purchase-order notifications
     qryRemetente->Close();
-    qryRemetente->ParamByName(QStringLiteral("id_processo"))->SetAsFloat(kProcessoNotificacao);
+    LigaCodigo(qryRemetente->ParamByName(QStringLiteral("id_processo")), kProcessoNotificacao);
     qryRemetente->ParamByName(QStringLiteral("usuario"))->SetAsString(UsuarioAtual().trimmed());
     qryRemetente->Open();
     cmbRemetente->clear();

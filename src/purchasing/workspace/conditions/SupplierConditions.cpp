@@ -105,14 +105,15 @@ std::unique_ptr<TQuery> consulta(const QString &sql)
     return q;
 }
 
-void bindFloat(TQuery *q, const QString &name, const QVariant &value)
+// A key (code or id) as a whole number; a null key stays null.
+void bindCodigo(TQuery *q, const QString &name, const QVariant &value)
 {
     TParam *p = q->ParamByName(name);
     p->SetDataType(ftFloat);
     if (value.isNull())
         p->SetValue(QVariant());
     else
-        p->SetAsFloat(value.toDouble());
+        LigaCodigo(p, value.toLongLong());
 }
 
 // The editable part of a control (the line edit of a data-aware edit, the widget a
@@ -151,7 +152,7 @@ void edtMoedaExit(TF_CotacaoCompraDetalhe *, SupplierPanel *p)
     if (!editando(q))
         return;
     auto look = consulta(SqlMoeda());
-    bindFloat(look.get(), QStringLiteral("codigo_moeda"), q->FieldByName(QStringLiteral("CODIGO_MOEDA"))->Value());
+    bindCodigo(look.get(), QStringLiteral("codigo_moeda"), q->FieldByName(QStringLiteral("CODIGO_MOEDA"))->Value());
     look->Open();
     const bool achou = !look->IsEmpty();
     q->FieldByName(QStringLiteral("descricao_moeda"))
@@ -255,8 +256,8 @@ void cmbPrazoPagamentoExit(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
         return;
     }
     auto look = consulta(SqlCondicaoPagamento());
-    bindFloat(look.get(), QStringLiteral("id_condicao_pagamento_compra"), condicao->Value());
-    bindFloat(
+    bindCodigo(look.get(), QStringLiteral("id_condicao_pagamento_compra"), condicao->Value());
+    bindCodigo(
         look.get(), QStringLiteral("codigo_fornecedor"), q->FieldByName(QStringLiteral("codigo_fornecedor"))->Value());
     look->Open();
     if (look->IsEmpty()) {
@@ -267,7 +268,7 @@ void cmbPrazoPagamentoExit(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
     q->FieldByName(QStringLiteral("descricao_condicao_pagamento"))
         ->SetValue(look->FieldByName(QStringLiteral("descricao"))->Value());
     const QVariant antiga = w->oldCondicaoPagamento;
-    const bool mudou = antiga.isNull() || qRound64(antiga.toDouble()) != Codigo(condicao);
+    const bool mudou = antiga.isNull() || antiga.toLongLong() != Codigo(condicao);
     const DecimalExato desconto = Valor(look->FieldByName(QStringLiteral("desconto")));
     if (mudou && editando(q) && desconto.Sinal() > 0) {
         Grava(q->FieldByName(QStringLiteral("DESCONTO")), desconto);
@@ -325,11 +326,11 @@ void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataS
 
     // One currency among all suppliers once this row is saved: no conversion.
     auto conv = consulta(SqlConverteComMoeda());
-    bindFloat(conv.get(), QStringLiteral("id_cotacao_compra"),
+    bindCodigo(conv.get(), QStringLiteral("id_cotacao_compra"),
         w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))->Value());
-    bindFloat(conv.get(), QStringLiteral("id_cotacao_compra_fornecedor"),
+    bindCodigo(conv.get(), QStringLiteral("id_cotacao_compra_fornecedor"),
         ds->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
-    bindFloat(conv.get(), QStringLiteral("moeda_atual"), ds->FieldByName(QStringLiteral("codigo_moeda"))->Value());
+    bindCodigo(conv.get(), QStringLiteral("moeda_atual"), ds->FieldByName(QStringLiteral("codigo_moeda"))->Value());
     conv->Open();
     const QString converter = conv->FieldByName(QStringLiteral("converter"))->AsString();
 
@@ -463,7 +464,7 @@ void anexa(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
         auto upd = consulta(SqlGravaAnexo());
         upd->ParamByName(QStringLiteral("ANEXO"))->SetAsBlob(conteudo);
         upd->ParamByName(QStringLiteral("NOME_ANEXO"))->SetAsString(arquivo);
-        bindFloat(upd.get(), QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
+        bindCodigo(upd.get(), QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
             q->FieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))->Value());
         upd->ExecSQL();
     } catch (const std::exception &) {
@@ -499,7 +500,7 @@ void removeDocumento(TF_CotacaoCompraDetalhe *, SupplierPanel *p)
     gravaFornecedor(q);
     q->Edit();
     auto upd = consulta(SqlRemoveAnexo());
-    bindFloat(upd.get(), QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
+    bindCodigo(upd.get(), QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"),
         q->FieldByName(QStringLiteral("ID_COTACAO_COMPRA_FORNECEDOR"))->Value());
     upd->ExecSQL();
     // No document, no name: the panel shows "Nenhum" for it (mostraSemAnexo).
@@ -533,7 +534,7 @@ void abre(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
     } edita {q};
     gravaFornecedor(q);
     auto doc = consulta(SqlLeAnexo());
-    bindFloat(doc.get(), QStringLiteral("id_cotacao_compra_fornecedor"),
+    bindCodigo(doc.get(), QStringLiteral("id_cotacao_compra_fornecedor"),
         q->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->Value());
     doc->Open();
     // Nothing stored: there is nothing to show.
@@ -577,8 +578,8 @@ void VerificarCreditos(TF_CotacaoCompraDetalhe *w, SupplierPanel *p)
         return;
     std::unique_ptr<TF_CotacaoCompraDetalheCredito> dlg(new TF_CotacaoCompraDetalheCredito(w));
     dlg->Q_Credito->Close();
-    dlg->Q_Credito->ParamByName(QStringLiteral("codigo_fornecedor"))
-        ->SetAsFloat(q->FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat());
+    LigaCodigo(dlg->Q_Credito->ParamByName(QStringLiteral("codigo_fornecedor")),
+        Codigo(q->FieldByName(QStringLiteral("codigo_fornecedor"))));
     dlg->Q_Credito->Open();
     ShowModal(dlg.get());
 }

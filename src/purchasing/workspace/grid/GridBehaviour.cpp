@@ -210,10 +210,10 @@ void TF_CotacaoCompraDetalhe::cxGridForMouseMove(TcxGridDBTableView *view, const
                                          "   AND S.ano_processo       = :ano_processo\n"
                                          "   AND S.numero_processo    = :numero_processo\n"
                                          "   AND S.codigo_material    = :codigo_material"));
-            q.ParamByName(QStringLiteral("ano_processo"))
-                ->SetAsFloat(MainTable->FieldByName(QStringLiteral("ano_processo"))->AsFloat());
-            q.ParamByName(QStringLiteral("numero_processo"))
-                ->SetAsFloat(MainTable->FieldByName(QStringLiteral("numero_processo"))->AsFloat());
+            LigaCodigo(q.ParamByName(QStringLiteral("ano_processo")),
+                Codigo(MainTable->FieldByName(QStringLiteral("ano_processo"))));
+            LigaCodigo(q.ParamByName(QStringLiteral("numero_processo")),
+                Codigo(MainTable->FieldByName(QStringLiteral("numero_processo"))));
             q.ParamByName(QStringLiteral("codigo_material"))
                 ->SetAsInteger(valor(QStringLiteral("CODIGO_MATERIAL")).toInt());
             q.Open();

@@ -202,7 +202,7 @@ QString linkFornecedor(const QObject *workspace, qint64 idCotacaoCompraFornecedo
         lista = F_CotacaoCompra;
     if (!lista)
         return {};
-    lista->LinkCotacaoWebFornecedor(double(idCotacaoCompraFornecedor));
+    lista->LinkCotacaoWebFornecedor(idCotacaoCompraFornecedor);
     return lista->URLcriptografado;
 }
 
