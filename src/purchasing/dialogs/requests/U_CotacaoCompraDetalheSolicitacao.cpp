@@ -432,7 +432,7 @@ void TF_CotacaoCompraDetalheSolicitacao::b_UltimaCompraClick()
     auto valor = [q](const char *campo) {
         return q->FieldByName(QString::fromLatin1(campo));
     };
-    MostraHistoricoSolicitacao(this, valor("CODIGO_MATERIAL")->AsFloat(), valor("CODIGO_EMPRESA")->AsFloat(),
+    MostraHistoricoSolicitacao(this, Codigo(valor("CODIGO_MATERIAL")), Codigo(valor("CODIGO_EMPRESA")),
         valor("DATA")->AsDateTime().date(), valor("ANO_SOLICITACAO")->AsInteger(),
         valor("NUMERO_SOLICITACAO")->AsInteger());
 }
