@@ -174,6 +174,8 @@ private slots:
     void saidasDosCampos_data();
     void saidasDosCampos();
     void anexos();
+    void propostaDeConta_data();
+    void propostaDeConta();
     void pesquisasComF3();
     void criaSolicitacao();
 };
@@ -680,6 +682,57 @@ void TstRequestsEditor::anexos()
     QVERIFY(pasta != QDir::currentPath());
     // the private folder goes with the editor's owner
     QVERIFY(QFileInfo::exists(pasta));
+}
+
+void TstRequestsEditor::propostaDeConta_data()
+{
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("conta"); // proposed on leaving the material; empty: none
+    QTest::addColumn<QString>("descricao");
+    QTest::newRow("estoque: a conta do grupo") << QString() << 0 << "3101"
+                                               << "MATÉRIA-PRIMA PARA PRODUÇÃO";
+    QTest::newRow("aplicação direta: grupo com empenhos") << QString() << 1 << QString() << QString();
+    QTest::newRow("aplicação direta: grupo sem empenhos, uma só conta")
+        << "delete from korva_mat.grupo_objeto_empenho where codigo_familia = 1 and codigo_grupo = 2;"
+           "update korva_mat.grupo set permite_todas_contas_consumo = 0 where codigo_familia = 1 and codigo_grupo = 2;"
+           "update korva_ger.empenho set tipo_empenho_financeiro = 1 where codigo_empenho = 3302;"
+        << 1 << "3302"
+        << "MATERIAL DE LIMPEZA E HIGIENE";
+    QTest::newRow("aplicação direta: grupo sem empenhos, várias contas")
+        << "delete from korva_mat.grupo_objeto_empenho where codigo_familia = 1 and codigo_grupo = 2;"
+           "update korva_mat.grupo set permite_todas_contas_consumo = 0 where codigo_familia = 1 and codigo_grupo = 2;"
+           "update korva_ger.empenho set tipo_empenho_financeiro = 1 where codigo_empenho in (3301, 3302);"
+        << 1 << QString() << QString();
+}
+
+// Leaving the material proposes the request's account: the first one the group allows for
+// a stock request, the only allowed one for a group without commitments of its own.
+void TstRequestsEditor::propostaDeConta()
+{
+    QFETCH(QString, antes);
+    QFETCH(int, tipo);
+    QFETCH(QString, conta);
+    QFETCH(QString, descricao);
+    PurchasingFixture f;
+    preparaSolicitante(f);
+    if (!antes.isEmpty())
+        QVERIFY(f.tdb.exec(antes));
+    Lista l;
+    QString proposta, rotulo;
+    ComEditor([&] { l.lista.B_Novo->click(); },
+        [&](Editor *e) {
+            escolheTipo(e, tipo);
+            digita(e->DBEdit2->Editor(), QStringLiteral("1003"));
+            proposta = e->DBEdit14->Text();
+            rotulo = e->L_Empenho->text();
+            f.answers = {MsgAnswer::No};
+            e->B_Sair->click();
+            QApplication::processEvents();
+        });
+    QVERIFY2(semPendencias(f.messages).isEmpty(), qPrintable(f.messages.join('\n')));
+    QCOMPARE(proposta, conta);
+    QCOMPARE(rotulo, descricao);
 }
 
 // F3 in the material field lists the materials the user may request (a blocked one is not

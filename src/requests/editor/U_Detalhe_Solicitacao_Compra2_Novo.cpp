@@ -952,6 +952,28 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit()
             throw;
         }
     }
+    // the account proposed for the material: a stock request takes the first account its
+    // group allows, a group without commitments of its own its only allowed account
+    {
+        const qint64 familia = Codigo(v->FieldByName(QStringLiteral("CODIGO_FAMILIA")));
+        const qint64 grupo = Codigo(v->FieldByName(QStringLiteral("CODIGO_GRUPO")));
+        auto checagem = consulta(QStringLiteral("SELECT COUNT(*) FROM KORVA_MAT.GRUPO_OBJETO_EMPENHO\n"
+                                                " WHERE CODIGO_FAMILIA = :familia AND CODIGO_GRUPO = :grupo"),
+            {{QStringLiteral("familia"), familia}, {QStringLiteral("grupo"), grupo}});
+        if (checagem->Fields(0)->AsInteger() == 0 || estoque) {
+            auto contas = consulta(SqlContasPermitidas(false),
+                {{QStringLiteral("empresa"), Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA")))},
+                    {QStringLiteral("familia"), familia}, {QStringLiteral("grupo"), grupo},
+                    {QStringLiteral("codigo_material"), material}});
+            if (contas->RecordCount() == 1 || estoque) {
+                ds->FieldByName(QStringLiteral("CODIGO_EMPENHO"))
+                    ->SetAsDecimal(DecimalExato::DeInteiro(
+                        contas->IsEmpty() ? 0 : Codigo(contas->FieldByName(QStringLiteral("CÓDIGO")))));
+                DBEdit14Exit();
+            }
+        }
+        DBEdit12Exit();
+    }
     auto p = consulta(
         QStringLiteral(
             "SELECT M.NOME MATERIAL, M.CODIGO_FAMILIA, M.CODIGO_GRUPO, M.CODIGO_UNIDADE_MEDIDA,\n"
