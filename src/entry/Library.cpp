@@ -19,6 +19,7 @@
 #include "framework/reports/C_Relatorio_Default.h"
 #include "framework/search/C_PesquisaGlobal.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
+#include "requests/list/U_Solicitacao_Compra2_Novo.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ bool g_released = false;
 std::function<QDateTime()> g_localClock;
 // Lists shown without blocking; deleted when closed, or by LibExit when still open.
 QList<QPointer<TF_CotacaoCompra>> g_openLists;
+QList<QPointer<TF_Solicitacao_Compra2_Novo>> g_openRequestLists;
 // Released with the library, not by LibExit.
 TF_PesquisaGlobal5Report *g_pesquisaGlobal5Report = nullptr;
 
@@ -174,6 +176,21 @@ void Ex_F_CotacaoCompra(int32_t, bool modal)
     list.reset();
 }
 
+void Ex_F_SolicitacaoCompra(int32_t, bool modal)
+{
+    requireUsable();
+    std::unique_ptr<TF_Solicitacao_Compra2_Novo> list(new TF_Solicitacao_Compra2_Novo);
+    if (!modal) {
+        TF_Solicitacao_Compra2_Novo *w = list.release();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        g_openRequestLists.removeAll(nullptr);
+        g_openRequestLists.append(w);
+        w->show();
+        return;
+    }
+    ShowModal(list.get());
+}
+
 void LibExit()
 {
     if (g_released)
@@ -184,6 +201,9 @@ void LibExit()
     for (const QPointer<TF_CotacaoCompra> &w : std::as_const(g_openLists))
         delete w.data();
     g_openLists.clear();
+    for (const QPointer<TF_Solicitacao_Compra2_Novo> &w : std::as_const(g_openRequestLists))
+        delete w.data();
+    g_openRequestLists.clear();
     auto release = [](auto *&reference) {
         auto *object = reference;
         reference = nullptr;

@@ -19,6 +19,10 @@ void DBSync(int32_t unused1, int32_t dbHandle, int32_t unused3);
 // more than three hours away from the server's, otherwise shows the list and returns when
 // it closes. Non-modal: shows the list and returns at once (no clock check).
 void Ex_F_CotacaoCompra(int32_t unused, bool modal);
+// Opens the purchase request list "Solicitação de Compra", the module's second entry
+// point. Modal: shows the list and returns when it closes. Non-modal: shows it and
+// returns at once; LibExit releases a list still open.
+void Ex_F_SolicitacaoCompra(int32_t unused, bool modal);
 // Frees the module's shared objects. No export may be called afterwards.
 void LibExit();
 }

@@ -26,7 +26,7 @@ QString hostVersion()
 QString hostUsage()
 {
     return QStringLiteral("Usage: korva-host [options]\n"
-                          "Opens the purchasing module \"Compra de Suprimentos\".\n"
+                          "Opens the purchasing module: \"Compra de Suprimentos\" or \"Solicitação de Compra\".\n"
                           "\n"
                           "  --database CONNINFO  connect to an existing PostgreSQL server\n"
                           "                       (libpq connection string, e.g. \"host=srv dbname=korva\")\n"
@@ -35,6 +35,9 @@ QString hostUsage()
                           "  --user NAME          database user\n"
                           "  --language 1|2|3     1 Portuguese (default), 2 Spanish, 3 English\n"
                           "  --company N          default company (default 1)\n"
+                          "  --open WINDOW        the window to open: purchasing (the purchase process list\n"
+                          "                       \"Compra de Suprimentos\", default) or requests (the purchase\n"
+                          "                       request list \"Solicitação de Compra\")\n"
                           "  --non-modal          open the window without blocking; the host runs until\n"
                           "                       the last window closes\n"
                           "  --no-mailer          on the embedded database, do not start the mail sender\n"
@@ -55,11 +58,12 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
     const QCommandLineOption user(QStringLiteral("user"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("1|2|3"));
     const QCommandLineOption company(QStringLiteral("company"), QString(), QStringLiteral("N"));
+    const QCommandLineOption openWindow(QStringLiteral("open"), QString(), QStringLiteral("WINDOW"));
     const QCommandLineOption nonModal(QStringLiteral("non-modal"));
     const QCommandLineOption noMailer(QStringLiteral("no-mailer"));
     const QCommandLineOption help(QStringList {QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({database, dataDir, user, language, company, nonModal, noMailer, help, version});
+    parser.addOptions({database, dataDir, user, language, company, openWindow, nonModal, noMailer, help, version});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -74,7 +78,7 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
         return ParseOutcome::Error;
     }
     // An option given twice is a typing error, not a choice.
-    for (const QCommandLineOption *o : {&database, &dataDir, &user, &language, &company}) {
+    for (const QCommandLineOption *o : {&database, &dataDir, &user, &language, &company, &openWindow}) {
         if (parser.values(*o).size() > 1) {
             *error = QStringLiteral("option '--%1' given more than once").arg(o->names().constFirst());
             return ParseOutcome::Error;
@@ -116,6 +120,17 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
     if (parser.isSet(company)) {
         if (!parsePositive(parser.value(company), &result.company)) {
             *error = QStringLiteral("--company must be a positive whole number, not '%1'").arg(parser.value(company));
+            return ParseOutcome::Error;
+        }
+    }
+    if (parser.isSet(openWindow)) {
+        const QString janela = parser.value(openWindow).trimmed();
+        if (janela == QLatin1String("purchasing")) {
+            result.window = HostWindow::Purchasing;
+        } else if (janela == QLatin1String("requests")) {
+            result.window = HostWindow::Requests;
+        } else {
+            *error = QStringLiteral("--open must be purchasing or requests, not '%1'").arg(parser.value(openWindow));
             return ParseOutcome::Error;
         }
     }

@@ -6,6 +6,8 @@
 
 namespace korva {
 
+enum class HostWindow { Purchasing, Requests };
+
 struct HostOptions
 {
     QString database;   // libpq connection string of an existing server; empty: embedded cluster
@@ -15,6 +17,9 @@ struct HostOptions
     int company = 1;    // the session's default company
     bool modal = true;  // false with --non-modal
     bool mailer = true; // false with --no-mailer: no mail sender beside the embedded database
+    // The window the module opens: the purchase process list or the purchase request list
+    // (--open purchasing|requests).
+    HostWindow window = HostWindow::Purchasing;
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

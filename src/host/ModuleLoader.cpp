@@ -26,6 +26,7 @@ bool ModuleLoader::load(const QString &path, QString *error)
     dbSync = reinterpret_cast<DBSyncFn>(m_library.resolve("DBSync"));
     openPurchasing = reinterpret_cast<OpenFn>(m_library.resolve("Ex_F_CotacaoCompra"));
     libExit = reinterpret_cast<LibExitFn>(m_library.resolve("LibExit"));
+    openRequests = reinterpret_cast<OpenFn>(m_library.resolve("Ex_F_SolicitacaoCompra"));
     QStringList missing;
     if (!dbSync)
         missing << QStringLiteral("DBSync");

@@ -1,5 +1,6 @@
 #pragma once
-// Loads the module library and resolves its three exports.
+// Loads the module library and resolves its three exports, and the second entry point
+// that opens the purchase request list when the library offers it.
 
 #include <QLibrary>
 #include <QString>
@@ -23,6 +24,7 @@ public:
     DBSyncFn dbSync = nullptr;
     OpenFn openPurchasing = nullptr; // Ex_F_CotacaoCompra
     LibExitFn libExit = nullptr;
+    OpenFn openRequests = nullptr; // Ex_F_SolicitacaoCompra; null when the library has none
 
 private:
     QLibrary m_library;

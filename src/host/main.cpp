@@ -184,6 +184,15 @@ int main(int argc, char *argv[])
         fail(error);
         return 1;
     }
+    const bool requests = options.window == HostWindow::Requests;
+    if (requests && !module.openRequests) {
+        fail(QStringLiteral("the module library %1 does not export Ex_F_SolicitacaoCompra")
+                 .arg(ModuleLoader::libraryPath()));
+        callModule("LibExit", [&] { module.libExit(); });
+        return 1;
+    }
+    const char *openName = requests ? "Ex_F_SolicitacaoCompra" : "Ex_F_CotacaoCompra";
+    const ModuleLoader::OpenFn openWindow = requests ? module.openRequests : module.openPurchasing;
 
     const int32_t handle = RegisterDbHandle(conn);
     auto unregister = qScopeGuard([handle] { UnregisterDbHandle(handle); });
@@ -191,7 +200,7 @@ int main(int argc, char *argv[])
     int exitCode = 0;
     if (!callModule("DBSync", [&] { module.dbSync(0, handle, 0); })) {
         exitCode = 1;
-    } else if (!callModule("Ex_F_CotacaoCompra", [&] { module.openPurchasing(0, options.modal); })) {
+    } else if (!callModule(openName, [&] { openWindow(0, options.modal); })) {
         exitCode = 1;
     } else if (!options.modal && anyWindowVisible() && caughtSignal == 0) {
         const int loop = app.exec();

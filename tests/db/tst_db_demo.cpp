@@ -175,6 +175,7 @@ private slots:
     void buyerLogsInAndReadsAsBuyer();
     void pendingRequestsCanJoinAQuotation_data();
     void pendingRequestsCanJoinAQuotation();
+    void requesterSavesApproverApproves();
     void supplierPaymentData_data();
     void supplierPaymentData();
     void masterData_data();
@@ -308,6 +309,64 @@ void TestDbDemo::pendingRequestsCanJoinAQuotation()
     QVERIFY(buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra where aprovado = 'N'")) >= 1);
     QVERIFY(
         buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra where data_baixa is not null")) >= 1);
+}
+
+// The demo requester finds every active stock material open to a request (released by
+// purchasing, its group requestable by the login, a stock row, a default unit), writes one
+// for flour, the purchasing manager approves it with the approver role only, and the buyer
+// then sees it among the requests a quotation can take.
+void TestDbDemo::requesterSavesApproverApproves()
+{
+    TestDatabase db(TestDatabase::Demo);
+    Session buyer(db, QStringLiteral("comprador"));
+    QVERIFY(buyer.ok());
+    const QString fechados = QStringLiteral(
+        "select m.codigo_material from korva_mat.material m"
+        " where m.ativo = 1 and m.tipo_material = 'M' and not ("
+        "   m.data_visto is not null"
+        "   and exists (select 1 from korva_mat.grupo_usuario u join korva_mat.grupo g"
+        "                 on g.codigo_familia = u.codigo_familia and g.codigo_grupo = u.codigo_grupo"
+        "                where u.codigo_familia = m.codigo_familia and u.codigo_grupo = m.codigo_grupo"
+        "                  and u.usuario = 'COMPRADOR' and u.solicita_compra = 1 and g.ativo = 1)"
+        "   and exists (select 1 from korva_mat.estoque e where e.codigo_material = m.codigo_material"
+        "                  and e.ativo = 1)"
+        "   and exists (select 1 from korva_mat.conversao_unidade c where c.codigo_material = m.codigo_material"
+        "                  and c.unidade_default = 1)"
+        "   and exists (select 1 from korva_mat.identificacao i where i.codigo_identificacao = m.codigo_identificacao"
+        "                  and i.compra = 1))");
+    QCOMPARE(buyer.scalar(QStringLiteral("select string_agg(codigo_material::text, ',') from (%1) x").arg(fechados)),
+        QString());
+    const QString numero = buyer.scalar(QStringLiteral(
+        "insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data,"
+        " codigo_material, codigo_unidade_medida, quantidade, previsao_entrega, tipo, forma, aprovado,"
+        " codigo_usuario, codigo_funcionario, codigo_almoxarifado, codigo_objeto_custo,"
+        " codigo_objeto_custo_orcamento, codigo_empenho)"
+        " select extract(year from korva.sysdate()), nextval('korva_mat.sq_solicitacao_compra'), 1,"
+        " korva.sysdate(), 1001, 'SC', 40, korva.sysdate() + interval '10 days', 1, 1, 'P', 'COMPRADOR', 1,"
+        " 2, 110, 110, 3101 returning numero_solicitacao"));
+    QVERIFY2(numero.toLongLong() > 0, qPrintable(numero));
+    {
+        Session approver(db, QStringLiteral("gerente_compras"));
+        QVERIFY(approver.ok());
+        QCOMPARE(approver.scalar(QStringLiteral("update korva_mat.solicitacao_compra set aprovado = 'S',"
+                                                " data_aprovacao = korva.sysdate(), autorizante = 'GERENTE_COMPRAS'"
+                                                " where numero_solicitacao = %1 and aprovado = 'P'")
+                                     .arg(numero)),
+            QString());
+        // nothing else of the request is theirs to change
+        QVERIFY(approver
+                    .scalar(QStringLiteral("update korva_mat.solicitacao_compra set quantidade = 1"
+                                           " where numero_solicitacao = %1")
+                                .arg(numero))
+                    .startsWith(QLatin1String("ERROR: ")));
+    }
+    QCOMPARE(buyer.count(QStringLiteral("select 1 from korva_mat.solicitacao_compra s"
+                                        " where s.numero_solicitacao = %1 and s.aprovado = 'S'"
+                                        "   and s.ano_processo is null and s.forma = 1 and s.data_baixa is null"
+                                        "   and s.codigo_empresa in (select codigo_empresa"
+                                        "                              from korva.empresas_permitidas)")
+                             .arg(numero)),
+        1);
 }
 
 void TestDbDemo::supplierPaymentData_data()

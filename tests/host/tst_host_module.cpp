@@ -74,6 +74,20 @@ void TestHostModule::callOrder_data()
                                                 << "12"
                                                 << QStringList {"Ex_F_CotacaoCompra 0 modal=1", "window-closed",
                                                        "Ex_F_CotacaoCompra-returned", "LibExit registered=1"};
+    // The purchase request list through the library's second entry point.
+    QTest::newRow("requests, modal") << QStringList {"--open", "requests"} << "1"
+                                     << "1"
+                                     << QStringList {"Ex_F_SolicitacaoCompra 0 modal=1", "window-closed",
+                                            "Ex_F_SolicitacaoCompra-returned", "LibExit registered=1"};
+    QTest::newRow("requests, non-modal, company 3")
+        << QStringList {"--open=requests", "--non-modal", "--company", "3"} << "1"
+        << "3"
+        << QStringList {"Ex_F_SolicitacaoCompra 0 modal=0", "Ex_F_SolicitacaoCompra-returned", "window-closed",
+               "LibExit registered=1"};
+    QTest::newRow("purchasing named") << QStringList {"--open", "purchasing"} << "1"
+                                      << "1"
+                                      << QStringList {"Ex_F_CotacaoCompra 0 modal=1", "window-closed",
+                                             "Ex_F_CotacaoCompra-returned", "LibExit registered=1"};
 }
 
 void TestHostModule::callOrder()

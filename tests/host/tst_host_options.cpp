@@ -49,6 +49,12 @@ void TestHostOptions::badCommandLine_data()
     QTest::newRow("database and data folder")
         << QStringList {"--database", "dbname=x", "--data-dir", "/tmp/x"} << "exclude each other";
     QTest::newRow("empty database") << QStringList {"--database", ""} << "--database needs a connection string";
+    QTest::newRow("open unknown window") << QStringList {"--open", "orders"}
+                                         << "--open must be purchasing or requests, not 'orders'";
+    QTest::newRow("open empty") << QStringList {"--open="} << "--open must be purchasing or requests, not ''";
+    QTest::newRow("open missing value") << QStringList {"--open"} << "Missing value after '--open'";
+    QTest::newRow("open twice") << QStringList {"--open", "requests", "--open", "purchasing"}
+                                << "option '--open' given more than once";
 }
 
 void TestHostOptions::badCommandLine()
@@ -71,7 +77,8 @@ void TestHostOptions::help()
         runHost({QStringLiteral("--help")}, hostEnvironment(m_tmp.filePath(QStringLiteral("calls.log"))));
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith(QLatin1String("Usage: korva-host")));
-    for (const char *option : {"--database", "--data-dir", "--user", "--language", "--company", "--non-modal"})
+    for (const char *option :
+        {"--database", "--data-dir", "--user", "--language", "--company", "--open", "--non-modal"})
         QVERIFY2(r.out.contains(QLatin1String(option)), option);
 }
 

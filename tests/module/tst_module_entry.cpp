@@ -13,6 +13,7 @@
 #include "TestDatabase.h"
 #include "module/TranslationDispatcher.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
+#include "requests/list/U_Solicitacao_Compra2_Novo.h"
 #include "module/U_Datamodule_Library.h"
 #include "framework/U_Erro.h"
 #include "framework/search/C_PesquisaGlobal.h"
@@ -61,6 +62,7 @@ private slots:
     void clockReadFailure();
     void secondDbSyncClosesDataSets();
     void dataErrorsReachTheErrorWindow();
+    void requestListEntry();
     void libExitKeepsBorrowedConnection();
 
 private:
@@ -387,6 +389,41 @@ void TestModuleEntry::dataErrorsReachTheErrorWindow()
             && technical.contains(QStringLiteral("SQLSTATE:  22012")),
         qPrintable(technical));
     QVERIFY(m_warnings.isEmpty());
+}
+
+// The second entry point opens the purchase request list: modally (released when it
+// returns) or without blocking (released when closed); the clock is not checked.
+void TestModuleEntry::requestListEntry()
+{
+    SetLocalClock([] { return kServer.addDays(2); });
+    QStringList shown;
+    bool listaReferenciada = false;
+    SetModalHook([&](QDialog *d) {
+        shown << d->windowTitle();
+        listaReferenciada = F_Solicitacao_Compra2_Novo == d;
+        return 0;
+    });
+    Ex_F_SolicitacaoCompra(0, true);
+    SetModalHook([this](QDialog *d) {
+        m_shown << d->windowTitle();
+        if (F_CotacaoCompra != d)
+            m_shown << QStringLiteral("F_CotacaoCompra is not the shown list");
+        return 0;
+    });
+    QCOMPARE(shown, QStringList {QStringLiteral("Solicitação de Compra")});
+    QVERIFY(listaReferenciada);
+    QVERIFY(!F_Solicitacao_Compra2_Novo);
+    QVERIFY(m_warnings.isEmpty());
+
+    Ex_F_SolicitacaoCompra(0, false);
+    QVERIFY(m_warnings.isEmpty());
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(F_Solicitacao_Compra2_Novo);
+    QVERIFY(F_Solicitacao_Compra2_Novo->isVisible());
+    QVERIFY(F_Solicitacao_Compra2_Novo->Q_Solicitacao_Compra->Active());
+    F_Solicitacao_Compra2_Novo->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!F_Solicitacao_Compra2_Novo);
 }
 
 void TestModuleEntry::libExitKeepsBorrowedConnection()

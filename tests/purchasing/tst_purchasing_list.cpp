@@ -6,6 +6,7 @@
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/processes/WebLinkClient.h"
+#include "requests/list/U_Solicitacao_Compra2_Novo.h"
 
 #include "framework/controls/DBControls.h"
 #include "data/TDataSet.h"
@@ -112,6 +113,7 @@ private slots:
     void textsFitInEachLanguage_data();
     void textsFitInEachLanguage();
     void filteredListSaysSo();
+    void requestListFromProcessList();
 };
 
 // Process 1 has two orders (material 1001 from supplier 101, 1003 from 102), nothing
@@ -613,6 +615,51 @@ void TstPurchasingList::filteredListSaysSo()
     TF_EntryGrid2::SetFiltroGlobalRunner({});
     QCOMPARE(l.q()->RecordCount(), 2);
     QCOMPARE(l.list.lblRodape->text(), QStringLiteral("Total: 2"));
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+}
+
+// Ctrl+L on the process list (and its button, with no process listed) opens the purchase
+// request list over the current company's requests, released when it closes.
+void TstPurchasingList::requestListFromProcessList()
+{
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(f.process(1, "2000-03-01")
+        + QStringLiteral("insert into korva_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+                         " codigo_empresa, data, codigo_material, quantidade, aprovado)"
+                         " values (2000, 990101, 1, korva.sysdate(), 1001, 4, 'P'),"
+                         " (2000, 990102, 2, korva.sysdate(), 1001, 6, 'P')")));
+    OpenList l;
+    QStringList titulos;
+    QList<QStringList> numeros;
+    PurchasingFixture::drive([&](QDialog *d) {
+        titulos << d->windowTitle();
+        auto *lista = qobject_cast<TF_Solicitacao_Compra2_Novo *>(d);
+        QVERIFY(lista);
+        QCOMPARE(F_Solicitacao_Compra2_Novo, lista);
+        QStringList n;
+        TDataSet *q = lista->Q_Solicitacao_Compra;
+        QVERIFY(q->Active());
+        for (q->First(); !q->Eof(); q->Next())
+            if (q->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsString().startsWith(QLatin1String("9901")))
+                n << q->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))->AsString();
+        numeros << n;
+    });
+    QApplication::setActiveWindow(&l.list);
+    l.list.cxGrid1DBTableView1->setFocus();
+    QTest::keyClick(l.list.cxGrid1DBTableView1, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(titulos, QStringList {QStringLiteral("Solicitação de Compra")});
+    QCOMPARE(numeros.value(0), QStringList {QStringLiteral("990101")});
+    QVERIFY(!F_Solicitacao_Compra2_Novo);
+    // with no process listed the button still opens it
+    for (QCheckBox *c : l.list.CaixasSituacao())
+        c->setChecked(false);
+    l.list.B_LocalizaClick();
+    QVERIFY(l.q()->IsEmpty());
+    QVERIFY(l.list.b_SolicitacaoCompra->isEnabled());
+    l.list.b_SolicitacaoCompra->click();
+    SetModalHook({});
+    QCOMPARE(titulos.size(), 2);
+    QVERIFY(!F_Solicitacao_Compra2_Novo);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
 }
 

@@ -71,6 +71,7 @@ private slots:
     void cores();
     void numerosDaBaixa();
     void baixaDeVariasLinhas();
+    void baixaRecusadaEmProcesso();
 };
 
 // Each state box alone, with and without the write-off feature; company 1 only.
@@ -216,6 +217,39 @@ void TstRequestsList::baixaDeVariasLinhas()
     QVERIFY(q->Locate(QStringLiteral("NUMERO_SOLICITACAO"), 990004.0));
     lista.B_Baixar->click();
     QCOMPARE(f.messages.last(), QStringLiteral("Tipo selecionado incorreto!! Selecione outro."));
+}
+
+// A request already gathered into a purchase process is not written off: the whole choice
+// is refused, naming it, and nothing is written.
+void TstRequestsList::baixaRecusadaEmProcesso()
+{
+    PurchasingFixture f;
+    criaSolicitacoes(f);
+    f.tdb.exec(QStringLiteral("update korva.config_korva set utiliza_baixa_solicit_compra = 1"));
+    TF_Solicitacao_Compra2_Novo lista;
+    lista.show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&lista);
+    lista.DBGrid1->setFocus();
+    TDataSet *q = lista.Q_Solicitacao_Compra;
+    for (const char *n : {"990001", "990005"}) {
+        QVERIFY(q->Locate(QStringLiteral("NUMERO_SOLICITACAO"), QString::fromLatin1(n).toLongLong()));
+        QTest::keyClick(lista.DBGrid1, Qt::Key_A, Qt::ControlModifier);
+    }
+    QVERIFY(q->Locate(QStringLiteral("NUMERO_SOLICITACAO"), qint64(990001)));
+    lista.B_Baixar->click();
+    QCOMPARE(f.messages,
+        QStringList {QStringLiteral("Solicitação(ões) em processo de compra não pode(m) ser baixada(s): 990005")});
+    QCOMPARE(lista.Edit_Solicitacao->text(), QStringLiteral("990001,990005"));
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select count(*) from korva_mat.solicitacao_compra"
+                                         " where numero_solicitacao in (990001, 990005) and data_baixa is not null")),
+        QStringLiteral("0"));
+    // the rules keep a request in a process out of any write-off
+    QCOMPARE(solicitacoes::GravaBaixa({990001, 990005}, true), 1);
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select string_agg(numero_solicitacao::text, ',') from"
+                                         " korva_mat.solicitacao_compra where numero_solicitacao in (990001, 990005)"
+                                         " and data_baixa is not null")),
+        QStringLiteral("990001"));
 }
 
 QTEST_MAIN(TstRequestsList)

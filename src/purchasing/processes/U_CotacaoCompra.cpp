@@ -14,6 +14,7 @@
 #include "data/TUpdateSQL.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/processes/WebLinkClient.h"
+#include "requests/list/U_Solicitacao_Compra2_Novo.h"
 #include "framework/controls/BindView.h"
 
 #include <QApplication>
@@ -234,6 +235,8 @@ void TF_CotacaoCompra::buildUi()
         QStringLiteral("b_EnviarOrdemCompra"), QString(), QString(), QStyle::SP_ArrowForward, true, B_Sair);
     b_HistoricoProrrogacao = AddToolButton(QStringLiteral("b_HistoricoProrrogacao"), QString(), QString(),
         QStyle::SP_FileDialogDetailedView, true, B_Sair);
+    b_SolicitacaoCompra = AddToolButton(
+        QStringLiteral("b_SolicitacaoCompra"), QString(), QString(), QStyle::SP_FileDialogListView, true, B_Sair);
     for (QAction *a : ToolBar1->actions())
         if (ToolBar1->widgetForAction(a) == B_Print)
             a->setVisible(false);
@@ -244,6 +247,8 @@ void TF_CotacaoCompra::buildUi()
     EnviarOC1 = AddMenuItem(PopupMenu1, QStringLiteral("EnviarOC1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_O));
     HistricoProrrogao1 =
         AddMenuItem(PopupMenu1, QStringLiteral("HistricoProrrogao1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    SolicitacaoCompra1 =
+        AddMenuItem(PopupMenu1, QStringLiteral("SolicitacaoCompra1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_L));
     ConnectHandler(Localiza1, &QAction::triggered, this, [this] {
         if (B_Localiza->isEnabled())
             B_Localiza->click();
@@ -256,6 +261,15 @@ void TF_CotacaoCompra::buildUi()
     HistricoProrrogao1->setEnabled(false);
     ConnectHandler(b_EnviarOrdemCompra, &QToolButton::clicked, this, &TF_CotacaoCompra::b_EnviarOrdemCompraClick);
     ConnectHandler(b_HistoricoProrrogacao, &QToolButton::clicked, this, &TF_CotacaoCompra::b_HistoricoProrrogacaoClick);
+    // the purchase requests are reached from the list whatever its current row
+    ConnectHandler(b_SolicitacaoCompra, &QToolButton::clicked, this, &TF_CotacaoCompra::b_SolicitacaoCompraClick);
+    ConnectHandler(SolicitacaoCompra1, &QAction::triggered, this, [this] {
+        if (b_SolicitacaoCompra->isEnabled())
+            b_SolicitacaoCompra->click();
+    });
+    AbreSolicitacaoCompra = [this] {
+        MostraSolicitacaoCompra(this);
+    };
     // the quotation's extension history (a caller may put another window in its place)
     AbreHistoricoProrrogacao = [this](qint64 idCotacaoCompra) {
         MostraHistoricoCotacao(this, idCotacaoCompra);
@@ -386,6 +400,9 @@ void TF_CotacaoCompra::retranslateUi()
     Localiza1->setText(tr("&Localiza"));
     EnviarOC1->setText(tr("Enviar O.C."));
     HistricoProrrogao1->setText(tr("Histórico Prorrogação"));
+    b_SolicitacaoCompra->setText(tr("Solicitações"));
+    b_SolicitacaoCompra->setToolTip(tr("Solicitações de compra"));
+    SolicitacaoCompra1->setText(tr("Solicitação de Compra"));
     m_lblEmpresa->setText(tr("Empresa"));
     m_lblPeriodo->setText(tr("Período"));
     m_lblAte->setText(tr("a"));
@@ -581,6 +598,12 @@ void TF_CotacaoCompra::b_HistoricoProrrogacaoClick()
     if (!Q_Maintable->Active() || Q_Maintable->IsEmpty() || !AbreHistoricoProrrogacao)
         return;
     AbreHistoricoProrrogacao(Q_Maintable->FieldByName(QStringLiteral("id_cotacao_compra"))->AsDecimal().ParaInteiro());
+}
+
+void TF_CotacaoCompra::b_SolicitacaoCompraClick()
+{
+    if (AbreSolicitacaoCompra)
+        AbreSolicitacaoCompra();
 }
 
 void TF_CotacaoCompra::B_LocalizaClick()

@@ -88,15 +88,19 @@ public:
     QToolButton *B_Localiza = nullptr;
     QToolButton *b_EnviarOrdemCompra = nullptr;
     QToolButton *b_HistoricoProrrogacao = nullptr;
+    QToolButton *b_SolicitacaoCompra = nullptr;
     QAction *Localiza1 = nullptr;
     QAction *EnviarOC1 = nullptr;
     QAction *HistricoProrrogao1 = nullptr;
+    QAction *SolicitacaoCompra1 = nullptr;
 
     // Open the sending of a process's purchase orders (year, number) and the extension
     // history of a quotation (id); set by whoever provides those windows. The buttons follow
     // the current row either way; while a hook is unset its click opens nothing.
     std::function<void(qint64, qint64)> AbreEnvioOrdemCompra;
     std::function<void(qint64)> AbreHistoricoProrrogacao;
+    // Opens the purchase request list (by default modally, released when it closes).
+    std::function<void()> AbreSolicitacaoCompra;
 
     // The record editor, owned by the list.
     TF_CotacaoCompraDetalhe *Detalhe = nullptr;
@@ -124,6 +128,7 @@ public slots:
     void cbEmpresaExit();
     void b_EnviarOrdemCompraClick();
     void b_HistoricoProrrogacaoClick();
+    void b_SolicitacaoCompraClick();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -56,11 +56,11 @@ const Coluna kColunas[] = {
 };
 
 // A whole number typed in a code box; 0 when empty or not a number.
-double codigo(const QLineEdit *e)
+qint64 codigo(const QLineEdit *e)
 {
     bool ok = false;
-    const qlonglong v = e->text().trimmed().toLongLong(&ok);
-    return ok ? double(v) : 0;
+    const qint64 v = e->text().trimmed().toLongLong(&ok);
+    return ok ? v : 0;
 }
 
 QSpinBox *caixaInteira(QWidget *pai, const QString &nome, int minimo, int maximo, int valor)
@@ -282,12 +282,12 @@ void TF_Historico_Consumo_Compras::SpeedButton2Click()
     q->Close();
     q->ParamByName(QStringLiteral("data_inicial"))->SetAsDateTime(inicial.startOfDay());
     q->ParamByName(QStringLiteral("data_final"))->SetAsDateTime(final_.startOfDay());
-    q->ParamByName(QStringLiteral("material"))->SetAsFloat(codigo(Edit1));
+    LigaCodigo(q->ParamByName(QStringLiteral("material")), codigo(Edit1));
     q->ParamByName(QStringLiteral("Solicitacao_Inicial"))
         ->SetAsDecimal(Sequencial(AnoInicial->value(), NumeroInicial->value()));
     q->ParamByName(QStringLiteral("Solicitacao_Final"))
         ->SetAsDecimal(Sequencial(AnoFinal->value(), NumeroFinal->value()));
-    q->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetAsFloat(codigo(Edit2));
+    LigaCodigo(q->ParamByName(QStringLiteral("CODIGO_EMPRESA")), codigo(Edit2));
     q->Open();
     Button1->setEnabled(true);
 }
@@ -398,21 +398,21 @@ void TF_Historico_Consumo_Compras::Imprime_Relatorio(bool visualiza)
         sql_test = TF_Rel_Historico_Consumo_Compras::SqlPadrao();
     rel.Abre(sql_test, sequenciais);
     if (rel.Q_Relatorio->RecordCount() > 0)
-        rel.AbreHistoricoMaterial(rel.Q_Relatorio->FieldByName(QStringLiteral("codigo_material"))->AsFloat());
+        rel.AbreHistoricoMaterial(Codigo(rel.Q_Relatorio->FieldByName(QStringLiteral("codigo_material"))));
     if (visualiza)
         rel.Preview(this);
     else
         rel.QuickRep1->Print(PrinterSetupDialog1);
 }
 
-void MostraHistoricoSolicitacao(QWidget *owner, double codigoMaterial, double codigoEmpresa, const QDate &data,
+void MostraHistoricoSolicitacao(QWidget *owner, qint64 codigoMaterial, qint64 codigoEmpresa, const QDate &data,
     int anoSolicitacao, int numeroSolicitacao)
 {
     auto janela = std::make_unique<TF_Historico_Consumo_Compras>(owner);
     TF_Historico_Consumo_Compras *w = janela.get();
-    w->Edit1->setText(DecimalToStr(DecimalExato::DeDouble(codigoMaterial)));
+    w->Edit1->setText(QString::number(codigoMaterial));
     w->Edit1Exit();
-    w->Edit2->setText(DecimalToStr(DecimalExato::DeDouble(codigoEmpresa)));
+    w->Edit2->setText(QString::number(codigoEmpresa));
     w->Edit2Exit();
     const QDate inicio = data.addMonths(-6);
     TF_Historico_Consumo_Compras::SetData(w->DateEdit1, inicio);

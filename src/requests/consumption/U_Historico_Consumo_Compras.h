@@ -92,7 +92,7 @@ extern TF_Historico_Consumo_Compras *F_Historico_Consumo_Compras;
 // "Últimas &Compras" of the request dialog: the history of one request's material over
 // the six months up to the request's date, previewed; without requests in that period
 // the information "Não Houve Compras no Período de ..." is shown.
-void MostraHistoricoSolicitacao(QWidget *owner, double codigoMaterial, double codigoEmpresa, const QDate &data,
+void MostraHistoricoSolicitacao(QWidget *owner, qint64 codigoMaterial, qint64 codigoEmpresa, const QDate &data,
     int anoSolicitacao, int numeroSolicitacao);
 
 } // namespace korva

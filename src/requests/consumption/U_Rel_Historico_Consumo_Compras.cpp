@@ -189,20 +189,20 @@ void TF_Rel_Historico_Consumo_Compras::Abre(const QString &sql, const QList<Deci
     Q_Relatorio->Open();
 }
 
-void TF_Rel_Historico_Consumo_Compras::AbreHistoricoMaterial(double codigoMaterial)
+void TF_Rel_Historico_Consumo_Compras::AbreHistoricoMaterial(qint64 codigoMaterial)
 {
     for (TQuery *q : {Q_Ultima_Compra, Q_Ultimo_Pedido}) {
         q->Close();
-        q->ParamByName(QStringLiteral("codigo_material"))->SetAsFloat(codigoMaterial);
+        LigaCodigo(q->ParamByName(QStringLiteral("codigo_material")), codigoMaterial);
         q->Open();
     }
 }
 
-QList<TConsumoMes> TF_Rel_Historico_Consumo_Compras::consumo(double codigoMaterial, double codigoEmpresa)
+QList<TConsumoMes> TF_Rel_Historico_Consumo_Compras::consumo(qint64 codigoMaterial, qint64 codigoEmpresa)
 {
     Q_Mes->Close();
-    Q_Mes->ParamByName(QStringLiteral("codigo_material"))->SetAsFloat(codigoMaterial);
-    Q_Mes->ParamByName(QStringLiteral("codigo_empresa"))->SetAsFloat(codigoEmpresa);
+    LigaCodigo(Q_Mes->ParamByName(QStringLiteral("codigo_material")), codigoMaterial);
+    LigaCodigo(Q_Mes->ParamByName(QStringLiteral("codigo_empresa")), codigoEmpresa);
     Q_Mes->Open();
     QList<TConsumoMes> l;
     for (int r = 0; r < Q_Mes->RecordCount() && r < 6; ++r)
@@ -285,8 +285,8 @@ void TF_Rel_Historico_Consumo_Compras::montaBanda()
 void TF_Rel_Historico_Consumo_Compras::antesDaBanda(TReportBand &b, const TReportContext &ctx)
 {
     const TReportRow &r = ctx.Row;
-    const double material = decimal(r.Value(QStringLiteral("codigo_material"))).ParaDouble();
-    const double empresa = decimal(r.Value(QStringLiteral("codigo_empresa"))).ParaDouble();
+    const qint64 material = decimal(r.Value(QStringLiteral("codigo_material"))).ParaInteiro();
+    const qint64 empresa = decimal(r.Value(QStringLiteral("codigo_empresa"))).ParaInteiro();
     poe(b, QStringLiteral("solicitacao"),
         numero(r.Value(QStringLiteral("ano_solicitacao"))) + QLatin1Char('/')
             + numero(r.Value(QStringLiteral("numero_solicitacao"))));
@@ -314,8 +314,8 @@ void TF_Rel_Historico_Consumo_Compras::antesDaBanda(TReportBand &b, const TRepor
         g->Picture = meses.isEmpty() ? QImage() : GraficoConsumo(meses, QSize(238, 78));
 
     Q_Dados->Close();
-    Q_Dados->ParamByName(QStringLiteral("codigo_material"))->SetAsFloat(material);
-    Q_Dados->ParamByName(QStringLiteral("codigo_empresa"))->SetAsFloat(empresa);
+    LigaCodigo(Q_Dados->ParamByName(QStringLiteral("codigo_material")), material);
+    LigaCodigo(Q_Dados->ParamByName(QStringLiteral("codigo_empresa")), empresa);
     Q_Dados->Open();
     const bool temDados = Q_Dados->RecordCount() > 0;
     poe(b, QStringLiteral("estoque_minimo"),

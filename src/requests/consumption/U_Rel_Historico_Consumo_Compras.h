@@ -60,12 +60,12 @@ public:
     // Opens the report for the requests (year-and-number values) on the statement given.
     void Abre(const QString &sql, const QList<DecimalExato> &sequenciais);
     // Opens the last purchases and the open requests of a material.
-    void AbreHistoricoMaterial(double codigoMaterial);
+    void AbreHistoricoMaterial(qint64 codigoMaterial);
 
 private:
     void montaBanda();
     void antesDaBanda(TReportBand &band, const TReportContext &ctx);
-    QList<TConsumoMes> consumo(double codigoMaterial, double codigoEmpresa);
+    QList<TConsumoMes> consumo(qint64 codigoMaterial, qint64 codigoEmpresa);
 };
 
 extern TF_Rel_Historico_Consumo_Compras *F_Rel_Historico_Consumo_Compras;

@@ -76,6 +76,13 @@ std::unique_ptr<TQuery> consulta(const QString &sql, const QList<QPair<QString, 
     return q;
 }
 
+// Next value of a sequence as a whole number (sequence values stay far below 2^53, where
+// the global routine's result is exact).
+qint64 proximoNumero(const QString &sequencia)
+{
+    return qRound64(ProximoSequencial(sequencia));
+}
+
 QString numeroGeral(qint64 v)
 {
     return QString::number(v);
@@ -116,6 +123,21 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(TF_Soli
         t->SetDataField(QString::fromLatin1(campo));
         return t;
     };
+    // A field with its search button beside it (a speed button: it takes no focus).
+    auto comBotao = [](TDBEdit *edit, QToolButton *&botao, const char *nome) {
+        auto *caixa = new QWidget(edit->parentWidget());
+        auto *l = new QHBoxLayout(caixa);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        edit->setParent(caixa);
+        botao = new QToolButton(caixa);
+        botao->setObjectName(QString::fromLatin1(nome));
+        botao->setText(QStringLiteral("..."));
+        botao->setFocusPolicy(Qt::NoFocus);
+        l->addWidget(edit, 1);
+        l->addWidget(botao);
+        return caixa;
+    };
     auto rotulo = [this](QWidget *pai) {
         auto *l = new QLabel(pai);
         m_rotulos << l;
@@ -147,7 +169,7 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(TF_Soli
     topo->addWidget(DBEditNumero, 0, 3);
     topo->addWidget(DBEditAno, 0, 4);
     topo->addWidget(rotulo(ClientArea()), 1, 0);
-    topo->addWidget(DBEdit1, 1, 1);
+    topo->addWidget(comBotao(DBEdit1, b_Empresa, "b_Empresa"), 1, 1);
     topo->addWidget(L_Empresa, 1, 2, 1, 3);
     topo->addWidget(rotulo(ClientArea()), 2, 0);
     topo->addWidget(AdrockDBRadioGroup1, 2, 1, 1, 4);
@@ -192,7 +214,7 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(TF_Soli
     L_OrdemServico = new QLabel(geral);
     int r = 0;
     g->addWidget(rotulo(geral), r, 0);
-    g->addWidget(DBEdit2, r, 1);
+    g->addWidget(comBotao(DBEdit2, SpeedButton6, "SpeedButton6"), r, 1);
     g->addWidget(DBTextMaterial, r, 2, 1, 3);
     ++r;
     g->addWidget(DBTextFamilia, r, 1, 1, 2);
@@ -212,18 +234,18 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(TF_Soli
     g->addWidget(DBMemo1, r, 1, 1, 4);
     ++r;
     g->addWidget(rotulo(geral), r, 0);
-    g->addWidget(DBEdit11, r, 1);
+    g->addWidget(comBotao(DBEdit11, b_usuario, "b_usuario"), r, 1);
     g->addWidget(L_Funcionario, r, 2, 1, 3);
     ++r;
     g->addWidget(rotulo(geral), r, 0);
     g->addWidget(DBMemo2, r, 1, 1, 4);
     ++r;
     g->addWidget(rotulo(geral), r, 0);
-    g->addWidget(DBEdit13, r, 1);
+    g->addWidget(comBotao(DBEdit13, B_Almoxarifado, "B_Almoxarifado"), r, 1);
     g->addWidget(L_Almoxarifado, r, 2, 1, 3);
     ++r;
     g->addWidget(rotulo(geral), r, 0);
-    g->addWidget(edtOrdemServico, r, 1);
+    g->addWidget(comBotao(edtOrdemServico, btnOrdemServico, "btnOrdemServico"), r, 1);
     g->addWidget(L_OrdemServico, r, 2, 1, 3);
     ++r;
     auto *numeros = new QGridLayout;
@@ -253,10 +275,10 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(TF_Soli
     L_Empenho = new QLabel(GroupBox1);
     LabelEmpenho = new QLabel(GroupBox1);
     cl->addWidget(rotulo(GroupBox1), 0, 0);
-    cl->addWidget(DBEdit12, 0, 1);
+    cl->addWidget(comBotao(DBEdit12, SpeedButton4, "SpeedButton4"), 0, 1);
     cl->addWidget(L_ObjetoCusto, 0, 2);
     cl->addWidget(LabelEmpenho, 1, 0);
-    cl->addWidget(DBEdit14, 1, 1);
+    cl->addWidget(comBotao(DBEdit14, SpeedButton5, "SpeedButton5"), 1, 1);
     cl->addWidget(L_Empenho, 1, 2);
     g->addWidget(GroupBox1, r, 0, 1, 5);
     PageControl1->addTab(geral, QString());
@@ -275,6 +297,24 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(TF_Soli
     botoes->addWidget(B_VisualizaAnexo);
     botoes->addStretch(1);
     al->addLayout(botoes);
+    Q_ContaContabil = new TQuery(this);
+    Q_ContaContabil->SetName(QStringLiteral("Q_ContaContabil"));
+    Q_ContaContabil->SetDatabaseName(QStringLiteral("Data_Base"));
+    Q_ContaContabil->SQL.SetText(QStringLiteral(
+        "SELECT /*PRG #1597*/ e.codigo_empenho, cc.possui_centro_custo, r.possui_objeto_custo,\n"
+        "       CASE WHEN r.possui_objeto_custo = 1 THEN r.objeto END codigo_objeto_custo,\n"
+        "       cc.codigo_conta_contabil, cc.conta, oc.descricao\n"
+        "  FROM korva_ger.empenho e\n"
+        "  JOIN korva_fis.conta_contabil cc ON cc.conta = e.conta\n"
+        "   AND (cc.codigo_empresa = :empresa OR cc.codigo_empresa IN\n"
+        "        (SELECT f.codigo_empresa FROM korva_fis.filial f WHERE f.codigo_empresa_filial = :empresa))\n"
+        " CROSS JOIN LATERAL (SELECT count(*) possui_objeto_custo, min(o.codigo_objeto_custo) objeto\n"
+        "                       FROM korva_fis.conta_contabil_objeto_custo o\n"
+        "                      WHERE o.codigo_conta_contabil = cc.codigo_conta_contabil) r\n"
+        "  LEFT JOIN korva_ger.objeto_custo oc ON oc.codigo_objeto_custo = r.objeto AND r.possui_objeto_custo = 1\n"
+        " WHERE e.codigo_empenho = :empenho\n"
+        " ORDER BY cc.codigo_empresa <> :empresa\n"
+        " LIMIT 1"));
     Q_Anexos = new TQuery(this);
     Q_Anexos->SetName(QStringLiteral("Q_Anexos"));
     Q_Anexos->SetDatabaseName(QStringLiteral("Data_Base"));
@@ -284,8 +324,8 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(TF_Soli
         "  from korva_mat.solicitacao_compra_anexos\n"
         " where ano_solicitacao = :ano and numero_solicitacao = :numero\n"
         " order by id_solicitacao_compra_anexos"));
-    Q_Anexos->ParamByName(QStringLiteral("ano"))->SetDataType(ftFloat);
-    Q_Anexos->ParamByName(QStringLiteral("numero"))->SetDataType(ftFloat);
+    LigaCodigo(Q_Anexos->ParamByName(QStringLiteral("ano")), 0);
+    LigaCodigo(Q_Anexos->ParamByName(QStringLiteral("numero")), 0);
     Q_Anexos->SetCachedUpdates(true);
     Upd_Anexos = new TUpdateSQL(this);
     Upd_Anexos->ModifySQL.SetText(
@@ -333,8 +373,24 @@ TF_Detalhe_Solicitacao_Compra2_Novo::TF_Detalhe_Solicitacao_Compra2_Novo(TF_Soli
     disconnect(B_Novo, &QToolButton::clicked, nullptr, nullptr);
     ConnectHandler(B_Grava, &QToolButton::clicked, this, &TF_Detalhe_Solicitacao_Compra2_Novo::B_GravaSolicitacaoClick);
     ConnectHandler(B_Novo, &QToolButton::clicked, this, &TF_Detalhe_Solicitacao_Compra2_Novo::B_NovoSolicitacaoClick);
+    const QList<QPair<QToolButton *, void (TF_Detalhe_Solicitacao_Compra2_Novo::*)()>> pesquisas {
+        {SpeedButton6, &TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton6Click},
+        {b_Empresa, &TF_Detalhe_Solicitacao_Compra2_Novo::b_EmpresaClick},
+        {B_Almoxarifado, &TF_Detalhe_Solicitacao_Compra2_Novo::B_AlmoxarifadoClick},
+        {btnOrdemServico, &TF_Detalhe_Solicitacao_Compra2_Novo::btnOrdemServicoClick},
+        {b_usuario, &TF_Detalhe_Solicitacao_Compra2_Novo::b_usuarioClick},
+        {SpeedButton4, &TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton4Click},
+        {SpeedButton5, &TF_Detalhe_Solicitacao_Compra2_Novo::SpeedButton5Click}};
+    for (const auto &p : pesquisas)
+        ConnectHandler(p.first, &QToolButton::clicked, this, p.second);
+    LigaPesquisasF3();
     SetOnExit(DBEdit2, [this](QWidget *) { DBEdit2Exit(); });
     SetOnExit(DBEdit13, [this](QWidget *) { DBEdit13Exit(); });
+    SetOnExit(DBEdit12, [this](QWidget *) { DBEdit12Exit(); });
+    SetOnExit(DBEdit14, [this](QWidget *) { DBEdit14Exit(); });
+    SetOnExit(DBEdit1, [this](QWidget *) { DBEdit1Exit(); });
+    SetOnExit(DBEdit11, [this](QWidget *) { DBEdit11Exit(); });
+    SetOnExit(edtOrdemServico, [this](QWidget *) { edtOrdemServicoExit(); });
 
     FirstTabField = DBDateEdit1;
     F_Detalhe_Solicitacao_Compra2_Novo = this;
@@ -425,6 +481,204 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::ValidaAlmoxarifado(qint64 material, qi
     }
 }
 
+void TF_Detalhe_Solicitacao_Compra2_Novo::verifica_conta_contabil(qint64 conta)
+{
+    TDataSet *ds = linha();
+    Q_ContaContabil->Close();
+    LigaCodigo(Q_ContaContabil->ParamByName(QStringLiteral("empenho")), conta);
+    LigaCodigo(Q_ContaContabil->ParamByName(QStringLiteral("empresa")),
+        Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA"))));
+    Q_ContaContabil->Open();
+    if (!editando(ds))
+        ds->Edit();
+    const int centroCusto = Q_ContaContabil->FieldByName(QStringLiteral("possui_centro_custo"))->AsInteger();
+    const int objetos = Q_ContaContabil->FieldByName(QStringLiteral("possui_objeto_custo"))->AsInteger();
+    TField *objeto = ds->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"));
+    if (centroCusto == 1 && objetos == 1) {
+        // the account shares out to one cost object only: it is the request's
+        objeto->SetAsVariant(Q_ContaContabil->FieldByName(QStringLiteral("codigo_objeto_custo"))->AsVariant());
+        L_ObjetoCusto->setText(Q_ContaContabil->FieldByName(QStringLiteral("descricao"))->AsString());
+        SpeedButton4->setEnabled(false);
+        DBEdit12->SetReadOnly(true);
+    } else if (centroCusto != 0) {
+        SpeedButton4->setEnabled(true);
+        DBEdit12->SetReadOnly(false);
+    } else {
+        objeto->Clear();
+        L_ObjetoCusto->clear();
+        SpeedButton4->setEnabled(false);
+        DBEdit12->SetReadOnly(true);
+    }
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit12Exit()
+{
+    TDataSet *ds = linha();
+    if (!editando(ds))
+        return;
+    TField *campo = ds->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"));
+    if (campo->IsNull() || !ClassificacaoVisivel())
+        return;
+    auto q = consulta(QStringLiteral("select descricao, ativo from KORVA_GER.Objeto_Custo\n"
+                                     " where codigo_objeto_custo = :objeto"),
+        {{QStringLiteral("objeto"), Codigo(campo)}});
+    if (q->IsEmpty()) {
+        ShowError(tr("Objeto de Custo Inexistente !"), this);
+        DBEdit12->Editor()->setFocus();
+        L_ObjetoCusto->clear();
+        return;
+    }
+    L_ObjetoCusto->setText(q->Fields(0)->AsString());
+    if (q->Fields(1)->AsInteger() != 1) {
+        ShowWarning(tr("Objeto de Custo não esta Ativo!!"), this);
+        DBEdit12->Editor()->setFocus();
+        Abort();
+    }
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit14Exit()
+{
+    TDataSet *ds = linha();
+    if (!editando(ds))
+        return;
+    TField *campo = ds->FieldByName(QStringLiteral("CODIGO_EMPENHO"));
+    if (campo->IsNull() || !ClassificacaoVisivel())
+        return;
+    auto q = consulta(QStringLiteral("select descricao, ativo from KORVA_GER.Empenho where codigo_empenho = :empenho"),
+        {{QStringLiteral("empenho"), Codigo(campo)}});
+    if (q->IsEmpty()) {
+        ShowError(plano_contas_unificado == 1 ? tr("Conta contábil inexistente !") : tr("Empenho Inexistente !"), this);
+        L_Empenho->clear();
+        DBEdit14->Editor()->setFocus();
+        Abort();
+    }
+    L_Empenho->setText(q->Fields(0)->AsString());
+    if (plano_contas_unificado == 1)
+        verifica_conta_contabil(Codigo(campo));
+    if (q->Fields(1)->AsInteger() == 0) {
+        ShowWarning(tr("Empenho Desativado!!"), this);
+        DBEdit14->Editor()->setFocus();
+        Abort();
+    }
+    if (plano_contas_unificado == 1 && ds->FieldByName(QStringLiteral("TIPO"))->AsInteger() == 2)
+        contaPermitida(Codigo(campo));
+    if (plano_contas_unificado != 1) {
+        // the commitment's cost object of the material's group, when the row has none
+        auto c =
+            consulta(QStringLiteral("SELECT G.CODIGO_OBJETO_CUSTO FROM KORVA_MAT.MATERIAL M\n"
+                                    "  JOIN KORVA_MAT.GRUPO_OBJETO_EMPENHO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"
+                                    "   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO\n"
+                                    " WHERE M.CODIGO_MATERIAL = :material AND G.CODIGO_EMPENHO = :empenho\n"
+                                    "   AND G.CODIGO_OBJETO_CUSTO IS NOT NULL\n"
+                                    " LIMIT 1"),
+                {{QStringLiteral("material"), Codigo(ds->FieldByName(QStringLiteral("CODIGO_MATERIAL")))},
+                    {QStringLiteral("empenho"), Codigo(campo)}});
+        TField *objeto = ds->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"));
+        if (!c->IsEmpty() && objeto->IsNull()) {
+            objeto->SetAsVariant(c->Fields(0)->AsVariant());
+            DBEdit12Exit();
+        }
+    }
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::contaPermitida(qint64 conta)
+{
+    TDataSet *ds = linha();
+    const qint64 material = Codigo(ds->FieldByName(QStringLiteral("CODIGO_MATERIAL")));
+    auto m = consulta(QStringLiteral("SELECT M.NOME, M.CODIGO_FAMILIA, M.CODIGO_GRUPO, G.NOME GRUPO\n"
+                                     "  FROM KORVA_MAT.MATERIAL M\n"
+                                     "  JOIN KORVA_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"
+                                     "   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO\n"
+                                     " WHERE M.CODIGO_MATERIAL = :material"),
+        {{QStringLiteral("material"), material}});
+    QList<QPair<QString, QVariant>> parametros {
+        {QStringLiteral("empresa"), Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA")))},
+        {QStringLiteral("familia"), Codigo(m->FieldByName(QStringLiteral("CODIGO_FAMILIA")))},
+        {QStringLiteral("grupo"), Codigo(m->FieldByName(QStringLiteral("CODIGO_GRUPO")))},
+        {QStringLiteral("codigo_material"), material}};
+    auto uma = consulta(SqlContasPermitidas(true),
+        parametros + QList<QPair<QString, QVariant>> {{QStringLiteral("CODIGO_EMPENHO"), conta}});
+    if (!uma->IsEmpty())
+        return;
+    auto todas = consulta(SqlContasPermitidas(false), parametros);
+    if (todas->IsEmpty())
+        ShowWarning(tr("Código conta contábil informado não existe"), this);
+    else if (todas->FieldByName(QStringLiteral("MENSAGEM"))->AsString() != QLatin1String("1"))
+        ShowWarning(tr("Conta contábil inválida para esta empresa"), this);
+    else
+        ShowWarning(tr("Conta contábil inválida para o material informado (Material: ")
+                + m->FieldByName(QStringLiteral("NOME"))->AsString() + QStringLiteral(").\n")
+                + tr("Só serão permitidas o uso das contas contábeis configuradas na aba \"Consumo\" do cadastro do "
+                     "grupo deste material(Grupo: ")
+                + m->FieldByName(QStringLiteral("GRUPO"))->AsString() + QStringLiteral(")."),
+            this);
+    L_Empenho->clear();
+    DBEdit14->Editor()->setFocus();
+    Abort();
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit1Exit()
+{
+    TDataSet *ds = linha();
+    if (!editando(ds))
+        return;
+    auto q = consulta(QStringLiteral("select e.razao_social from korva_fis.empresa e\n"
+                                     " where korva.permissao_empresa(e.codigo_empresa) = 1\n"
+                                     "   and e.codigo_empresa = :p_codigo_empresa"),
+        {{QStringLiteral("p_codigo_empresa"), Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA")))}});
+    if (q->IsEmpty()) {
+        ShowWarning(tr("Usuário não tem Permissão para esta Empresa! - Verifique!"), this);
+        L_Empresa->clear();
+        DBEdit1->Editor()->setFocus();
+        Abort();
+    }
+    L_Empresa->setText(q->Fields(0)->AsString());
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit11Exit()
+{
+    TDataSet *ds = linha();
+    if (!editando(ds))
+        return;
+    TField *campo = ds->FieldByName(QStringLiteral("CODIGO_FUNCIONARIO"));
+    if (campo->IsNull()) {
+        L_Funcionario->clear();
+        return;
+    }
+    auto q = consulta(QStringLiteral("select nome from KORVA_RH.Funcionario where codigo_funcionario = :funcionario"),
+        {{QStringLiteral("funcionario"), Codigo(campo)}});
+    if (q->IsEmpty()) {
+        ShowError(tr("Funcionário Inexistente !"), this);
+        L_Funcionario->clear();
+        DBEdit11->Editor()->setFocus();
+        Abort();
+    }
+    L_Funcionario->setText(q->Fields(0)->AsString());
+}
+
+void TF_Detalhe_Solicitacao_Compra2_Novo::edtOrdemServicoExit()
+{
+    TDataSet *ds = linha();
+    if (!editando(ds))
+        return;
+    TField *campo = ds->FieldByName(QStringLiteral("SEQUENCIAL_ORDEM_SERVICO"));
+    if (campo->IsNull()) {
+        L_OrdemServico->clear();
+        return;
+    }
+    auto q = consulta(QStringLiteral("select descricao from korva_man.ordem_servico\n"
+                                     " where sequencial_ordem_servico = :ordem\n"
+                                     "   and data_pre_fechamento is null and data_fechamento is null"),
+        {{QStringLiteral("ordem"), Codigo(campo)}});
+    if (q->IsEmpty()) {
+        ShowError(tr("Ordem de Serviço Inexistente ou Encerrada!"), this);
+        L_OrdemServico->clear();
+        edtOrdemServico->Editor()->setFocus();
+        Abort();
+    }
+    L_OrdemServico->setText(q->Fields(0)->AsString());
+}
+
 void TF_Detalhe_Solicitacao_Compra2_Novo::AtualizaIndicadores()
 {
     TDataSet *ds = linha();
@@ -478,7 +732,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::HabilitaCampos(bool habilitar)
 {
     const QList<QWidget *> controles {DBDateEdit1, DBEdit1, AdrockDBRadioGroup1, DBEdit2, DBEdit3, DBEdit4, DBDateEdit2,
         DBMemo1, DBEdit11, DBMemo2, DBCheckBox1, DBEdit13, edtOrdemServico, DBEdit12, DBEdit14, B_AdicionaAnexo,
-        B_ExcluiAnexo};
+        B_ExcluiAnexo, SpeedButton6, b_Empresa, B_Almoxarifado, btnOrdemServico, b_usuario, SpeedButton4, SpeedButton5};
     for (QWidget *w : controles)
         w->setEnabled(habilitar);
     B_Sair->setEnabled(true);
@@ -532,7 +786,7 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::FormShow()
         ds->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(1);
         AdrockDBRadioGroup1->setEnabled(true);
         ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))
-            ->SetAsFloat(ProximoSequencial(QStringLiteral("KORVA_MAT.SQ_SOLICITACAO_COMPRA")));
+            ->SetAsDecimal(DecimalExato::DeInteiro(proximoNumero(QStringLiteral("KORVA_MAT.SQ_SOLICITACAO_COMPRA"))));
         const QDateTime agora = DataHoraServidor();
         ds->FieldByName(QStringLiteral("ANO_SOLICITACAO"))->SetAsInteger(agora.date().year());
         ds->FieldByName(QStringLiteral("FORMA"))->SetAsInteger(1);
@@ -698,6 +952,28 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::DBEdit2Exit()
             throw;
         }
     }
+    // the account proposed for the material: a stock request takes the first account its
+    // group allows, a group without commitments of its own its only allowed account
+    {
+        const qint64 familia = Codigo(v->FieldByName(QStringLiteral("CODIGO_FAMILIA")));
+        const qint64 grupo = Codigo(v->FieldByName(QStringLiteral("CODIGO_GRUPO")));
+        auto checagem = consulta(QStringLiteral("SELECT COUNT(*) FROM KORVA_MAT.GRUPO_OBJETO_EMPENHO\n"
+                                                " WHERE CODIGO_FAMILIA = :familia AND CODIGO_GRUPO = :grupo"),
+            {{QStringLiteral("familia"), familia}, {QStringLiteral("grupo"), grupo}});
+        if (checagem->Fields(0)->AsInteger() == 0 || estoque) {
+            auto contas = consulta(SqlContasPermitidas(false),
+                {{QStringLiteral("empresa"), Codigo(ds->FieldByName(QStringLiteral("CODIGO_EMPRESA")))},
+                    {QStringLiteral("familia"), familia}, {QStringLiteral("grupo"), grupo},
+                    {QStringLiteral("codigo_material"), material}});
+            if (contas->RecordCount() == 1 || estoque) {
+                ds->FieldByName(QStringLiteral("CODIGO_EMPENHO"))
+                    ->SetAsDecimal(DecimalExato::DeInteiro(
+                        contas->IsEmpty() ? 0 : Codigo(contas->FieldByName(QStringLiteral("CÓDIGO")))));
+                DBEdit14Exit();
+            }
+        }
+        DBEdit12Exit();
+    }
     auto p = consulta(
         QStringLiteral(
             "SELECT M.NOME MATERIAL, M.CODIGO_FAMILIA, M.CODIGO_GRUPO, M.CODIGO_UNIDADE_MEDIDA,\n"
@@ -829,12 +1105,9 @@ void TF_Detalhe_Solicitacao_Compra2_Novo::B_AdicionaAnexoClick()
             "insert into KORVA_MAT.SOLICITACAO_COMPRA_ANEXOS (id_solicitacao_compra_anexos, ano_solicitacao,\n"
             "  numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor, usuario, data)\n"
             "values (:id, :ano, :numero, :nome, :anexo, 1, :usuario, date_trunc('day', korva.sysdate()))"));
-        q.ParamByName(QStringLiteral("id"))->SetDataType(ftFloat);
-        q.ParamByName(QStringLiteral("id"))
-            ->SetAsFloat(ProximoSequencial(QStringLiteral("KORVA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS")));
-        q.ParamByName(QStringLiteral("ano"))->SetDataType(ftFloat);
+        LigaCodigo(q.ParamByName(QStringLiteral("id")),
+            proximoNumero(QStringLiteral("KORVA_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS")));
         LigaCodigo(q.ParamByName(QStringLiteral("ano")), Codigo(ds->FieldByName(QStringLiteral("ANO_SOLICITACAO"))));
-        q.ParamByName(QStringLiteral("numero"))->SetDataType(ftFloat);
         LigaCodigo(
             q.ParamByName(QStringLiteral("numero")), Codigo(ds->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
         q.ParamByName(QStringLiteral("nome"))->SetDataType(ftString);

@@ -7,6 +7,7 @@
 // accounts, otherwise "Empenho") and the request's attachments, stored in the database and
 // opened from a private folder under their own file name only.
 
+#include "data/DecimalExato.h"
 #include "framework/C_DetailGrid.h"
 
 #include <QDateTime>
@@ -94,6 +95,20 @@ public:
     QToolButton *B_SolicitacoesPendentes = nullptr;
     QTabWidget *PageControl1 = nullptr;
 
+    // Search buttons (F3 in their field): material, company, warehouse, service order,
+    // requester, cost object, account.
+    QToolButton *SpeedButton6 = nullptr;
+    QToolButton *b_Empresa = nullptr;
+    QToolButton *B_Almoxarifado = nullptr;
+    QToolButton *btnOrdemServico = nullptr;
+    QToolButton *b_usuario = nullptr;
+    QToolButton *SpeedButton4 = nullptr;
+    QToolButton *SpeedButton5 = nullptr;
+
+    // The account of the request (CODIGO_EMPENHO) in the chart of accounts of the request's
+    // company or of the company it is a branch of: whether it takes a cost centre and how
+    // many cost objects it shares out to (the only one when there is exactly one).
+    TQuery *Q_ContaContabil = nullptr;
     TQuery *Q_Anexos = nullptr;
     TUpdateSQL *Upd_Anexos = nullptr;
     TDataSource *DS_Anexos = nullptr;
@@ -114,6 +129,18 @@ public:
     // Refuses (message, abort) when the warehouse does not hold the material for the
     // company or holds it inactive; material 0 matches any material.
     void ValidaAlmoxarifado(qint64 material, qint64 empresa, qint64 almoxarifado);
+    // Reloads Q_ContaContabil for the account and the request's company, puts the row in
+    // edit state and sets the cost object's input after the account: its only cost
+    // object taken and locked, free with a cost centre, cleared and locked without one.
+    void verifica_conta_contabil(qint64 conta);
+    // Takes MTable as main table (opened when closed), inserts a request with the given
+    // material, quantity, cost object and requester and shows the editor modally.
+    int CriaSolicitacao(
+        TDataSet *MTable, qint64 requisitante, qint64 objetoCusto, const DecimalExato &quantidade, qint64 material);
+    // The accounts a request may take for its material under the unified chart, each with
+    // its tag: "0" every active financial account of the company (the group has none
+    // configured), "1" the group's accounts. With a code, only that account.
+    static QString SqlContasPermitidas(bool umaConta);
     void AtualizaIndicadores();
     void HabilitaCampos(bool habilitar);
     // The request dialog's look-only view of the current row of the list.
@@ -121,11 +148,26 @@ public:
 
     void FormShow() override;
     void FormClose() override;
+    // F3 in the search fields runs their searches.
+    void LigaPesquisasF3();
+
     void retranslateUi() override;
 
 public slots:
     void DBEdit2Exit();
     void DBEdit13Exit();
+    void DBEdit12Exit();        // cost object
+    void DBEdit14Exit();        // account / commitment
+    void DBEdit1Exit();         // company
+    void DBEdit11Exit();        // requester
+    void edtOrdemServicoExit(); // service order
+    void SpeedButton6Click();
+    void b_EmpresaClick();
+    void B_AlmoxarifadoClick();
+    void btnOrdemServicoClick();
+    void b_usuarioClick();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
     void TipoClick();
     void B_AdicionaAnexoClick();
     void B_ExcluiAnexoClick();
@@ -139,6 +181,8 @@ private:
     void ajustaClassificacao();
     void abreAnexos();
     void checaGravacao();
+    // Refuses (warning, abort) an account the material may not take under the unified chart.
+    void contaPermitida(qint64 conta);
     TDataSet *linha() const;
     bool m_consulta = false;
     QString m_pasta;

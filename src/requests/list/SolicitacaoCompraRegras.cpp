@@ -102,6 +102,28 @@ QList<qint64> NumerosDaBaixa(const QString &lista, bool *ok)
     return numeros;
 }
 
+QList<qint64> EmProcesso(const QList<qint64> &numeros)
+{
+    QList<qint64> r;
+    if (numeros.isEmpty())
+        return r;
+    QStringList marcas;
+    for (int i = 0; i < numeros.size(); ++i)
+        marcas << QStringLiteral(":N%1").arg(i);
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT DISTINCT numero_solicitacao FROM korva_mat.solicitacao_compra\n"
+                                 " WHERE numero_solicitacao IN (%1) AND COALESCE(numero_processo, 0) <> 0\n"
+                                 " ORDER BY numero_solicitacao")
+                      .arg(marcas.join(QStringLiteral(", "))));
+    for (int i = 0; i < numeros.size(); ++i)
+        LigaCodigo(q.ParamByName(QStringLiteral("N%1").arg(i)), numeros.at(i));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        r << Codigo(q.Fields(0));
+    return r;
+}
+
 int GravaBaixa(const QList<qint64> &numeros, bool baixar)
 {
     if (numeros.isEmpty())
@@ -114,7 +136,8 @@ int GravaBaixa(const QList<qint64> &numeros, bool baixar)
     const QString lista = marcas.join(QStringLiteral(", "));
     q.SQL.SetText(baixar ? QStringLiteral("UPDATE /*PRG# 2073*/ korva_mat.solicitacao_compra\n"
                                           "   SET Data_Baixa = korva.sysdate(), Usuario_baixa = :USUARIO\n"
-                                          " WHERE numero_solicitacao IN (%1)")
+                                          " WHERE numero_solicitacao IN (%1)\n"
+                                          "   AND COALESCE(numero_processo, 0) = 0")
                                .arg(lista)
                          : QStringLiteral("UPDATE /*PRG# 2073*/ korva_mat.solicitacao_compra\n"
                                           "   SET Data_Baixa = NULL, Usuario_baixa = NULL\n"
@@ -125,9 +148,7 @@ int GravaBaixa(const QList<qint64> &numeros, bool baixar)
         q.ParamByName(QStringLiteral("USUARIO"))->SetAsString(UsuarioAtual());
     }
     for (int i = 0; i < numeros.size(); ++i) {
-        TParam *p = q.ParamByName(QStringLiteral("N%1").arg(i));
-        p->SetDataType(ftFloat);
-        LigaCodigo(p, numeros.at(i));
+        LigaCodigo(q.ParamByName(QStringLiteral("N%1").arg(i)), numeros.at(i));
     }
     q.ExecSQL();
     return q.RowsAffected();

@@ -33,8 +33,13 @@ QColor CorDaSolicitacao(const EstadoLinha &e, bool usaBaixa);
 // positive number; ok is false (and the list empty) when one is not.
 QList<qint64> NumerosDaBaixa(const QString &lista, bool *ok);
 
+// The listed request numbers that are already in a purchase process (written off they
+// would leave the process with a material nobody asks for any more).
+QList<qint64> EmProcesso(const QList<qint64> &numeros);
+
 // Writes the write-off (baixar true: date and user) or removes it (false) for the listed
-// request numbers, each bound as its own value. Returns the rows changed.
+// request numbers, each bound as its own value; a request in a purchase process is never
+// written off. Returns the rows changed.
 int GravaBaixa(const QList<qint64> &numeros, bool baixar);
 
 } // namespace korva::solicitacoes

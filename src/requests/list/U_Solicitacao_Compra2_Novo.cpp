@@ -87,7 +87,7 @@ TQuery *novaConsulta(QObject *dono, const QString &nome, const QString &sql)
     return q;
 }
 
-// A one-off query with float parameters, opened.
+// A one-off query, opened: texts bound as texts, every other value as a whole-number key.
 std::unique_ptr<TQuery> consulta(const QString &sql, const QList<QPair<QString, QVariant>> &params)
 {
     auto q = std::make_unique<TQuery>();
@@ -99,8 +99,7 @@ std::unique_ptr<TQuery> consulta(const QString &sql, const QList<QPair<QString, 
             par->SetDataType(ftString);
             par->SetAsString(p.second.toString());
         } else {
-            par->SetDataType(ftFloat);
-            par->SetValue(p.second);
+            LigaCodigo(par, p.second.toLongLong());
         }
     }
     q->Open();
@@ -123,7 +122,7 @@ TF_Solicitacao_Compra2_Novo::TF_Solicitacao_Compra2_Novo(QWidget *parent) : TF_E
     Q_Solicitacao_Compra =
         novaConsulta(this, QStringLiteral("Q_Solicitacao_Compra"), solicitacoes::SqlSolicitacaoCompra(false));
     Q_Solicitacao_Compra->SetCachedUpdates(true);
-    Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetDataType(ftFloat);
+    LigaCodigo(Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA")), 0);
     for (const char *p : {"AGUARDANDO", "APROVADA", "NAO_APROVADA", "EM_COMPRA", "COMPRADA"})
         Q_Solicitacao_Compra->ParamByName(QString::fromLatin1(p))->SetDataType(ftString);
     UpdateSQL1 = new TUpdateSQL(this);
@@ -138,7 +137,7 @@ TF_Solicitacao_Compra2_Novo::TF_Solicitacao_Compra2_Novo(QWidget *parent) : TF_E
         "  OBSERVACAO = :OBSERVACAO, CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO, USO_INTERNO = :USO_INTERNO,\n"
         "  CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA, CODIGO_EMPRESA = :CODIGO_EMPRESA,\n"
         "  PRIORIDADE = :PRIORIDADE, CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,\n"
-        "  SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO, DATA_APROVACAO = :DATA_APROVACAO\n"
+        "  SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO\n"
         " WHERE ANO_SOLICITACAO = :OLD_ANO_SOLICITACAO AND NUMERO_SOLICITACAO = :OLD_NUMERO_SOLICITACAO"));
     UpdateSQL1->InsertSQL.SetText(QStringLiteral(
         "INSERT /*PRG# 2073*/ INTO KORVA_MAT.SOLICITACAO_COMPRA (ANO_SOLICITACAO, NUMERO_SOLICITACAO,\n"
@@ -281,7 +280,7 @@ TF_Solicitacao_Compra2_Novo::TF_Solicitacao_Compra2_Novo(QWidget *parent) : TF_E
     ConnectHandler(B_Legenda, &QToolButton::clicked, this, &TF_Solicitacao_Compra2_Novo::B_LegendaClick);
     ConnectHandler(ComboEmpresa, &QComboBox::activated, this, [this] {
         Q_Solicitacao_Compra->Close();
-        Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetAsFloat(EmpresaEscolhida());
+        LigaCodigo(Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA")), EmpresaEscolhida());
         Q_Solicitacao_Compra->Open();
     });
     QAction *executar =
@@ -291,7 +290,7 @@ TF_Solicitacao_Compra2_Novo::TF_Solicitacao_Compra2_Novo(QWidget *parent) : TF_E
             b_executaClick();
     });
 
-    Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetAsFloat(EmpresaAtual().toDouble());
+    LigaCodigo(Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA")), EmpresaAtual().toLongLong());
     Detalhe = new TF_Detalhe_Solicitacao_Compra2_Novo(this);
     F_Solicitacao_Compra2_Novo = this;
     TF_Solicitacao_Compra2_Novo::retranslateUi();
@@ -349,10 +348,10 @@ void TF_Solicitacao_Compra2_Novo::retranslateUi()
     }
 }
 
-double TF_Solicitacao_Compra2_Novo::EmpresaEscolhida() const
+qint64 TF_Solicitacao_Compra2_Novo::EmpresaEscolhida() const
 {
     const int i = ComboEmpresa->currentIndex();
-    return i < 0 ? 0 : ComboEmpresa->itemData(i).toDouble();
+    return i < 0 ? 0 : ComboEmpresa->itemData(i).toLongLong();
 }
 
 void TF_Solicitacao_Compra2_Novo::parametrosSituacao()
@@ -377,9 +376,9 @@ void TF_Solicitacao_Compra2_Novo::carregaEmpresas()
     Q_Empresa->Open();
     QSignalBlocker b(ComboEmpresa);
     ComboEmpresa->clear();
-    const double atual = EmpresaAtual().toDouble();
+    const qint64 atual = EmpresaAtual().toLongLong();
     for (Q_Empresa->First(); !Q_Empresa->Eof(); Q_Empresa->Next()) {
-        const double codigo = Q_Empresa->Fields(0)->AsFloat();
+        const qint64 codigo = Codigo(Q_Empresa->Fields(0));
         ComboEmpresa->addItem(Q_Empresa->Fields(1)->AsString(), codigo);
         if (codigo == atual)
             ComboEmpresa->setCurrentIndex(ComboEmpresa->count() - 1);
@@ -400,12 +399,16 @@ void TF_Solicitacao_Compra2_Novo::FormShow()
         Q_Solicitacao_Compra->SQL.SetText(solicitacoes::SqlSolicitacaoCompra(true));
         for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
             TParam *p = Q_Solicitacao_Compra->ParamByName(it.key());
-            p->SetDataType(it.key() == QLatin1String("CODIGO_EMPRESA") ? ftFloat : ftString);
-            p->SetValue(it.value());
+            if (it.key() == QLatin1String("CODIGO_EMPRESA")) {
+                LigaCodigo(p, it.value().toLongLong());
+            } else {
+                p->SetDataType(ftString);
+                p->SetValue(it.value());
+            }
         }
         Q_Solicitacao_Compra->ParamByName(QStringLiteral("BAIXADA"))->SetDataType(ftString);
     }
-    Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetAsFloat(EmpresaAtual().toDouble());
+    LigaCodigo(Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA")), EmpresaAtual().toLongLong());
     parametrosSituacao();
     for (QWidget *w : std::initializer_list<QWidget *> {
              B_Baixar, B_Limpar, m_lblTipo, Combo_Tipo, m_lblSolicitacoes, Edit_Solicitacao, CheckBox6})
@@ -425,7 +428,7 @@ void TF_Solicitacao_Compra2_Novo::FormShow()
 void TF_Solicitacao_Compra2_Novo::b_executaClick()
 {
     Q_Solicitacao_Compra->Close();
-    Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA"))->SetAsFloat(EmpresaEscolhida());
+    LigaCodigo(Q_Solicitacao_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA")), EmpresaEscolhida());
     parametrosSituacao();
     if (m_usaBaixa)
         resize(800, height());
@@ -523,6 +526,16 @@ void TF_Solicitacao_Compra2_Novo::B_BaixarClick()
         return;
     }
     if (baixar) {
+        const QList<qint64> emProcesso = solicitacoes::EmProcesso(numeros);
+        if (!emProcesso.isEmpty()) {
+            QStringList texto;
+            for (qint64 n : emProcesso)
+                texto << QString::number(n);
+            ShowWarning(tr("Solicitação(ões) em processo de compra não pode(m) ser baixada(s): %1")
+                            .arg(texto.join(QStringLiteral(", "))),
+                this);
+            return;
+        }
         if (!AskYesNo(tr("Deseja baixar o(s) registro(s) selecionado(s) ?"), this)) {
             ShowInformation(tr("Registro(s) não baixado(s)!"), this);
             return;
@@ -570,9 +583,9 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraAfterInsert(TDataSet *Data
         DataSet->FieldByName(QStringLiteral("CODIGO_FUNCIONARIO"))
             ->SetAsVariant(Q_Funcionario->FieldByName(QStringLiteral("codigo_funcionario"))->AsVariant());
     }
-    const double escolhida = EmpresaEscolhida();
+    const qint64 escolhida = EmpresaEscolhida();
     DataSet->FieldByName(QStringLiteral("CODIGO_EMPRESA"))
-        ->SetAsFloat(escolhida != 0 ? escolhida : EmpresaAtual().toDouble());
+        ->SetAsDecimal(DecimalExato::DeInteiro(escolhida != 0 ? escolhida : EmpresaAtual().toLongLong()));
     DataSet->FieldByName(QStringLiteral("PRIORIDADE"))->SetAsInteger(0);
 }
 
@@ -611,29 +624,30 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(TDataSet *DataS
     }
     // 4. a stock request takes the group's stock account and the warehouse's cost object
     if (campo("TIPO")->AsInteger() == 1) {
+        // the group's account (per company when accounts are kept by company) names the
+        // request's commitment: the commitment whose account it is
         const bool porEmpresa = LeParametro(QStringLiteral("utiliza_grupo_contas")).toInt() == 1;
         auto conta = consulta(porEmpresa
                 ? QStringLiteral(
-                    "SELECT CC.CONTA FROM KORVA_MAT.MATERIAL M\n"
+                    "SELECT E.CODIGO_EMPENHO FROM KORVA_MAT.MATERIAL M\n"
                     "  JOIN KORVA_MAT.GRUPO_CONTA_CONTABIL GC ON GC.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"
                     "   AND GC.CODIGO_GRUPO = M.CODIGO_GRUPO\n"
                     "   AND GC.CODIGO_EMPRESA IN (:empresa, (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F\n"
                     "                                       WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))\n"
                     "  JOIN KORVA_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = GC.CONTA_ESTOQUE\n"
-                    " WHERE M.CODIGO_MATERIAL = :material ORDER BY GC.CODIGO_EMPRESA <> :empresa LIMIT 1")
-                : QStringLiteral("SELECT CC.CONTA FROM KORVA_MAT.MATERIAL M\n"
-                                 "  JOIN KORVA_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = "
-                                 "M.CODIGO_GRUPO\n"
+                    "  JOIN KORVA_GER.EMPENHO E ON E.CONTA = CC.CONTA\n"
+                    " WHERE M.CODIGO_MATERIAL = :material\n"
+                    " ORDER BY GC.CODIGO_EMPRESA <> :empresa, E.CODIGO_EMPENHO LIMIT 1")
+                : QStringLiteral("SELECT E.CODIGO_EMPENHO FROM KORVA_MAT.MATERIAL M\n"
+                                 "  JOIN KORVA_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA\n"
+                                 "   AND G.CODIGO_GRUPO = M.CODIGO_GRUPO\n"
                                  "  JOIN KORVA_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = G.CONTA_CONTABIL\n"
-                                 " WHERE M.CODIGO_MATERIAL = :material AND :empresa = :empresa"),
+                                 "  JOIN KORVA_GER.EMPENHO E ON E.CONTA = CC.CONTA\n"
+                                 " WHERE M.CODIGO_MATERIAL = :material AND :empresa = :empresa\n"
+                                 " ORDER BY E.CODIGO_EMPENHO LIMIT 1"),
             {{QStringLiteral("material"), material}, {QStringLiteral("empresa"), empresa}});
-        if (!conta->IsEmpty()) {
-            // the account's code is the commitment code when the chart gives a number
-            bool numero = false;
-            const double codigo = conta->Fields(0)->AsString().toDouble(&numero);
-            if (numero)
-                campo("CODIGO_EMPENHO")->SetAsFloat(codigo);
-        }
+        if (!conta->IsEmpty())
+            campo("CODIGO_EMPENHO")->SetAsDecimal(DecimalExato::DeInteiro(Codigo(conta->Fields(0))));
         auto objeto = consulta(QStringLiteral("select codigo_objeto_custo from korva_mat.v_almoxarifado\n"
                                               " where codigo_almoxarifado = :almoxarifado"),
             {{QStringLiteral("almoxarifado"), almoxarifado}});
@@ -697,6 +711,32 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(TDataSet *DataS
         }
     }
     const bool caixaVisivel = Detalhe->ClassificacaoVisivel();
+    const bool contaContabil = Detalhe->plano_contas_unificado == 1 && caixaVisivel;
+    // 10. an account with a cost centre takes the user's cost object when the row has none
+    if (contaContabil) {
+        auto c =
+            consulta(QStringLiteral("SELECT CC.POSSUI_CENTRO_CUSTO FROM KORVA_GER.EMPENHO E\n"
+                                    "  JOIN KORVA_FIS.CONTA_CONTABIL CC ON CC.CONTA = E.CONTA\n"
+                                    " WHERE E.CODIGO_EMPENHO = :empenho\n"
+                                    "   AND (CC.CODIGO_EMPRESA = :empresa OR CC.CODIGO_EMPRESA IN\n"
+                                    "        (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F\n"
+                                    "          WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))\n"
+                                    "   AND korva_fis_pkg_conta_contabil.possui_filhos(CC.CODIGO_CONTA_CONTABIL) = 0\n"
+                                    " ORDER BY CC.CODIGO_EMPRESA <> :empresa LIMIT 1"),
+                {{QStringLiteral("empenho"), Codigo(campo("CODIGO_EMPENHO"))}, {QStringLiteral("empresa"), empresa}});
+        if (!c->IsEmpty() && c->Fields(0)->AsInteger() == 1 && campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")->IsNull()) {
+            Q_Funcionario->Close();
+            Q_Funcionario->ParamByName(QStringLiteral("username"))->SetAsString(UsuarioAtual());
+            Q_Funcionario->Open();
+            if (!Q_Funcionario->IsEmpty()) {
+                TField *objeto = Q_Funcionario->FieldByName(QStringLiteral("codigo_objeto_custo"));
+                if (objeto->IsNull())
+                    recusa(this, MsgKind::Error,
+                        tr("ATENÇÃO: Objeto de custo não informado para o usuário corrente. Verifique!"));
+                campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")->SetAsVariant(objeto->AsVariant());
+            }
+        }
+    }
     // 11. the cost object must be one of the user's
     if (!campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")->IsNull() && caixaVisivel) {
         auto q =
@@ -715,21 +755,40 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforePost(TDataSet *DataS
     if (campo("QUANTIDADE")->IsNull() || campo("QUANTIDADE")->AsDecimal() <= DecimalExato())
         recusa(this, MsgKind::Error, tr("A quantidade deve ser maior ZERO !"));
     // 13. accounting account under the unified chart
-    if (Detalhe->plano_contas_unificado == 1 && caixaVisivel && !campo("CODIGO_EMPENHO")->IsNull()) {
-        auto q = consulta(
-            QStringLiteral(
-                "SELECT 1 FROM KORVA_GER.EMPENHO E\n"
-                "  JOIN KORVA_FIS.CONTA_CONTABIL CC ON CC.CONTA = E.CONTA\n"
-                " WHERE E.CODIGO_EMPENHO = :empenho AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1\n"
-                "   AND (CC.CODIGO_EMPRESA = :empresa OR CC.CODIGO_EMPRESA IN\n"
-                "        (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))\n"
-                "   AND NOT EXISTS (SELECT 1 FROM KORVA_FIS.CONTA_CONTABIL FI\n"
-                "                    WHERE FI.CODIGO_CONTA_CONTABIL_PAI = CC.CODIGO_CONTA_CONTABIL)"),
-            {{QStringLiteral("empenho"), Codigo(campo("CODIGO_EMPENHO"))}, {QStringLiteral("empresa"), empresa}});
-        if (q->IsEmpty())
-            recusa(this, MsgKind::Error,
-                tr("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É "
-                   "necessário configurá-la no cadastro de Plano de Contas! "));
+    if (contaContabil) {
+        Detalhe->verifica_conta_contabil(Codigo(campo("CODIGO_EMPENHO")));
+        TQuery *conta = Detalhe->Q_ContaContabil;
+        const int objetos = conta->FieldByName(QStringLiteral("possui_objeto_custo"))->AsInteger();
+        if (objetos >= 1) {
+            auto q = consulta(QStringLiteral("SELECT 1 FROM KORVA_GER.OBJETO_CUSTO O\n"
+                                             "  JOIN korva_fis.conta_contabil_objeto_custo R\n"
+                                             "    ON R.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO\n"
+                                             " WHERE O.CODIGO_OBJETO_CUSTO = :objeto AND O.ATIVO = 1\n"
+                                             "   AND R.CODIGO_CONTA_CONTABIL = :conta"),
+                {{QStringLiteral("objeto"), Codigo(campo("CODIGO_OBJETO_CUSTO_ORCAMENTO"))},
+                    {QStringLiteral("conta"), Codigo(conta->FieldByName(QStringLiteral("codigo_conta_contabil")))}});
+            if (q->IsEmpty())
+                recusa(this, MsgKind::Error,
+                    tr("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "));
+        }
+        if (conta->FieldByName(QStringLiteral("possui_centro_custo"))->AsInteger() == 0
+            && !campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")->IsNull())
+            campo("CODIGO_OBJETO_CUSTO_ORCAMENTO")->Clear();
+        if (!campo("CODIGO_EMPENHO")->IsNull()) {
+            auto q = consulta(
+                QStringLiteral("SELECT 1 FROM KORVA_GER.EMPENHO E\n"
+                               "  JOIN KORVA_FIS.CONTA_CONTABIL CC ON CC.CONTA = E.CONTA\n"
+                               " WHERE E.CODIGO_EMPENHO = :empenho AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1\n"
+                               "   AND (CC.CODIGO_EMPRESA = :empresa OR CC.CODIGO_EMPRESA IN\n"
+                               "        (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL "
+                               "= :empresa))\n"
+                               "   AND korva_fis_pkg_conta_contabil.possui_filhos(CC.CODIGO_CONTA_CONTABIL) = 0"),
+                {{QStringLiteral("empenho"), Codigo(campo("CODIGO_EMPENHO"))}, {QStringLiteral("empresa"), empresa}});
+            if (q->IsEmpty())
+                recusa(this, MsgKind::Error,
+                    tr("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É "
+                       "necessário configurá-la no cadastro de Plano de Contas! "));
+        }
     }
     // 14. pending requests or orders of the material
     if (DataSet->State() == dsInsert && Detalhe->TemPendencias()) {
@@ -746,12 +805,16 @@ void TF_Solicitacao_Compra2_Novo::Q_Solicitacao_CompraBeforeDelete(TDataSet *Dat
     q.SetDatabaseName(QStringLiteral("Data_Base"));
     q.SQL.SetText(QStringLiteral("delete from korva_mat.solicitacao_compra_anexos\n"
                                  " where ano_solicitacao = :ano and numero_solicitacao = :numero"));
-    q.ParamByName(QStringLiteral("ano"))->SetDataType(ftFloat);
-    q.ParamByName(QStringLiteral("ano"))->SetAsFloat(Codigo(DataSet->FieldByName(QStringLiteral("ANO_SOLICITACAO"))));
-    q.ParamByName(QStringLiteral("numero"))->SetDataType(ftFloat);
-    q.ParamByName(QStringLiteral("numero"))
-        ->SetAsFloat(Codigo(DataSet->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
+    LigaCodigo(q.ParamByName(QStringLiteral("ano")), Codigo(DataSet->FieldByName(QStringLiteral("ANO_SOLICITACAO"))));
+    LigaCodigo(
+        q.ParamByName(QStringLiteral("numero")), Codigo(DataSet->FieldByName(QStringLiteral("NUMERO_SOLICITACAO"))));
     q.ExecSQL();
+}
+
+void MostraSolicitacaoCompra(QWidget *owner)
+{
+    std::unique_ptr<TF_Solicitacao_Compra2_Novo> lista(new TF_Solicitacao_Compra2_Novo(owner));
+    ShowModal(lista.get());
 }
 
 TF_Solicitacao_Compra2_Novo_Legenda::TF_Solicitacao_Compra2_Novo_Legenda(QWidget *parent) : TF_FormBase(parent)

@@ -62,7 +62,7 @@ public:
     QString aux;
 
     bool UsaBaixa() const { return m_usaBaixa; }
-    double EmpresaEscolhida() const;
+    qint64 EmpresaEscolhida() const; // 0 for "<Todos>"
 
     bool Material_Bloqueado(qint64 codigoMaterial) const;
     void atualizaAprovacaoSolicitacaoCompra();
@@ -97,6 +97,9 @@ private:
 };
 
 extern TF_Solicitacao_Compra2_Novo *F_Solicitacao_Compra2_Novo;
+
+// Creates the request list owned by owner, shows it modally and releases it.
+void MostraSolicitacaoCompra(QWidget *owner);
 
 // "Legenda": the colours of the request list.
 class TF_Solicitacao_Compra2_Novo_Legenda : public TF_FormBase

@@ -10,6 +10,8 @@
 //   Ex_F_CotacaoCompra 0 modal=1|0
 //   window-closed
 //   Ex_F_CotacaoCompra-returned
+//   Ex_F_SolicitacaoCompra 0 modal=1|0      the request list entry, recorded the same way
+//   Ex_F_SolicitacaoCompra-returned
 //   LibExit registered=1|0
 //
 // KORVA_HOST_DOUBLE_HANG=1 keeps the non-modal window open until the host is killed.
@@ -59,6 +61,27 @@ QString firstValue(PGconn *conn, const QByteArray &sql)
     return v;
 }
 
+void openWindow(const QString &entry, const QString &title, int32_t a, bool modal)
+{
+    record(QStringLiteral("%1 %2 modal=%3").arg(entry).arg(a).arg(modal ? 1 : 0));
+    if (modal) {
+        QDialog dialog;
+        dialog.setWindowTitle(title);
+        QTimer::singleShot(50, &dialog, &QDialog::accept);
+        dialog.exec();
+        record(QStringLiteral("window-closed"));
+    } else {
+        auto *window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(title);
+        QObject::connect(window, &QObject::destroyed, [] { record(QStringLiteral("window-closed")); });
+        window->show();
+        if (qEnvironmentVariable("KORVA_HOST_DOUBLE_HANG") != QLatin1String("1"))
+            QTimer::singleShot(50, window, &QWidget::close);
+    }
+    record(entry + QStringLiteral("-returned"));
+}
+
 } // namespace
 
 extern "C" {
@@ -92,23 +115,12 @@ void DBSync(int32_t a, int32_t handle, int32_t c)
 
 void Ex_F_CotacaoCompra(int32_t a, bool modal)
 {
-    record(QStringLiteral("Ex_F_CotacaoCompra %1 modal=%2").arg(a).arg(modal ? 1 : 0));
-    if (modal) {
-        QDialog dialog;
-        dialog.setWindowTitle(QStringLiteral("Compra de Suprimentos"));
-        QTimer::singleShot(50, &dialog, &QDialog::accept);
-        dialog.exec();
-        record(QStringLiteral("window-closed"));
-    } else {
-        auto *window = new QWidget;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setWindowTitle(QStringLiteral("Compra de Suprimentos"));
-        QObject::connect(window, &QObject::destroyed, [] { record(QStringLiteral("window-closed")); });
-        window->show();
-        if (qEnvironmentVariable("KORVA_HOST_DOUBLE_HANG") != QLatin1String("1"))
-            QTimer::singleShot(50, window, &QWidget::close);
-    }
-    record(QStringLiteral("Ex_F_CotacaoCompra-returned"));
+    openWindow(QStringLiteral("Ex_F_CotacaoCompra"), QStringLiteral("Compra de Suprimentos"), a, modal);
+}
+
+void Ex_F_SolicitacaoCompra(int32_t a, bool modal)
+{
+    openWindow(QStringLiteral("Ex_F_SolicitacaoCompra"), QStringLiteral("Solicitação de Compra"), a, modal);
 }
 
 void LibExit()
