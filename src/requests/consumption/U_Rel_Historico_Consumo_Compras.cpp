@@ -127,7 +127,8 @@ QImage GraficoConsumo(const QList<TConsumoMes> &meses, const QSize &tamanho)
     const qreal base = h - 14;
     p.setPen(QPen(Qt::black, 0.5));
     p.drawLine(QPointF(2, base), QPointF(w - 2, base));
-    double maior = 0;
+    // bar heights only: the amounts themselves are printed exactly in the table
+    qreal maior = 0;
     for (const TConsumoMes &m : meses)
         maior = std::max(maior, m.valor.ParaDouble());
     const int n = int(meses.size());

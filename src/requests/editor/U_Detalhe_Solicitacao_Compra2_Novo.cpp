@@ -76,11 +76,10 @@ std::unique_ptr<TQuery> consulta(const QString &sql, const QList<QPair<QString, 
     return q;
 }
 
-// Next value of a sequence as a whole number (sequence values stay far below 2^53, where
-// the global routine's result is exact).
+// Next value of a sequence.
 qint64 proximoNumero(const QString &sequencia)
 {
-    return qRound64(ProximoSequencial(sequencia));
+    return ProximoSequencial(sequencia);
 }
 
 QString numeroGeral(qint64 v)
