@@ -77,12 +77,14 @@ void TstDbPurchasingAmounts::everyAmountColumnIsChecked()
                             "   and pg_get_constraintdef(k.oid) like '%NaN%Infinity%-Infinity%')";
     QCOMPARE(db.rows(columns + " and not" + checked.mid(4) + " order by 1"), QStringList());
     const QStringList all = db.rows(columns + " order by 1");
-    for (const char *c : {"korva_mat.cotacao_compra_material.valor_unitario", "korva_mat.pagamento_compra.valor_parcela",
-             "korva_mat.condicao_pagamento_compra_item.percentual_pagamento", "korva_mat.solicitacao_compra.quantidade",
-             "korva_mat.ordem_compra.frete", "korva_fin.indice_valor.valor", "korva_fin.titulo_pagar.valor"})
+    for (const char *c :
+        {"korva_mat.cotacao_compra_material.valor_unitario", "korva_mat.pagamento_compra.valor_parcela",
+            "korva_mat.condicao_pagamento_compra_item.percentual_pagamento", "korva_mat.solicitacao_compra.quantidade",
+            "korva_mat.ordem_compra.frete", "korva_fin.indice_valor.valor", "korva_fin.titulo_pagar.valor"})
         QVERIFY2(all.contains(QString::fromLatin1(c)), c);
     // and the demo data are finite
-    QCOMPARE(db.scalar("select count(*) from korva_mat.cotacao_compra_material where valor_total in ('NaN', 'Infinity')"),
+    QCOMPARE(
+        db.scalar("select count(*) from korva_mat.cotacao_compra_material where valor_total in ('NaN', 'Infinity')"),
         QString("0"));
 }
 
@@ -116,7 +118,8 @@ void TstDbPurchasingAmounts::nonFiniteRefused_data()
             QTest::addRow("%s.%s %s", c.table, c.column, v)
                 << QString::fromLatin1(c.table) << QString::fromLatin1(c.column)
                 << QStringLiteral("%1 and %2 is not null").arg(QString::fromLatin1(c.where), c.column)
-                << QString::fromLatin1(c.table).contains(QRegularExpression("(ordem_compra|item_compra|pagamento_compra)$"))
+                << QString::fromLatin1(c.table).contains(
+                       QRegularExpression("(ordem_compra|item_compra|pagamento_compra)$"))
                 << QString::fromLatin1(v);
 }
 
@@ -133,8 +136,8 @@ void TstDbPurchasingAmounts::nonFiniteRefused()
     QVERIFY(db.exec(orders ? oneWinner() + generate
                            : addSupplier(100, 1) + quote(1, 10, "2")
                 + "update korva_mat.cotacao_compra_fornecedor set valor_total = 200"));
-    const QString read = QStringLiteral("select string_agg(%1::text, ',' order by ctid) from %2 where %3")
-                             .arg(column, table, where);
+    const QString read =
+        QStringLiteral("select string_agg(%1::text, ',' order by ctid) from %2 where %3").arg(column, table, where);
     const QString before = db.scalar(read);
     QVERIFY2(!before.isEmpty(), "the fixture has a row to change");
     const QString error =
@@ -208,12 +211,12 @@ void TstDbPurchasingAmounts::nonFiniteNeverReleasedNorApproved_data()
     QTest::addColumn<QString>("message");
     const QString nanTotal = "update korva_mat.ordem_compra set frete = 'NaN';"
                              "update korva_mat.pagamento_compra set valor_parcela = 'NaN'";
-    QTest::newRow("NaN total and installment, release")
-        << nanTotal << false
-        << "A ordem de compra %1 não pode ser liberada: o total da compra (NaN) ou de uma parcela não é um valor válido.";
-    QTest::newRow("NaN total and installment, approval")
-        << nanTotal << true
-        << "A ordem de compra %1 não pode ser aprovada: o total da compra (NaN) ou de uma parcela não é um valor válido.";
+    QTest::newRow("NaN total and installment, release") << nanTotal << false
+                                                        << "A ordem de compra %1 não pode ser liberada: o total da "
+                                                           "compra (NaN) ou de uma parcela não é um valor válido.";
+    QTest::newRow("NaN total and installment, approval") << nanTotal << true
+                                                         << "A ordem de compra %1 não pode ser aprovada: o total da "
+                                                            "compra (NaN) ou de uma parcela não é um valor válido.";
     QTest::newRow("infinite freight, release")
         << "update korva_mat.ordem_compra set frete = 'Infinity'" << false
         << "A ordem de compra %1 não pode ser liberada: o total da compra (Infinity) ou de uma parcela não é um valor "
@@ -234,7 +237,8 @@ void TstDbPurchasingAmounts::nonFiniteNeverReleasedNorApproved()
     QVERIFY(db.exec("alter table korva_mat.ordem_compra drop constraint finito_frete;"
                     "alter table korva_mat.pagamento_compra drop constraint finito_valor_parcela"));
     QVERIFY(db.exec(oneWinner() + generate));
-    const QString order = db.scalar("select ano_ordem_compra || '/' || numero_ordem_compra from korva_mat.ordem_compra");
+    const QString order =
+        db.scalar("select ano_ordem_compra || '/' || numero_ordem_compra from korva_mat.ordem_compra");
     QCOMPARE(db.scalar("select korva_mat_pkg_cotacao_compra.total_ordem_compra(ano_ordem_compra, numero_ordem_compra)"
                        " from korva_mat.ordem_compra"),
         QString("207.00"));
@@ -242,13 +246,14 @@ void TstDbPurchasingAmounts::nonFiniteNeverReleasedNorApproved()
         QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1)"));
     QVERIFY(db.exec(change));
     if (releaseFirst) {
-        QCOMPARE(errorOf(db, "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(" + QString(order).replace('/', ", ")
-                                 + ", 'S')"),
+        QCOMPARE(errorOf(db,
+                     "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(" + QString(order).replace('/', ", ")
+                         + ", 'S')"),
             message.arg(order));
         QCOMPARE(db.scalar("select coalesce(aprovado, '-') from korva_mat.ordem_compra"), QString("-"));
         // rejecting it stays possible
-        QVERIFY(db.exec("call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(" + QString(order).replace('/', ", ")
-            + ", 'N')"));
+        QVERIFY(db.exec(
+            "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(" + QString(order).replace('/', ", ") + ", 'N')"));
     } else {
         QCOMPARE(errorOf(db, "call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1)"), message.arg(order));
         QCOMPARE(db.scalar("select liberada from korva_mat.ordem_compra"), QString("0"));
@@ -260,7 +265,8 @@ void TstDbPurchasingAmounts::approvalRefusedWhenInstallmentsDiffer()
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
     QVERIFY(db.exec(oneWinner() + generate + ";call korva_mat_pkg_cotacao_compra.liberar_ordem_compra(2026, 1)"));
-    const QString order = db.scalar("select ano_ordem_compra || ', ' || numero_ordem_compra from korva_mat.ordem_compra");
+    const QString order =
+        db.scalar("select ano_ordem_compra || ', ' || numero_ordem_compra from korva_mat.ordem_compra");
     QVERIFY(db.exec("update korva_mat.pagamento_compra set valor_parcela = valor_parcela - 0.01"
                     " where codigo_forma_pagamento = 1"));
     QCOMPARE(errorOf(db, "call korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(" + order + ", 'S')"),
@@ -284,7 +290,9 @@ void TstDbPurchasingAmounts::installmentsOfRandomOrders()
     constexpr int Suppliers = 40;
     constexpr unsigned Seed = 20260417;
     std::mt19937_64 random(Seed);
-    auto between = [&](qint64 lo, qint64 hi) { return std::uniform_int_distribution<qint64>(lo, hi)(random); };
+    auto between = [&](qint64 lo, qint64 hi) {
+        return std::uniform_int_distribution<qint64>(lo, hi)(random);
+    };
 
     TestDatabase db;
     QVERIFY(db.exec(baseData()));
@@ -325,14 +333,22 @@ void TstDbPurchasingAmounts::installmentsOfRandomOrders()
             switch (between(0, 9)) {
             case 0:
             case 1:
-            case 2: total = between(1, 20); break;
+            case 2:
+                total = between(1, 20);
+                break;
             case 3:
             case 4:
-            case 5: total = between(21, 1000); break;
+            case 5:
+                total = between(21, 1000);
+                break;
             case 6:
             case 7:
-            case 8: total = between(1001, 10000000); break;
-            default: total = between(10000001, 100000000000LL); break;
+            case 8:
+                total = between(1001, 10000000);
+                break;
+            default:
+                total = between(10000001, 100000000000LL);
+                break;
             }
             const qint64 freight = between(0, 4) == 0 ? between(0, total - 1) : 0; // the item has a price
             const qint64 price = total - freight;
@@ -389,9 +405,10 @@ void TstDbPurchasingAmounts::installmentsOfRandomOrders()
                                   " descricao) values (%1, 'C%1');")
                        .arg(condition);
             for (int i = 0; i < forms; ++i)
-                sql += QStringLiteral("insert into korva_mat.condicao_pagamento_compra_item (id_condicao_pagamento_compra_i,"
-                                      " id_condicao_pagamento_compra, codigo_forma_pagamento, percentual_pagamento)"
-                                      " values (%1, %2, %3, %4);")
+                sql += QStringLiteral(
+                    "insert into korva_mat.condicao_pagamento_compra_item (id_condicao_pagamento_compra_i,"
+                    " id_condicao_pagamento_compra, codigo_forma_pagamento, percentual_pagamento)"
+                    " values (%1, %2, %3, %4);")
                            .arg(qint64(condition) * 10 + i)
                            .arg(condition)
                            .arg(i + 1)
@@ -416,18 +433,17 @@ void TstDbPurchasingAmounts::installmentsOfRandomOrders()
                    .arg(process);
         QVERIFY(db.exec(sql));
 
-        const QStringList orders = db.rows(
-            QStringLiteral(
-                "select o.id_condicao_pagamento_compra,"
-                "       korva_mat_pkg_cotacao_compra.total_ordem_compra(o.ano_ordem_compra, o.numero_ordem_compra),"
-                "       count(p.valor_parcela), coalesce(sum(p.valor_parcela), 0), coalesce(min(p.valor_parcela), 0),"
-                "       coalesce(string_agg(p.valor_parcela::text, ' ' order by p.data_vencimento,"
-                "                           p.codigo_forma_pagamento), '')"
-                "  from korva_mat.ordem_compra o"
-                "  left join korva_mat.pagamento_compra p using (ano_ordem_compra, numero_ordem_compra)"
-                " where o.ano_processo = 2026 and o.numero_processo = %1"
-                " group by o.ano_ordem_compra, o.numero_ordem_compra, o.id_condicao_pagamento_compra")
-                .arg(process));
+        const QStringList orders = db.rows(QStringLiteral(
+            "select o.id_condicao_pagamento_compra,"
+            "       korva_mat_pkg_cotacao_compra.total_ordem_compra(o.ano_ordem_compra, o.numero_ordem_compra),"
+            "       count(p.valor_parcela), coalesce(sum(p.valor_parcela), 0), coalesce(min(p.valor_parcela), 0),"
+            "       coalesce(string_agg(p.valor_parcela::text, ' ' order by p.data_vencimento,"
+            "                           p.codigo_forma_pagamento), '')"
+            "  from korva_mat.ordem_compra o"
+            "  left join korva_mat.pagamento_compra p using (ano_ordem_compra, numero_ordem_compra)"
+            " where o.ano_processo = 2026 and o.numero_processo = %1"
+            " group by o.ano_ordem_compra, o.numero_ordem_compra, o.id_condicao_pagamento_compra")
+                                               .arg(process));
         QCOMPARE(orders.size(), Suppliers);
         for (const QString &line : orders) {
             const QStringList c = line.split(QLatin1Char('|'));
