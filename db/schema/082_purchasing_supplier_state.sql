@@ -49,7 +49,11 @@ end $$;
 -- discount, the discount and surcharge a percentage of the items ('P') or an amount.
 -- The supplier row is locked before the items are summed, so that of several buyers
 -- writing items of the same supplier at once the last to store the total has seen every
--- item written before it. Answers the total (null when the supplier no longer takes part).
+-- item written before it. The quotation row is share-locked before the supplier row (the
+-- lock order of 080_purchasing_winners.sql): a closed supplier's new total is recorded in
+-- the quotation's history, whose reference takes the quotation row, and taking it only
+-- then, behind a computation of winners waiting for it, deadlocked with a supplier being
+-- added. Answers the total (null when the supplier no longer takes part).
 create function korva_mat_pkg_cotacao_compra_fornecedor.atualiza_total(p_id_cotacao_compra_fornecedor numeric)
   returns numeric
   language plpgsql volatile security definer
@@ -60,6 +64,9 @@ declare
   v_itens numeric;
   v_total numeric;
 begin
+  perform korva_mat_pkg_cotacao_compra.bloqueia_cotacao(x.id_cotacao_compra, false)
+     from korva_mat.cotacao_compra_fornecedor x
+    where x.id_cotacao_compra_fornecedor = p_id_cotacao_compra_fornecedor;
   select * into f from korva_mat.cotacao_compra_fornecedor x
    where x.id_cotacao_compra_fornecedor = p_id_cotacao_compra_fornecedor
      for no key update;
