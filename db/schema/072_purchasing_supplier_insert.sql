@@ -3,6 +3,9 @@
 -- its valid supply contract for the material taking precedence, and the payment forms
 -- of that proposal copied to the new row. The material rows are created afterwards by
 -- korva_mat_pkg_cotacao_compra_material.gera_cotacao_material(..., 'F', key).
+-- Suppliers joining one quotation at once are taken one after the other (the quotation
+-- row is locked against other additions, not against quoted values): a position that
+-- another supplier took meanwhile makes the new one join at the next free position.
 
 create procedure korva_mat_pkg_cotacao_compra_fornecedor.insere_fornecedor(
     p_id_cotacao_compra_fornecedor numeric,
@@ -28,10 +31,18 @@ declare
   v_condicao  numeric;
   v_validade  timestamp(0);
   v_contrato  record;
+  v_ordem     numeric := p_ordem;
 begin
   if p_id_cotacao_compra_fornecedor is null or p_id_cotacao_compra is null
      or p_codigo_fornecedor is null or p_ordem is null then
     raise exception 'Participante da cotação incompleto: chave, cotação, fornecedor e ordem são obrigatórios.';
+  end if;
+  perform 1 from korva_mat.cotacao_compra c where c.id_cotacao_compra = p_id_cotacao_compra for no key update;
+  if exists (select 1 from korva_mat.cotacao_compra_fornecedor f
+              where f.id_cotacao_compra = p_id_cotacao_compra and f.ordem = v_ordem
+                and f.codigo_fornecedor <> p_codigo_fornecedor) then
+    select coalesce(max(f.ordem), 0) + 1 into v_ordem
+      from korva_mat.cotacao_compra_fornecedor f where f.id_cotacao_compra = p_id_cotacao_compra;
   end if;
 
   -- a. the supplier's newest proposal still valid, in any quotation
@@ -94,7 +105,7 @@ begin
          (id_cotacao_compra_fornecedor, id_cotacao_compra, codigo_fornecedor, codigo_moeda, ordem,
           desconto, tipo_desconto, tipo_frete, valor_frete, prazo_entrega, sequencial_local_entrega,
           id_condicao_pagamento_compra, data_validade)
-  values (p_id_cotacao_compra_fornecedor, p_id_cotacao_compra, p_codigo_fornecedor, v_moeda, p_ordem,
+  values (p_id_cotacao_compra_fornecedor, p_id_cotacao_compra, p_codigo_fornecedor, v_moeda, v_ordem,
           v_desconto, v_tipo_desc, v_frete, v_vl_frete, v_prazo, v_local, v_condicao, v_validade)
   on conflict (id_cotacao_compra, codigo_fornecedor) do nothing;
   if not found then

@@ -82,12 +82,14 @@ create function korva_mat_pkg_cotacao_compra.total_ordem_compra(
 -- (Re)creates the installments of an order from its payment condition: one per payment
 -- form, due on the installment's fixed date or the expected delivery plus the form's
 -- days, moved off weekends and the company's holidays. Amounts are worked out in cents
--- and add up to the order total exactly: each installment its share of the percentages
--- rounded to the cent and the last one what is left. When that would leave the last
--- installment with nothing or less (small totals over many forms), the cents are shared
--- by the largest remainders instead, and an installment left without a cent takes one
--- from the largest; a total with fewer cents than forms is paid in as many installments
--- as it has cents. No installment is ever negative or zero.
+-- and add up to the order total exactly. The forms that take a share are those with a
+-- percentage (every form, in equal shares, when none has one); a form at 0 % among
+-- others gets no installment. Each form its share of the percentages rounded to the
+-- cent and the last one what is left. When that would leave any form with nothing or
+-- less (small totals over many forms), the cents are shared by the largest remainders
+-- instead, and a form left without a cent takes one from the largest; a total with
+-- fewer cents than forms is paid in as many installments of one cent as it has cents.
+-- No installment is ever negative or zero; a total of zero or less has none.
 create function korva_mat_pkg_cotacao_compra.gera_parcelas(
     p_ano_ordem_compra numeric, p_numero_ordem_compra numeric) returns void
   language plpgsql volatile security definer
@@ -107,8 +109,10 @@ declare
   v_soma    numeric := 0;
   v_usado   bigint := 0;
   v_exato   numeric;
+  v_ultimo  integer;
   i         integer;
   j         integer;
+  k         integer;
 begin
   select * into o from korva_mat.ordem_compra x
    where x.ano_ordem_compra = p_ano_ordem_compra and x.numero_ordem_compra = p_numero_ordem_compra;
@@ -150,28 +154,46 @@ begin
   end if;
   v_total := greatest(round(coalesce(
     korva_mat_pkg_cotacao_compra.total_ordem_compra(p_ano_ordem_compra, p_numero_ordem_compra), 0) * 100), 0)::bigint;
+  if v_total = 0 then
+    return;
+  end if;
 
-  -- each its share to the cent, the last what is left
-  for i in 1 .. v_n - 1 loop
-    v_cent[i] := round(v_total * v_peso[i] / v_soma)::bigint;
-    v_usado := v_usado + v_cent[i];
+  -- the forms that take a share are those with a percentage; the last of them takes
+  -- what the others leave
+  for i in 1 .. v_n loop
+    v_cent[i] := 0;
+    if v_peso[i] > 0 then
+      v_ultimo := i;
+    end if;
   end loop;
-  v_cent[v_n] := v_total - v_usado;
+  -- each its share to the cent, the last what is left
+  for i in 1 .. v_n loop
+    if v_peso[i] > 0 and i <> v_ultimo then
+      v_cent[i] := round(v_total * v_peso[i] / v_soma)::bigint;
+      v_usado := v_usado + v_cent[i];
+    end if;
+  end loop;
+  v_cent[v_ultimo] := v_total - v_usado;
 
-  if v_cent[v_n] < 1 then
+  if exists (select 1 from generate_series(1, v_n) g(k) where v_peso[g.k] > 0 and v_cent[g.k] < 1) then
     -- shares rounded down, the cents left over to the largest remainders (the later
     -- installment on a tie)
     v_usado := 0;
     for i in 1 .. v_n loop
-      v_exato := v_total * v_peso[i] / v_soma;
-      v_cent[i] := floor(v_exato)::bigint;
-      v_resto[i] := v_exato - floor(v_exato);
+      if v_peso[i] > 0 then
+        v_exato := v_total * v_peso[i] / v_soma;
+        v_cent[i] := floor(v_exato)::bigint;
+        v_resto[i] := v_exato - floor(v_exato);
+      else
+        v_cent[i] := 0;
+        v_resto[i] := -1; -- never takes a cent
+      end if;
       v_usado := v_usado + v_cent[i];
     end loop;
     while v_usado < v_total loop
-      j := 1;
-      for i in 2 .. v_n loop
-        if v_resto[i] >= v_resto[j] then
+      j := v_ultimo;
+      for i in 1 .. v_n loop
+        if v_resto[i] >= 0 and (v_resto[j] < 0 or v_resto[i] >= v_resto[j]) then
           j := i;
         end if;
       end loop;
@@ -179,9 +201,9 @@ begin
       v_resto[j] := -1;
       v_usado := v_usado + 1;
     end loop;
-    -- an installment without a cent takes one from the largest that can spare it
+    -- a form with a share left without a cent takes one from the largest that can spare it
     for i in 1 .. v_n loop
-      if v_cent[i] = 0 then
+      if v_peso[i] > 0 and v_cent[i] = 0 then
         j := 1;
         for k in 2 .. v_n loop
           if v_cent[k] > v_cent[j] then
@@ -230,7 +252,7 @@ create function korva_mat_pkg_cotacao_compra.limpa_vencedores(p_id_cotacao_compr
   $$;
 
 -- Records the winner of every material of a quotation: among the closed suppliers that
--- quote the material with a non-zero total, the lowest total converted to the common
+-- quote the material with a non-zero finite total, the lowest total converted to the common
 -- currency (with the date and flag the workspace converts with; 'N' no conversion),
 -- compared to the cent; ties go to the shorter delivery term, then to the lower
 -- position. When the company follows the BRC rules, a material of a BRC type can only
@@ -288,7 +310,7 @@ begin
            from fornecedor f
            join korva_mat.cotacao_compra_material cm
              on cm.id_cotacao_compra_fornecedor = f.id_cotacao_compra_fornecedor
-          where cm.valor_total > 0
+          where cm.valor_total > 0 and cm.valor_total < 'Infinity'::numeric
             and (v_brc <> 1
                  or not exists (select 1 from korva_mat.material mt
                                  where mt.codigo_material = cm.codigo_material
@@ -300,7 +322,7 @@ begin
        menor as (
          select c.codigo_material, min(c.total) as total
            from candidato c
-          where c.total > 0
+          where c.total > 0 and c.total < 'Infinity'::numeric -- NaN sorts above infinity
           group by c.codigo_material),
        -- among the items at the lowest total: the shorter term, then the lower position
        ganhador as (
@@ -540,9 +562,39 @@ begin
   end loop;
 end $$;
 
+-- Refuses an order (with the verb of what was asked: 'liberada', 'aprovada') whose
+-- installments do not add up to its total, or whose total or any installment is not a
+-- finite amount. Compared with "is distinct from", so that neither an empty total nor
+-- NaN (which numeric holds equal to itself) can pass.
+create function korva_mat_pkg_cotacao_compra.confere_parcelas(
+    p_ano_ordem_compra numeric, p_numero_ordem_compra numeric, p_acao varchar) returns void
+  language plpgsql stable security definer
+  set search_path = pg_catalog, korva, korva_mat
+  as $$
+declare
+  v_total    numeric;
+  v_parcelas numeric;
+  v_invalida boolean;
+begin
+  v_total := korva_mat_pkg_cotacao_compra.total_ordem_compra(p_ano_ordem_compra, p_numero_ordem_compra);
+  select round(coalesce(sum(p.valor_parcela), 0), 2),
+         coalesce(bool_or(p.valor_parcela is null or p.valor_parcela in ('NaN', 'Infinity', '-Infinity')), false)
+    into v_parcelas, v_invalida
+    from korva_mat.pagamento_compra p
+   where p.ano_ordem_compra = p_ano_ordem_compra and p.numero_ordem_compra = p_numero_ordem_compra;
+  if v_total is null or v_total in ('NaN', 'Infinity', '-Infinity') or v_invalida then
+    raise exception 'A ordem de compra %/% não pode ser %: o total da compra (%) ou de uma parcela não é um valor válido.',
+      p_ano_ordem_compra, p_numero_ordem_compra, p_acao, coalesce(v_total::text, 'vazio');
+  end if;
+  if v_parcelas is distinct from v_total then
+    raise exception 'A ordem de compra %/% não pode ser %: o total das parcelas (%) difere do total da compra (%).',
+      p_ano_ordem_compra, p_numero_ordem_compra, p_acao, v_parcelas, v_total;
+  end if;
+end $$;
+
 -- Releases the process's orders to the approvers, with user and date. An order that
 -- was rejected goes back to the approvers. Refuses a process without orders and an
--- order whose installments do not add up to its total.
+-- order whose installments do not add up to its total (confere_parcelas).
 create procedure korva_mat_pkg_cotacao_compra.liberar_ordem_compra(
     p_ano_processo numeric, p_numero_processo numeric)
   language plpgsql security definer
@@ -557,18 +609,13 @@ begin
     raise exception 'O processo de compra %/% não possui ordens de compra para liberar.', p_ano_processo, p_numero_processo;
   end if;
   for o in
-      select x.ano_ordem_compra, x.numero_ordem_compra,
-             korva_mat_pkg_cotacao_compra.total_ordem_compra(x.ano_ordem_compra, x.numero_ordem_compra) as total,
-             (select round(coalesce(sum(p.valor_parcela), 0), 2) from korva_mat.pagamento_compra p
-               where p.ano_ordem_compra = x.ano_ordem_compra and p.numero_ordem_compra = x.numero_ordem_compra) as parcelas
+      select x.ano_ordem_compra, x.numero_ordem_compra
         from korva_mat.ordem_compra x
        where x.ano_processo = p_ano_processo and x.numero_processo = p_numero_processo
          and x.aprovado is distinct from 'S'
+       order by x.numero_ordem_compra
   loop
-    if o.total <> o.parcelas then
-      raise exception 'A ordem de compra %/% não pode ser liberada: o total das parcelas (%) difere do total da compra (%).',
-        o.ano_ordem_compra, o.numero_ordem_compra, o.parcelas, o.total;
-    end if;
+    perform korva_mat_pkg_cotacao_compra.confere_parcelas(o.ano_ordem_compra, o.numero_ordem_compra, 'liberada');
   end loop;
   update korva_mat.ordem_compra x
      set liberada = 1, data_liberacao = korva.sysdate(), usuario_liberacao = korva.usuario(),
@@ -578,7 +625,8 @@ begin
 end $$;
 
 -- Approves ('S') or rejects ('N') a released order that awaits a decision, with the
--- user and date; the decision is also kept in aprovacao_ordem_compra.
+-- user and date; the decision is also kept in aprovacao_ordem_compra. An approval is
+-- refused, as a release is, when the installments do not add up to the total.
 create procedure korva_mat_pkg_cotacao_compra.aprovar_ordem_compra(
     p_ano_ordem_compra numeric, p_numero_ordem_compra numeric, p_aprovado varchar,
     p_observacao varchar default null)
@@ -604,6 +652,9 @@ begin
   if o.aprovado is not null then
     raise exception 'A ordem de compra %/% já foi %.', p_ano_ordem_compra, p_numero_ordem_compra,
       case o.aprovado when 'S' then 'aprovada' else 'reprovada' end;
+  end if;
+  if upper(p_aprovado) = 'S' then
+    perform korva_mat_pkg_cotacao_compra.confere_parcelas(p_ano_ordem_compra, p_numero_ordem_compra, 'aprovada');
   end if;
   select fu.codigo_funcionario into v_func
     from korva_rh.funcionario fu where upper(fu.username) = korva.usuario()

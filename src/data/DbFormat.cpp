@@ -350,8 +350,13 @@ bool TryStrToFloat(const QString &text, double &value)
         t.replace(dec, QLatin1Char('.'));
     }
     bool ok = false;
-    value = QLocale::c().toDouble(t, &ok);
-    return ok;
+    const double d = QLocale::c().toDouble(t, &ok);
+    // "nan", "inf" and their like are words, not numbers: no amount, quantity or key
+    // comes from them
+    if (!ok || !std::isfinite(d))
+        return false;
+    value = d;
+    return true;
 }
 
 double StrToFloat(const QString &text)

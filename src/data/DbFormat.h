@@ -41,7 +41,9 @@ QString FormatDateTime(const QString &format, const QDateTime &value);
 // Shortest text that reads back to the same double, with the decimal separator.
 QString FloatToStr(double value);
 // Accepts the decimal separator or '.', optional sign and exponent; thousands separators
-// are not allowed. Throws EDatabaseError "'<text>' is not a valid floating point value".
+// are not allowed; NaN, infinities ("nan", "inf", "-inf") and values beyond the double
+// range are not numbers here. Throws EDatabaseError "'<text>' is not a valid floating
+// point value".
 double StrToFloat(const QString &text);
 bool TryStrToFloat(const QString &text, double &value);
 // Exact numbers: the same pictures as FormatFloat, applied to the decimal digits

@@ -496,6 +496,34 @@ private slots:
         q.Cancel();
     }
 
+    // The words for NaN and infinity typed into a numeric, floating-point or integer field
+    // (a grid cell, a data-bound edit) are refused; the field keeps its value.
+    void typedNonFiniteWordsRefused_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        for (const char *campo : {"valor", "medida", "id"})
+            for (const char *texto : {"NaN", "nan", "inf", "-inf", "Infinity", "-Infinity", "1e400"})
+                QTest::addRow("%s %s", campo, texto) << QString::fromLatin1(campo) << QString::fromLatin1(texto);
+    }
+    void typedNonFiniteWordsRefused()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        TQuery q;
+        q.SetDatabaseName("Data_Base");
+        q.SQL.Add("select id, descricao, valor, medida from public.preco order by id");
+        q.Open();
+        TField *f = q.FieldByName(campo);
+        const QVariant antes = f->Value();
+        q.Edit();
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, f->SetText(texto));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, f->SetAsString(texto));
+        QCOMPARE(f->Value(), antes);
+        QVERIFY(!f->Modified());
+        q.Cancel();
+    }
+
     // A numeric NaN read from the server is shown, and cannot be written into a record.
     void serverNaNIsShownNotWritten()
     {

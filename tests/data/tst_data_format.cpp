@@ -4,6 +4,7 @@
 #include "data/DbTypes.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace korva;
 
@@ -69,6 +70,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, StrToFloat("12a"));
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, StrToFloat(""));
         QCOMPARE(StrToFloat("2.5"), 2.5);
+    }
+
+    // The words a C library would read as NaN or infinity, and numbers beyond the double
+    // range, are no numbers: typed into any field or parameter they never become a value.
+    void strToFloatRefusesNonFinite_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *t : {"NaN", "nan", "-nan", "inf", "-inf", "+inf", "INF", "Infinity", "-Infinity", "1e400",
+                 "-1e400", "NAN", "-INF"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void strToFloatRefusesNonFinite()
+    {
+        QFETCH(QString, text);
+        double d = 42;
+        QVERIFY(!TryStrToFloat(text, d));
+        QCOMPARE(d, 42.0); // left as it was
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, StrToFloat(text));
+        korva::DecimalExato x;
+        QVERIFY(!TryStrToDecimal(text, x));
+        // what FloatToStr writes for a non-finite double never reads back as a number
+        QVERIFY(!TryStrToFloat(FloatToStr(std::numeric_limits<double>::quiet_NaN()), d));
     }
 
     // Typed numbers for exact fields: the decimal separator or '.', an exponent, and

@@ -3,12 +3,16 @@
 
 #include "framework/controls/NumEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cmath>
+#include <limits>
 
 using namespace korva;
 
@@ -155,7 +159,67 @@ private slots:
             row("letter beeps", "12", 2, 2, "a", "12", 2, 1);
             row("whole text replaced by a digit", "12,50", -1, 2, "7", "7", 1, 0);
             row("typed number", "", 0, 2, "1234,567", "1234,56", 7, 1);
+            // words a number parser would take for NaN and infinity are refused key by key
+            row("NaN typed", "12,50", 5, 2, "NaN", "12,50", 5, 3);
+            row("inf typed", "12,50", 0, 2, "inf", "12,50", 0, 3);
+            row("Infinity typed over the text", "12,50", -1, 2, "-Infinity", "-", 1, 8);
         }
+    }
+
+    // Nothing pasted or written makes a value that is not a finite number: the text
+    // "NaN" or "inf" reads as its digits (none), a run of digits beyond any amount reads
+    // as 0, and a non-finite value written shows and reads as 0.
+    void nonFiniteNeverAValue_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<double>("value");
+        QTest::newRow("NaN") << "NaN" << 0.0;
+        QTest::newRow("inf") << "inf" << 0.0;
+        QTest::newRow("-Infinity") << "-Infinity" << 0.0;
+        QTest::newRow("1e400") << "1e400" << 1400.0;
+        QTest::newRow("400 digits") << QString(400, QLatin1Char('9')) << 0.0;
+        QTest::newRow("nan with digits") << "nan5" << 5.0;
+    }
+    void nonFiniteNeverAValue()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(double, value);
+        QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+        Window win;
+        TNumEdit *e = win.edit;
+        e->setFocus();
+        e->selectAll();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), pasted);
+        QVERIFY(std::isfinite(e->Value()));
+        QCOMPARE(e->Value(), value);
+        QCOMPARE(e->ExactValue(), DecimalExato::DeDouble(value));
+        // leaving and coming back shows the value read, digits only
+        win.other->setFocus();
+        QVERIFY(!e->DisplayText().contains(QLatin1String("nan"), Qt::CaseInsensitive));
+        QVERIFY(!e->DisplayText().contains(QLatin1String("inf"), Qt::CaseInsensitive));
+        e->setFocus();
+        QCOMPARE(e->text(), e->FixedText(value));
+    }
+
+    void nonFiniteWrittenShowsZero_data()
+    {
+        QTest::addColumn<double>("written");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("inf") << std::numeric_limits<double>::infinity();
+        QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
+    }
+    void nonFiniteWrittenShowsZero()
+    {
+        QFETCH(double, written);
+        QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+        TNumEdit e;
+        e.SetValue(12.5);
+        e.SetValue(written);
+        QCOMPARE(e.text(), QStringLiteral("0,00"));
+        QCOMPARE(e.Value(), 0.0);
+        QCOMPARE(e.DisplayText(), QStringLiteral("0,00"));
     }
     void typing()
     {

@@ -1,5 +1,7 @@
 #include "framework/controls/NumEdit.h"
 
+#include "data/DbExceptions.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -8,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <cmath>
 
 namespace korva {
 
@@ -84,7 +87,14 @@ DecimalExato TNumEdit::ReadExactValue(const QString &text, QChar decimalSeparato
     QString work = plainDigits(text, decimalSeparator);
     if (work.endsWith(QLatin1Char('.')))
         work.chop(1);
-    const DecimalExato v = DecimalExato::DeTexto(work);
+    DecimalExato v;
+    // more digits than an amount holds (a pasted text) read as 0, as the double reading does
+    try {
+        if (!DecimalExato::TentaTexto(work, v))
+            return DecimalExato();
+    } catch (const EDatabaseError &) {
+        return DecimalExato();
+    }
     return text.startsWith(QLatin1Char('-')) ? -v : v;
 }
 
@@ -114,7 +124,12 @@ void TNumEdit::SetExactValue(const DecimalExato &value)
 double TNumEdit::ReadValue(const QString &text, QChar decimalSeparator)
 {
     const QString work = plainDigits(text, decimalSeparator);
-    double v = work.toDouble();
+    bool ok = false;
+    double v = work.toDouble(&ok);
+    // the digits only ever make a finite number: a pasted run of digits beyond the double
+    // range reads as 0, never as infinity
+    if (!ok || !std::isfinite(v))
+        return 0.0;
     if (work != QLatin1String("0") && text.startsWith(QLatin1Char('-')))
         v = -v;
     return v == 0 ? 0.0 : v; // "-0,00" reads as zero, not as a negative zero
@@ -137,8 +152,8 @@ void TNumEdit::SetValue(double value)
 
 QString TNumEdit::FixedText(double value) const
 {
-    if (value == 0)
-        value = 0; // no "-0,00"
+    if (value == 0 || !std::isfinite(value))
+        value = 0; // no "-0,00"; NaN and infinities have no text of digits: shown as 0
     QString t = QString::number(value, 'f', m_decimals);
     return t.replace(QLatin1Char('.'), separator());
 }

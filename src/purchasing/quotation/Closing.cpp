@@ -113,6 +113,41 @@ int ItensComValor(qint64 idCotacaoCompraFornecedor)
             "id_cotacao_compra_fornecedor", idCotacaoCompraFornecedor));
 }
 
+MudancaEncerramento MudaEncerramento(qint64 idCotacaoCompraFornecedor, bool encerrar)
+{
+    TQuery q;
+    PreparaConsulta(q,
+        QStringLiteral("select korva_mat_pkg_cotacao_compra_fornecedor.muda_encerramento(\n"
+                       "         :id_cotacao_compra_fornecedor, :encerrada) resultado"));
+    LigaCodigo(q.ParamByName(QStringLiteral("id_cotacao_compra_fornecedor")), idCotacaoCompraFornecedor);
+    LigaCodigo(q.ParamByName(QStringLiteral("encerrada")), encerrar ? 1 : 0);
+    q.Open();
+    switch (q.Fields(0)->AsInteger()) {
+    case 0:
+        return MudancaEncerramento::Feita;
+    case 1:
+        return MudancaEncerramento::JaFeita;
+    case 2:
+        return MudancaEncerramento::SemValores;
+    default:
+        return MudancaEncerramento::ForaDaCotacao;
+    }
+}
+
+QString MensagemEncerramento(MudancaEncerramento resultado, bool encerrar)
+{
+    switch (resultado) {
+    case MudancaEncerramento::Feita:
+        return QString();
+    case MudancaEncerramento::SemValores:
+        return TextosEncerramento::DigitarValores();
+    case MudancaEncerramento::JaFeita:
+    case MudancaEncerramento::ForaDaCotacao:
+        break;
+    }
+    return encerrar ? TextosEncerramento::EncerradaPorOutroUsuario() : TextosEncerramento::DesfeitaPorOutroUsuario();
+}
+
 void GeraOrdensDeCompra(const ProcessoCompra &processo)
 {
     TQuery q;

@@ -37,6 +37,22 @@ int EncerradaGravada(qint64 idCotacaoCompraFornecedor);
 // How many of the supplier's items have a value.
 int ItensComValor(qint64 idCotacaoCompraFornecedor);
 
+// The outcome of closing or reopening a supplier's quotation in one request.
+enum class MudancaEncerramento {
+    Feita,        // closed or reopened
+    JaFeita,      // the stored state already was the one asked: another user did it
+    SemValores,   // closing a supplier none of whose items has a value
+    ForaDaCotacao // the supplier no longer takes part
+};
+// Closes (`encerrar`) or reopens a supplier's quotation on the server in one step, so that
+// of several users asking the same at once only one changes it and the others are told;
+// it waits for a computation of winners in progress. Refused with the server's message
+// ("Não é possível alterar os dados, a cotação está encerrada!") while winners are
+// recorded. The window's own checks (terms, validity) come before.
+MudancaEncerramento MudaEncerramento(qint64 idCotacaoCompraFornecedor, bool encerrar);
+// The message for an outcome; empty when the change was made.
+QString MensagemEncerramento(MudancaEncerramento resultado, bool encerrar);
+
 // Generates the purchase orders of the process from its winners (the server routine);
 // the caller owns the transaction.
 void GeraOrdensDeCompra(const ProcessoCompra &processo);

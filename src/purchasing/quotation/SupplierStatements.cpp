@@ -4,6 +4,7 @@
 #include "module/GlobalRoutines.h"
 #include "purchasing/ModuleQuery.h"
 #include "data/TDataSet.h"
+#include "data/TDatabase.h"
 #include "data/TField.h"
 #include "purchasing/quotation/ProcessoCompra.h"
 
@@ -253,7 +254,8 @@ void ligaCodigo(TQuery &q, const char *param, qint64 codigo)
 
 } // namespace
 
-FornecedorInserido InsereFornecedorNaCotacao(qint64 idCotacao, qint64 fornecedor, qint64 material, qint64 empresa)
+namespace {
+FornecedorInserido insereFornecedor(qint64 idCotacao, qint64 fornecedor, qint64 material, qint64 empresa)
 {
     FornecedorInserido r;
     TQuery ordem;
@@ -285,8 +287,9 @@ FornecedorInserido InsereFornecedorNaCotacao(qint64 idCotacao, qint64 fornecedor
     r.chave = Codigo(existe.FieldByName(QStringLiteral("id_cotacao_compra_fornecedor")));
     if (r.chave != chave)
         return r;
+    // the position the server gave it (the next free one when another supplier took
+    // `proxima` meanwhile)
     r.novo = true;
-    r.ordem = proxima;
     TQuery gera;
     PreparaConsulta(gera, SqlGeraCotacao());
     ligaCodigo(gera, "id_cotacao_compra", idCotacao);
@@ -294,6 +297,28 @@ FornecedorInserido InsereFornecedorNaCotacao(qint64 idCotacao, qint64 fornecedor
     ligaCodigo(gera, "chave", chave);
     gera.ExecSQL();
     return r;
+}
+
+} // namespace
+
+// The supplier's row and its material rows are committed together: another session never
+// sees the supplier without its items (a price typed for it meanwhile would write nothing).
+FornecedorInserido InsereFornecedorNaCotacao(qint64 idCotacao, qint64 fornecedor, qint64 material, qint64 empresa)
+{
+    TDatabase *db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    const bool propria = db && !db->InTransaction();
+    if (propria)
+        db->StartTransaction();
+    try {
+        const FornecedorInserido r = insereFornecedor(idCotacao, fornecedor, material, empresa);
+        if (propria)
+            db->Commit();
+        return r;
+    } catch (...) {
+        if (propria && db->InTransaction())
+            db->Rollback();
+        throw;
+    }
 }
 
 int HomologacaoBRCVigente(qint64 fornecedor)
@@ -329,6 +354,20 @@ int ContaFornecedores(const ProcessoCompra &processo)
     q.Open();
     const int total = q.FieldByName(QStringLiteral("total_fornecedor"))->AsInteger();
     return total >= 1 ? total : 0;
+}
+
+std::optional<DecimalExato> AtualizaTotalFornecedor(qint64 idCotacaoCompraFornecedor)
+{
+    TQuery q;
+    PreparaConsulta(q,
+        QStringLiteral("select korva_mat_pkg_cotacao_compra_fornecedor.atualiza_total(\n"
+                       "         :id_cotacao_compra_fornecedor) valor_total"));
+    ligaCodigo(q, "id_cotacao_compra_fornecedor", idCotacaoCompraFornecedor);
+    q.Open();
+    TField *total = q.FieldByName(QStringLiteral("valor_total"));
+    if (total->IsNull())
+        return std::nullopt;
+    return total->AsDecimal();
 }
 
 } // namespace purchasing

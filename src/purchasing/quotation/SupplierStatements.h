@@ -3,7 +3,10 @@
 // they may take, adding and removing them, their BRC homologations. Texts have their one
 // home here; the few calls that stand on their own run here too (keys and codes as qint64).
 
+#include "data/DecimalExato.h"
+
 #include <QString>
+#include <optional>
 
 namespace korva {
 
@@ -72,6 +75,11 @@ int HomologacaoBRCVigente(qint64 fornecedor);
 void ReorganizaOrdemFornecedores(qint64 idCotacao);
 // Number of suppliers of a process.
 int ContaFornecedores(const ProcessoCompra &processo);
+// Recomputes and stores a supplier's header total on the server (freight + items +
+// surcharge - discount) from the items as stored, with the supplier row locked, so that
+// several users writing items of one supplier at once leave the total of all of them.
+// Answers the total; none when the supplier no longer takes part.
+std::optional<DecimalExato> AtualizaTotalFornecedor(qint64 idCotacaoCompraFornecedor);
 
 } // namespace purchasing
 
