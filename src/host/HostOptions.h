@@ -15,6 +15,7 @@ struct HostOptions
     int company = 1;    // the session's default company
     bool modal = true;  // false with --non-modal
     bool mailer = true; // false with --no-mailer: no mail sender beside the embedded database
+    bool portal = true; // false with --no-portal: no supplier web page beside the embedded database
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };
