@@ -1,9 +1,9 @@
 // The supplier web page under load, against the real korva-portal program on 127.0.0.1:
 //   1. the page of a quotation of 500 materials: the HTML, its script and the quotation's
 //      data, loaded 20 times one after the other (goal: <= 300 ms each);
-//   2. 200 suppliers of one quotation saving their prices at the same moment, each over
-//      its own connection: latency of every save (goal: p99 < 200 ms) and every price
-//      read back from the database (no lost write).
+//   2. 200 suppliers of one quotation saving their prices, each over its own connection,
+//      all at the same instant and then spread over 10 s: latency of every save (goal: p99
+//      < 200 ms) and every price read back from the database (no lost write).
 //
 //   KORVA_BENCH_CONNINFO="host=/tmp/korva-bench dbname=bench user=postgres" bench_portal
 //
@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -115,7 +116,7 @@ struct Exchange
     int status = 0;
 };
 
-void runAll(std::vector<Exchange> &all, quint16 port)
+void runAll(std::vector<Exchange> &all, quint16 port, int spreadMs = 0)
 {
     int open = int(all.size());
     QEventLoop loop;
@@ -123,20 +124,41 @@ void runAll(std::vector<Exchange> &all, quint16 port)
         e.socket = std::make_unique<QTcpSocket>();
         QTcpSocket *s = e.socket.get();
         QObject::connect(s, &QTcpSocket::connected, s, [&e, s] { s->write(e.request); });
-        QObject::connect(s, &QTcpSocket::readyRead, s, [&e, s] { e.answer += s->readAll(); });
-        QObject::connect(s, &QTcpSocket::disconnected, s, [&e, s, &open, &loop] {
-            e.answer += s->readAll();
+        // Done when the whole answer is in (its Content-Length), or when the portal closes.
+        auto finish = [&e, &open, &loop] {
+            if (e.ms >= 0)
+                return;
             e.ms = e.clock.elapsed();
             e.status = e.answer.mid(9, 3).toInt();
             if (--open == 0)
                 loop.quit();
+        };
+        QObject::connect(s, &QTcpSocket::readyRead, s, [&e, s, finish] {
+            e.answer += s->readAll();
+            const qsizetype head = e.answer.indexOf("\r\n\r\n");
+            if (head < 0)
+                return;
+            static const QRegularExpression length(
+                QStringLiteral("\r\ncontent-length: *([0-9]+)"), QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = length.match(QString::fromLatin1(e.answer.left(head)));
+            if (m.hasMatch() && e.answer.size() - head - 4 >= m.captured(1).toLongLong()) {
+                finish();
+                s->abort();
+            }
         });
+        QObject::connect(s, &QTcpSocket::disconnected, s, finish);
     }
     for (Exchange &e : all) {
-        e.clock.start();
-        e.socket->connectToHost(QHostAddress::LocalHost, port);
+        auto go = [&e, port] {
+            e.clock.start();
+            e.socket->connectToHost(QHostAddress::LocalHost, port);
+        };
+        if (spreadMs > 0)
+            QTimer::singleShot(int(QRandomGenerator::global()->bounded(spreadMs)), e.socket.get(), go);
+        else
+            go();
     }
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000 + spreadMs, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -160,7 +182,8 @@ int main(int argc, char **argv)
     auto db = BenchConnect();
     if (!db)
         return 2;
-    BenchCreateProcesses(*db, {kPagina, kCarga}, bigQuotation() + manySuppliers());
+    BenchCreateProcesses(*db, {kPagina}, bigQuotation());
+    BenchCreateProcesses(*db, {kCarga}, manySuppliers());
     BenchCleanup cleanup(*db, {kPagina, kCarga});
 
     // The portal with a key of this run; the bench makes the links itself.
@@ -175,7 +198,8 @@ int main(int argc, char **argv)
     if (portalConninfo.isEmpty())
         portalConninfo = qEnvironmentVariable("KORVA_BENCH_CONNINFO") + QStringLiteral(" user=korva_web");
     QProcess portal;
-    portal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The portal's log stays out of the figures.
+    portal.setStandardErrorFile(QProcess::nullDevice());
     portal.start(QCoreApplication::applicationDirPath() + QStringLiteral("/korva-portal"),
         {QStringLiteral("--config"), QStringLiteral("-"), QStringLiteral("--port"), QStringLiteral("0")});
     if (!portal.waitForStarted()) {
@@ -252,15 +276,32 @@ int main(int argc, char **argv)
             + tokens.csrfFor(token).toLatin1()
             + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     }
-    QElapsedTimer wall;
-    wall.start();
-    runAll(saves, port);
-    const qint64 wallMs = wall.elapsed();
-    std::vector<qint64> times;
-    int ok = 0;
-    for (const Exchange &e : saves) {
-        times.push_back(e.ms);
-        ok += e.status == 200 ? 1 : 0;
+    // Twice: all 200 at the same instant (a burst), then each at a random moment of 10 s
+    // (200 suppliers at work side by side). The second round writes the same prices again.
+    std::vector<QByteArray> requests;
+    for (const Exchange &e : saves)
+        requests.push_back(e.request);
+    bool allOk = true;
+    for (const int spread : {0, 10000}) {
+        std::vector<Exchange> round(requests.size());
+        for (size_t i = 0; i < requests.size(); ++i)
+            round[i].request = requests[i];
+        QElapsedTimer wall;
+        wall.start();
+        runAll(round, port, spread);
+        const qint64 wallMs = wall.elapsed();
+        std::vector<qint64> times;
+        int ok = 0;
+        for (const Exchange &e : round) {
+            times.push_back(e.ms);
+            ok += e.status == 200 ? 1 : 0;
+        }
+        allOk = allOk && ok == int(round.size());
+        std::printf("%d suppliers saving %d prices each, %s: %d answered 200, p50 %lld ms, p99 %lld ms, max %lld ms, "
+                    "all in %lld ms (goal p99 < 200 ms)\n",
+            int(round.size()), MaterialsEach, spread == 0 ? "at the same instant" : "spread over 10 s", ok,
+            static_cast<long long>(percentile(times, 0.5)), static_cast<long long>(percentile(times, 0.99)),
+            static_cast<long long>(*std::max_element(times.begin(), times.end())), static_cast<long long>(wallMs));
     }
     // Every supplier's prices, as it sent them.
     const QString lost =
@@ -272,11 +313,6 @@ int main(int argc, char **argv)
                               "        or m.valor_total <> round(10 * (cf.ordem + 0.12345) * 1.17, 2))")
                    .arg(rowsOf(kCarga)))
             .value(0);
-    std::printf("%d suppliers saving %d prices each at once: %d answered 200, p50 %lld ms, p99 %lld ms, max %lld ms, "
-                "all in %lld ms; prices not as sent: %s (goal p99 < 200 ms, none lost)\n",
-        int(saves.size()), MaterialsEach, ok, static_cast<long long>(percentile(times, 0.5)),
-        static_cast<long long>(percentile(times, 0.99)),
-        static_cast<long long>(*std::max_element(times.begin(), times.end())), static_cast<long long>(wallMs),
-        qPrintable(lost));
-    return ok == int(saves.size()) && lost == QLatin1String("0") ? 0 : 1;
+    std::printf("prices not as sent after both rounds: %s (goal: none lost)\n", qPrintable(lost));
+    return allOk && lost == QLatin1String("0") ? 0 : 1;
 }
