@@ -7,6 +7,7 @@
 #   bin/korva-host         link to the host program
 #   bin/korva-mailer       link to the mail sender
 #   lib/systemd/system/korva-mailer.service   the mail sender as a service
+#   bin/korva-portal, lib/systemd/system/korva-portal.service   the supplier web page
 #   share/korva-compras/db the server scripts the embedded database is loaded from
 #   share/applications, share/icons/hicolor/scalable/apps   the desktop entry and its icon
 include(GNUInstallDirs)
@@ -14,8 +15,8 @@ include(GNUInstallDirs)
 set(KORVA_INSTALL_PRIVATE_DIR lib/korva-compras)
 set(KORVA_INSTALL_DB_DIR ${CMAKE_INSTALL_DATADIR}/korva-compras/db)
 
-set_target_properties(korva-host korvacompras korva_data korva-mailer PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS korva-host korvacompras korva_data korva-mailer
+set_target_properties(korva-host korvacompras korva_data korva-mailer korva-portal PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS korva-host korvacompras korva_data korva-mailer korva-portal
         RUNTIME DESTINATION ${KORVA_INSTALL_PRIVATE_DIR}
         LIBRARY DESTINATION ${KORVA_INSTALL_PRIVATE_DIR})
 install(CODE "
@@ -23,8 +24,11 @@ install(CODE "
   file(CREATE_LINK ../${KORVA_INSTALL_PRIVATE_DIR}/korva-host
        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korva-host\" SYMBOLIC)
   file(CREATE_LINK ../${KORVA_INSTALL_PRIVATE_DIR}/korva-mailer
-       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korva-mailer\" SYMBOLIC)")
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/korva-mailer.service DESTINATION lib/systemd/system)
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korva-mailer\" SYMBOLIC)
+  file(CREATE_LINK ../${KORVA_INSTALL_PRIVATE_DIR}/korva-portal
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korva-portal\" SYMBOLIC)")
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/korva-mailer.service ${CMAKE_SOURCE_DIR}/packaging/korva-portal.service
+        DESTINATION lib/systemd/system)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/db/ DESTINATION ${KORVA_INSTALL_DB_DIR}
         FILES_MATCHING PATTERN "*.sql" PATTERN "*.sh")
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korva-compras.desktop

@@ -8,10 +8,11 @@ KORVA_PACKAGES=(
   cmake g++ ninja-build pkg-config ccache
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libqt6svg6 libgl-dev
   qt6-charts-dev libqt6opengl6-dev
+  qt6-httpserver-dev qt6-websockets-dev
   libpq-dev postgresql-15 libxlsxwriter-dev
   fonts-dejavu-core
   dpkg-dev file
-  poppler-utils unzip
+  poppler-utils unzip chromium
   libcurl4-openssl-dev
 )
 

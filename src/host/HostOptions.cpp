@@ -43,6 +43,9 @@ QString hostUsage()
                           "  --no-mailer          on the embedded database, do not start the mail sender\n"
                           "                       (korva-mailer, which writes the queued e-mails as .eml\n"
                           "                       files into the data folder's outbox)\n"
+                          "  --no-portal          on the embedded database, do not start the supplier web page\n"
+                          "                       (korva-portal on 127.0.0.1, which answers the links of \"Web\"\n"
+                          "                       invitations)\n"
                           "  --help               show this text\n"
                           "  --version            show the program's version\n"
                           "\n"
@@ -61,9 +64,11 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
     const QCommandLineOption openWindow(QStringLiteral("open"), QString(), QStringLiteral("WINDOW"));
     const QCommandLineOption nonModal(QStringLiteral("non-modal"));
     const QCommandLineOption noMailer(QStringLiteral("no-mailer"));
+    const QCommandLineOption noPortal(QStringLiteral("no-portal"));
     const QCommandLineOption help(QStringList {QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({database, dataDir, user, language, company, openWindow, nonModal, noMailer, help, version});
+    parser.addOptions(
+        {database, dataDir, user, language, company, openWindow, nonModal, noMailer, noPortal, help, version});
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -136,6 +141,7 @@ ParseOutcome parseHostOptions(const QStringList &arguments, HostOptions *options
     }
     result.modal = !parser.isSet(nonModal);
     result.mailer = !parser.isSet(noMailer);
+    result.portal = !parser.isSet(noPortal);
     *options = result;
     return ParseOutcome::Run;
 }

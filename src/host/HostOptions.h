@@ -17,6 +17,7 @@ struct HostOptions
     int company = 1;    // the session's default company
     bool modal = true;  // false with --non-modal
     bool mailer = true; // false with --no-mailer: no mail sender beside the embedded database
+    bool portal = true; // false with --no-portal: no supplier web page beside the embedded database
     // The window the module opens: the purchase process list or the purchase request list
     // (--open purchasing|requests).
     HostWindow window = HostWindow::Purchasing;

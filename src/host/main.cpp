@@ -10,6 +10,7 @@
 #include "host/HostSession.h"
 #include "host/MailerChild.h"
 #include "host/ModuleLoader.h"
+#include "host/PortalChild.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -88,6 +89,31 @@ template<typename F> bool callModule(const char *what, F &&call)
     return false;
 }
 
+// The embedded demo's companies that use the web process reach it at the portal this host
+// started.
+bool pointWebProcessAt(const QString &superuserConninfo, const PortalChild &portal, QString *error)
+{
+    PGconn *c = PQconnectdb(superuserConninfo.toUtf8().constData());
+    auto closeConnection = qScopeGuard([c] { PQfinish(c); });
+    if (PQstatus(c) != CONNECTION_OK) {
+        *error = QStringLiteral("cannot point the web process at the portal: %1")
+                     .arg(QString::fromUtf8(PQerrorMessage(c)).trimmed());
+        return false;
+    }
+    const QByteArray token = portal.tokenServiceUrl().toUtf8(), page = portal.pageUrl().toUtf8();
+    const char *values[] = {token.constData(), page.constData()};
+    PGresult *r = PQexecParams(c,
+        "update korva_mat.parametro_materiais set url_criptografia_cotacao = $1, url_processo_web = $2"
+        " where utiliza_processo_web = 1",
+        2, nullptr, values, nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok)
+        *error = QStringLiteral("cannot point the web process at the portal: %1")
+                     .arg(QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
+    PQclear(r);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -138,11 +164,27 @@ int main(int argc, char *argv[])
     }
 
     // Beside the embedded database the queued e-mails go into its outbox folder. Declared
-    // after the cluster, the sender is stopped before the database is.
+    // after the cluster, the sender (and the portal below) are stopped before the database is.
     MailerChild mailer;
     if (cluster && options.mailer) {
         if (!mailer.start(cluster->conninfo(QString::fromLatin1(EmbeddedCluster::MailerLogin)), cluster->dir(), &error))
             fail(error);
+    }
+
+    // The supplier web page on the loopback address; the demo's companies with the web
+    // process send their suppliers' links to it, and the module authenticates to its token
+    // service with this run's credentials (read from the environment, see WebLinkClient.h).
+    PortalChild portal;
+    if (cluster && options.portal) {
+        if (!portal.start(cluster->conninfo(QString::fromLatin1(PortalChild::Login)), cluster->dir(), &error)) {
+            fail(error);
+        } else if (!pointWebProcessAt(
+                       cluster->conninfo(QString::fromLatin1(EmbeddedCluster::SuperUser)), portal, &error)) {
+            fail(error);
+        } else {
+            qputenv("KORVA_WEB_USER", portal.serviceUser().toUtf8());
+            qputenv("KORVA_WEB_PASSWORD", portal.servicePassword().toUtf8());
+        }
     }
 
     PGconn *conn = openHostConnection(conninfo, user, &error);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpSocket>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +26,7 @@ private slots:
     void firstStartCreatesAndLoads();
     void secondStartReuses();
     void mailerWritesTheOutbox();
+    void portalAnswersTheDemoLinks();
     void staleServerLockRecovered_data();
     void staleServerLockRecovered();
     void killedRunRecovered();
@@ -193,6 +196,68 @@ void TestHostEmbedded::mailerWritesTheOutbox()
         environment(quiet, QStringLiteral("select count(*) from korva.notificacao where enviado = 0")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(outbox));
+}
+
+void TestHostEmbedded::portalAnswersTheDemoLinks()
+{
+    // The supplier web page runs beside the embedded database on the loopback address, and
+    // the demo company of the web process sends its links to it.
+    const QString log = logFile();
+    QProcessEnvironment env = environment(log,
+        QStringLiteral("select url_criptografia_cotacao || ' ' || url_processo_web from korva_mat.parametro_materiais"
+                       " where utiliza_processo_web = 1 order by codigo_empresa limit 1"));
+    env.insert(QStringLiteral("KORVA_HOST_DOUBLE_HANG"), QStringLiteral("1"));
+    QProcess host;
+    host.setProcessEnvironment(env);
+    host.start(
+        QStringLiteral(KORVA_HOST_BINARY), {QStringLiteral("--data-dir"), clusterDir(), QStringLiteral("--non-modal")});
+    QVERIFY(host.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(recordedCalls(log).contains(QStringLiteral("Ex_F_CotacaoCompra-returned"))
+            || host.state() == QProcess::NotRunning,
+        120000);
+    QVERIFY2(host.state() == QProcess::Running, host.readAllStandardError().constData());
+    QString urls;
+    for (const QString &line : recordedCalls(log))
+        if (line.startsWith(QLatin1String("sql ")))
+            urls = line.mid(4);
+    const QUrl token(urls.section(QLatin1Char(' '), 0, 0));
+    const QUrl page(urls.section(QLatin1Char(' '), 1, 1));
+    QCOMPARE(token.host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(token.path(), QStringLiteral("/api/token/"));
+    QCOMPARE(page.port(), token.port());
+    QCOMPARE(page.path(), QStringLiteral("/cotacao/"));
+
+    // The token service answers, and wants the credentials only the host and the portal know.
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, quint16(token.port()));
+    QVERIFY(s.waitForConnected(5000));
+    s.write("GET /api/token/1 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (s.waitForReadyRead(5000))
+        answer += s.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 401"), answer.constData());
+    // The links' signing key is the user's alone.
+    QFileInfo key(clusterDir() + QStringLiteral("/portal.key"));
+    QVERIFY(key.exists());
+    QCOMPARE(key.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    host.terminate();
+    QVERIFY(host.waitForFinished(60000));
+    QVERIFY(!serverRunning());
+    // The portal went with the host.
+    QTcpSocket after;
+    after.connectToHost(QHostAddress::LocalHost, quint16(token.port()));
+    QVERIFY(!after.waitForConnected(2000));
+    QFile portalLog(clusterDir() + QStringLiteral("/portal.log"));
+    QVERIFY(portalLog.open(QIODevice::ReadOnly));
+    const QByteArray logText = portalLog.readAll();
+    QVERIFY2(logText.trimmed().endsWith("stopped"), logText.constData());
+    // ... and never wrote its secrets.
+    QFile keyFile(key.filePath());
+    QVERIFY(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray secret = keyFile.readAll().trimmed();
+    QVERIFY(secret.size() >= 40);
+    QVERIFY(!logText.contains(secret));
 }
 
 void TestHostEmbedded::staleServerLockRecovered_data()
