@@ -1948,6 +1948,18 @@
         <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
         <translation>Error communicating with the server about the WEB process!</translation>
     </message>
+    <message>
+        <source>Solicitações</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>Solicitações de compra</source>
+        <translation>Purchase requests</translation>
+    </message>
+    <message>
+        <source>Solicitação de Compra</source>
+        <translation>Purchase Request</translation>
+    </message>
 </context>
 <context>
     <name>korva::TF_CotacaoCompraDetalhe</name>
@@ -2600,6 +2612,54 @@
     <message>
         <source>Não foi possível gravar o arquivo %1</source>
         <translation>Could not save file %1</translation>
+    </message>
+    <message>
+        <source>Objeto de Custo Inexistente !</source>
+        <translation>Cost object does not exist!</translation>
+    </message>
+    <message>
+        <source>Objeto de Custo não esta Ativo!!</source>
+        <translation>Cost object is not active!!</translation>
+    </message>
+    <message>
+        <source>Conta contábil inexistente !</source>
+        <translation>Accounting account does not exist!</translation>
+    </message>
+    <message>
+        <source>Empenho Inexistente !</source>
+        <translation>Commitment does not exist!</translation>
+    </message>
+    <message>
+        <source>Empenho Desativado!!</source>
+        <translation>Commitment deactivated!!</translation>
+    </message>
+    <message>
+        <source>Código conta contábil informado não existe</source>
+        <translation>The accounting account code entered does not exist</translation>
+    </message>
+    <message>
+        <source>Conta contábil inválida para esta empresa</source>
+        <translation>Accounting account not valid for this company</translation>
+    </message>
+    <message>
+        <source>Conta contábil inválida para o material informado (Material: </source>
+        <translation>Accounting account not valid for the material entered (Material: </translation>
+    </message>
+    <message>
+        <source>Só serão permitidas o uso das contas contábeis configuradas na aba &quot;Consumo&quot; do cadastro do grupo deste material(Grupo: </source>
+        <translation>Only the accounting accounts set up on the &quot;Consumo&quot; tab of this material's group record are allowed(Group: </translation>
+    </message>
+    <message>
+        <source>Usuário não tem Permissão para esta Empresa! - Verifique!</source>
+        <translation>User has no permission for this company! - Please check!</translation>
+    </message>
+    <message>
+        <source>Funcionário Inexistente !</source>
+        <translation>Employee does not exist!</translation>
+    </message>
+    <message>
+        <source>Ordem de Serviço Inexistente ou Encerrada!</source>
+        <translation>Service order does not exist or is closed!</translation>
     </message>
 </context>
 <context>
@@ -3948,6 +4008,18 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <message>
         <source>Já existem Solicitações de Compra/Ordens de Compra pendentes deste material. Realmente deseja continuar? </source>
         <translation>There are already pending Purchase Requests/Purchase Orders for this material. Do you really want to continue? </translation>
+    </message>
+    <message>
+        <source>Solicitação(ões) em processo de compra não pode(m) ser baixada(s): %1</source>
+        <translation>Request(s) in a purchase process cannot be written off: %1</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Objeto de custo não informado para o usuário corrente. Verifique!</source>
+        <translation>WARNING: No cost object set for the current user. Please check!</translation>
+    </message>
+    <message>
+        <source>Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! </source>
+        <translation>Cost object not allowed for this accounting account! Check the apportionment table! </translation>
     </message>
 </context>
 <context>

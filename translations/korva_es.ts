@@ -1948,6 +1948,18 @@
         <source>Erro ao comunicar com o servidor referente ao Processo WEB!</source>
         <translation>¡Error al comunicarse con el servidor del proceso WEB!</translation>
     </message>
+    <message>
+        <source>Solicitações</source>
+        <translation>Solicitudes</translation>
+    </message>
+    <message>
+        <source>Solicitações de compra</source>
+        <translation>Solicitudes de compra</translation>
+    </message>
+    <message>
+        <source>Solicitação de Compra</source>
+        <translation>Solicitud de Compra</translation>
+    </message>
 </context>
 <context>
     <name>korva::TF_CotacaoCompraDetalhe</name>
@@ -2600,6 +2612,54 @@
     <message>
         <source>Não foi possível gravar o arquivo %1</source>
         <translation>No se pudo guardar el archivo %1</translation>
+    </message>
+    <message>
+        <source>Objeto de Custo Inexistente !</source>
+        <translation>¡Objeto de Costo inexistente !</translation>
+    </message>
+    <message>
+        <source>Objeto de Custo não esta Ativo!!</source>
+        <translation>¡¡El Objeto de Costo no está activo!!</translation>
+    </message>
+    <message>
+        <source>Conta contábil inexistente !</source>
+        <translation>¡Cuenta contable inexistente !</translation>
+    </message>
+    <message>
+        <source>Empenho Inexistente !</source>
+        <translation>¡Compromiso inexistente !</translation>
+    </message>
+    <message>
+        <source>Empenho Desativado!!</source>
+        <translation>¡¡Compromiso desactivado!!</translation>
+    </message>
+    <message>
+        <source>Código conta contábil informado não existe</source>
+        <translation>El código de cuenta contable indicado no existe</translation>
+    </message>
+    <message>
+        <source>Conta contábil inválida para esta empresa</source>
+        <translation>Cuenta contable inválida para esta empresa</translation>
+    </message>
+    <message>
+        <source>Conta contábil inválida para o material informado (Material: </source>
+        <translation>Cuenta contable inválida para el material indicado (Material: </translation>
+    </message>
+    <message>
+        <source>Só serão permitidas o uso das contas contábeis configuradas na aba &quot;Consumo&quot; do cadastro do grupo deste material(Grupo: </source>
+        <translation>Solo se permitirá el uso de las cuentas contables configuradas en la pestaña &quot;Consumo&quot; del registro del grupo de este material(Grupo: </translation>
+    </message>
+    <message>
+        <source>Usuário não tem Permissão para esta Empresa! - Verifique!</source>
+        <translation>¡El usuario no tiene permiso para esta empresa! - ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Funcionário Inexistente !</source>
+        <translation>¡Empleado inexistente !</translation>
+    </message>
+    <message>
+        <source>Ordem de Serviço Inexistente ou Encerrada!</source>
+        <translation>¡Orden de servicio inexistente o cerrada!</translation>
     </message>
 </context>
 <context>
@@ -3948,6 +4008,18 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <message>
         <source>Já existem Solicitações de Compra/Ordens de Compra pendentes deste material. Realmente deseja continuar? </source>
         <translation>Ya existen Solicitudes de Compra/Órdenes de Compra pendientes de este material. ¿Realmente desea continuar? </translation>
+    </message>
+    <message>
+        <source>Solicitação(ões) em processo de compra não pode(m) ser baixada(s): %1</source>
+        <translation>La(s) solicitud(es) en proceso de compra no puede(n) darse de baja: %1</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Objeto de custo não informado para o usuário corrente. Verifique!</source>
+        <translation>ATENCIÓN: Objeto de costo no indicado para el usuario actual. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! </source>
+        <translation>¡Objeto de Costo no permitido para esta Cuenta Contable! ¡Verificar la tabla de prorrateo! </translation>
     </message>
 </context>
 <context>
