@@ -5,6 +5,7 @@
 
 #include "data/DbExceptions.h"
 #include "framework/ExceptionHandler.h"
+#include "framework/FocusEvents.h"
 #include "module/GlobalRoutines.h"
 #include "framework/MessageService.h"
 #include "purchasing/processes/ProcessListSql.h"
@@ -321,7 +322,7 @@ void TF_CotacaoCompra::buildUi()
     // moves into the box's own list).
     cbEmpresa->setEditable(true);
     cbEmpresa->setInsertPolicy(QComboBox::NoInsert);
-    ConnectHandler(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+    OnFocusChange(this, [this](QWidget *antes, QWidget *agora) {
         if (!antes || !agora || !cbEmpresa)
             return;
         auto dentro = [this](QWidget *w) {
@@ -331,7 +332,7 @@ void TF_CotacaoCompra::buildUi()
             return lista && (w == lista || w->window() == lista->window());
         };
         if (dentro(antes) && !dentro(agora))
-            cbEmpresaExit();
+            RunGuarded([this] { cbEmpresaExit(); });
     });
 
     // The grid: no editing, footer with the count.
