@@ -95,7 +95,27 @@ TServerReport serverReport(const PGresult *res, PGconn *conn)
     throw EDBEngineError(serverReport(res, conn));
 }
 
+ReconnectNotifier &reconnectNotifier()
+{
+    static ReconnectNotifier n;
+    return n;
+}
+
+// The words "no connection to the server" let the error translation recognise a lost
+// connection in these texts as in libpq's own.
+EDatabaseError lostTransaction(const QString &name)
+{
+    return EDatabaseError(QStringLiteral("no connection to the server: the connection to database '%1' was lost "
+                                         "inside a transaction, which the server undid; nothing of it was saved")
+                              .arg(name));
+}
+
 } // namespace
+
+void SetReconnectNotifier(ReconnectNotifier notifier)
+{
+    reconnectNotifier() = std::move(notifier);
+}
 
 TDatabase::TDatabase(QObject *parent) : QObject(parent)
 {
@@ -191,6 +211,8 @@ void TDatabase::Open()
     m_conn = conn;
     m_borrowed = false;
     m_handle = 0;
+    m_txOpen = false;
+    m_lost = false;
     try {
         if (AfterConnect)
             AfterConnect(this);
@@ -217,6 +239,8 @@ void TDatabase::releaseConnection()
     m_conn = nullptr;
     m_borrowed = false;
     m_handle = 0;
+    m_txOpen = false;
+    m_lost = false;
 }
 
 void TDatabase::AttachHandle(int32_t handle)
@@ -235,6 +259,7 @@ void TDatabase::AttachHandle(int32_t handle)
     m_conn = entry->conn;
     m_borrowed = true;
     m_handle = handle;
+    noteTransactionState();
     emit connectionChanged();
 }
 
@@ -249,7 +274,73 @@ void TDatabase::DetachHandle()
 
 bool TDatabase::ConnectionBroken() const
 {
-    return m_conn && PQstatus(m_conn) != CONNECTION_OK;
+    return m_conn && (m_lost || PQstatus(m_conn) != CONNECTION_OK);
+}
+
+void TDatabase::noteFailure(const PGresult *res)
+{
+    if (!m_conn)
+        return;
+    // libpq does not always mark a connection whose server went away as bad (a write
+    // that failed on a closed socket leaves it "OK"): an error that did not come from
+    // the server (no SQLSTATE) or that ended the session (FATAL) means it is lost.
+    const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    const char *severity = res ? PQresultErrorField(res, PG_DIAG_SEVERITY_NONLOCALIZED) : nullptr;
+    if (PQstatus(m_conn) != CONNECTION_OK || !state || !*state
+        || (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0)))
+        m_lost = true;
+}
+
+void TDatabase::noteTransactionState()
+{
+    // A connection that went down keeps what was known before: whether a transaction of
+    // the program's was open when it was lost.
+    if (!m_conn || ConnectionBroken())
+        return;
+    const PGTransactionStatusType st = PQtransactionStatus(m_conn);
+    m_txOpen = st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
+}
+
+bool TDatabase::Reconnect()
+{
+    requireConnected();
+    if (!ConnectionBroken())
+        return false;
+    // The work of a transaction cut by the loss is gone; the program ends it first (it
+    // decides what to tell the user), and nothing of it is sent again.
+    if (m_txOpen)
+        throw lostTransaction(m_name);
+    PQreset(m_conn);
+    ++m_roundTrips;
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw EDatabaseError(QStringLiteral("no connection to the server: the connection to database '%1' was lost "
+                                            "and could not be re-established: %2")
+                                 .arg(m_name, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+    PQsetClientEncoding(m_conn, "UTF8");
+    m_lost = false;
+    m_txOpen = false;
+    ++m_reconnections;
+    // The new session knows nothing of the old one: it is prepared as a new connection.
+    if (!m_borrowed && AfterConnect)
+        AfterConnect(this);
+    if (AfterReset)
+        AfterReset(this);
+    emit reconnected();
+    if (reconnectNotifier()) {
+        try {
+            reconnectNotifier()(this);
+        } catch (...) {
+            // a notice that cannot be shown does not stop the statement
+        }
+    }
+    return true;
+}
+
+void TDatabase::requireUsable()
+{
+    requireConnected();
+    if (ConnectionBroken())
+        Reconnect();
 }
 
 std::unique_ptr<TDatabase> TDatabase::CloneConnection(const QString &name, QObject *parent) const
@@ -290,11 +381,13 @@ void TDatabase::requireConnected() const
 
 void TDatabase::runCommand(const char *sql)
 {
-    requireConnected();
+    requireUsable();
     PGresult *res = PQexec(m_conn, sql);
     ++m_roundTrips;
+    noteTransactionState();
     const ExecStatusType st = PQresultStatus(res);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        noteFailure(res);
         try {
             throwEngineError(res, m_conn);
         } catch (...) {
@@ -309,13 +402,15 @@ bool TDatabase::InTransaction() const
 {
     if (!m_conn)
         return false;
+    if (ConnectionBroken())
+        return m_txOpen; // lost with the connection, and still to be ended by the program
     const PGTransactionStatusType st = PQtransactionStatus(m_conn);
     return st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
 }
 
 void TDatabase::StartTransaction()
 {
-    requireConnected();
+    requireUsable();
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("A transaction is already active"));
     runCommand("BEGIN");
@@ -326,6 +421,11 @@ void TDatabase::Commit()
     requireConnected();
     if (!InTransaction())
         throw EDatabaseError(QStringLiteral("No transaction is active"));
+    if (ConnectionBroken()) {
+        // The server undid it when the connection went down: the transaction is over.
+        m_txOpen = false;
+        throw lostTransaction(m_name);
+    }
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         // The server would answer COMMIT with a silent rollback: say so.
         runCommand("ROLLBACK");
@@ -340,6 +440,10 @@ void TDatabase::Rollback()
     requireConnected();
     if (!InTransaction())
         return;
+    if (ConnectionBroken()) {
+        m_txOpen = false; // undone by the server with the lost session
+        return;
+    }
     runCommand("ROLLBACK");
 }
 
@@ -364,7 +468,7 @@ void TDatabase::CloseDataSets()
 
 PGresult *TDatabase::ExecPositional(const QString &sql, const std::vector<TBoundValue> &values)
 {
-    requireConnected();
+    requireUsable();
     const QByteArray text = sql.toUtf8();
     const int n = int(values.size());
     std::vector<Oid> types(static_cast<size_t>(n));
@@ -381,6 +485,7 @@ PGresult *TDatabase::ExecPositional(const QString &sql, const std::vector<TBound
     PGresult *res =
         PQexecParams(m_conn, text.constData(), n, types.data(), data.data(), lengths.data(), formats.data(), 0);
     ++m_roundTrips;
+    noteTransactionState();
     return CheckResult(res);
 }
 
@@ -388,6 +493,7 @@ PGresult *TDatabase::CheckResult(PGresult *res)
 {
     const ExecStatusType st = PQresultStatus(res);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        noteFailure(res);
         try {
             throwEngineError(res, m_conn);
         } catch (...) {
@@ -400,7 +506,7 @@ PGresult *TDatabase::CheckResult(PGresult *res)
 
 std::vector<PGresult *> TDatabase::ExecPipelined(const std::vector<TStatement> &statements)
 {
-    requireConnected();
+    requireUsable();
     std::vector<PGresult *> results;
     if (statements.empty())
         return results;
@@ -419,6 +525,7 @@ std::vector<PGresult *> TDatabase::ExecPipelined(const std::vector<TStatement> &
             if (PQstatus(m_conn) != CONNECTION_OK)
                 break;
         }
+        noteTransactionState();
     };
     bool sent = true;
     for (const TStatement &st : statements) {
@@ -442,6 +549,7 @@ std::vector<PGresult *> TDatabase::ExecPipelined(const std::vector<TStatement> &
         }
     }
     if (!sent || PQpipelineSync(m_conn) != 1) {
+        noteFailure(nullptr);
         const TServerReport report = serverReport(nullptr, m_conn);
         leave();
         throw EDBEngineError(report);
@@ -454,6 +562,7 @@ std::vector<PGresult *> TDatabase::ExecPipelined(const std::vector<TStatement> &
             // the connection broke: what is missing fails like a lost connection
             for (PGresult *r : results)
                 PQclear(r);
+            noteFailure(nullptr);
             const TServerReport report = serverReport(nullptr, m_conn);
             leave();
             throw EDBEngineError(report);

@@ -15,6 +15,16 @@
 // Outside a transaction every statement commits by itself; StartTransaction/Commit/
 // Rollback run one statement each. RoundTrips() counts the requests sent to the server by
 // this object (every statement of its datasets included).
+//
+// A lost connection (the server ended the session, restarted, or the network broke): the
+// statement that meets the loss fails with the server's or libpq's words, and is never
+// sent again (it may have been carried out before the loss). The next statement resets
+// the connection (PQreset: the same parameters, so a multi-host connection string finds
+// the server that now accepts writes), prepares the session again (AfterConnect for a
+// connection of its own, AfterReset for every kind) and tells whoever listens
+// (SetReconnectNotifier) before it runs. A transaction that was open when the connection
+// went down was undone by the server: until the program ends it (Rollback, or Commit,
+// which fails), every statement fails saying so, and nothing of it is replayed.
 
 #include "data/DbTypes.h"
 
@@ -61,6 +71,9 @@ public:
     // Runs after a stand-alone Open() connected (never after AttachHandle). An exception
     // thrown here closes the new connection and goes on to the caller of Open().
     std::function<void(TDatabase *)> AfterConnect;
+    // Runs after the connection was reset (after AfterConnect when the object connected
+    // by itself): session state the server forgot with the old session is set again.
+    std::function<void(TDatabase *)> AfterReset;
     bool LoginPrompt = false; // kept for completeness; there is never a prompt
 
     void Open();
@@ -68,6 +81,15 @@ public:
     bool Connected() const { return m_conn != nullptr; }
     // True when the object holds a connection that the server or the network ended.
     bool ConnectionBroken() const;
+    // True while a transaction that was open when the connection went down has not been
+    // ended by the program (see above).
+    bool TransactionLost() const { return m_txOpen && ConnectionBroken(); }
+    // Resets a lost connection now (outside a transaction only). Returns false when the
+    // connection was fine; throws EDatabaseError when it cannot be reset or a
+    // transaction was lost.
+    bool Reconnect();
+    // How many times this object reset a lost connection.
+    int Reconnections() const { return m_reconnections; }
     void SetConnected(bool value) { value ? Open() : Close(); }
 
     // Borrows the host's connection registered under the handle. Refuses (EDatabaseError)
@@ -131,9 +153,17 @@ public:
 
 signals:
     void connectionChanged();
+    // The connection was lost and has been reset (the session is new).
+    void reconnected();
 
 private:
     void requireConnected() const;
+    // requireConnected, and a lost connection reset first (see above).
+    void requireUsable();
+    // Remembers whether the session is inside a transaction after a request.
+    void noteTransactionState();
+    // Marks the connection lost when a failed request says so.
+    void noteFailure(const PGresult *res);
     void runCommand(const char *sql);
     void releaseConnection();
 
@@ -142,11 +172,18 @@ private:
     bool m_borrowed = false;
     int32_t m_handle = 0;
     quint64 m_roundTrips = 0;
+    bool m_txOpen = false; // the session was inside a transaction after the last request
+    bool m_lost = false;   // a request failed the way a lost connection fails
+    int m_reconnections = 0;
     std::vector<TDataSet *> m_dataSets;
     // Connection keywords taken from another open connection (CloneConnection); used by
     // Open instead of Params when present.
     std::vector<std::pair<QByteArray, QByteArray>> m_inherited;
 };
+
+// Told after any database reset a lost connection (the module tells the user).
+using ReconnectNotifier = std::function<void(TDatabase *)>;
+void SetReconnectNotifier(ReconnectNotifier notifier);
 
 // Converts parameters to their server form; throws EDatabaseError naming a parameter
 // that has neither type nor value.

@@ -2,6 +2,7 @@
 #include "framework/MessageService.h"
 
 #include "data/DbExceptions.h"
+#include "data/TDatabase.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +29,13 @@ ExceptionHandlerFn GetExceptionHandler()
 void RouteDataErrors()
 {
     SetDataErrorHandler([](std::exception_ptr error) { HandleException(error); });
+    // A lost connection reset by the user's next action: the user learns that the
+    // session is new, and that what failed with the loss was not done.
+    SetReconnectNotifier([](TDatabase *) {
+        ShowInformation(QCoreApplication::translate("ExceptionHandler",
+            "A conexão com o banco de dados foi restabelecida. A operação interrompida pela queda da conexão não foi "
+            "concluída: confira os dados e repita-a."));
+    });
 }
 
 bool IsSilentAbort(std::exception_ptr error)
@@ -68,9 +76,17 @@ void HandleException(std::exception_ptr error)
         ShowError(ExceptionMessage(error));
     } catch (...) {
         // The handler itself failed (the translation cannot reach the server): the user
-        // still gets the technical text, and the program goes on.
+        // still gets the technical text, and the program goes on. When the module's
+        // connection is down, a plain sentence says so first.
         try {
-            ShowError(ExceptionMessage(error));
+            QString text = ExceptionMessage(error);
+            const TDatabase *db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+            if (db && db->ConnectionBroken())
+                text = QCoreApplication::translate("ExceptionHandler",
+                           "A conexão com o banco de dados foi perdida e não pôde ser restabelecida. Verifique a rede "
+                           "e o servidor e repita a operação.")
+                    + QStringLiteral("\n\n") + text;
+            ShowError(text);
         } catch (...) { }
     }
 }

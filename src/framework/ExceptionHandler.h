@@ -25,7 +25,8 @@ void HandleException(std::exception_ptr error);
 
 // Sends the errors the data layer raises inside Qt's event handling (a grid posting a row,
 // a data-bound control writing its field) to HandleException, so that they reach the user
-// like every other exception. The module does this at start-up.
+// like every other exception, and tells the user when a lost connection was reset
+// (TDatabase). The module does this at start-up.
 void RouteDataErrors();
 
 // Text of an exception (what() for std::exception, a fixed text otherwise).

@@ -137,16 +137,24 @@ void TF_Erro::Translate(QObject *, const QString &message)
     sMensagemTecnica = message;
     TDatabase *db = database();
     QString shown;
-    try {
-        shown = translation(db, message);
-    } catch (...) {
-        if (!db->ConnectionBroken())
-            throw;
-        // The module's connection is gone (often the very error being shown): ask the
-        // server on a short-lived connection of its own. When that fails too, the failure
-        // goes on and the technical text is shown without the window.
-        std::unique_ptr<TDatabase> spare = db->CloneConnection(QStringLiteral("F_Erro_Traducao"));
-        shown = translation(spare.get(), message);
+    // The module's connection is gone (often the very error being shown): ask the server
+    // on a short-lived connection of its own, so that the module's connection is reset by
+    // the user's next action and not while its loss is being told. When that fails too,
+    // the failure goes on and the technical text is shown without the window.
+    auto spare = [&] {
+        std::unique_ptr<TDatabase> other = db->CloneConnection(QStringLiteral("F_Erro_Traducao"));
+        return translation(other.get(), message);
+    };
+    if (db->ConnectionBroken()) {
+        shown = spare();
+    } else {
+        try {
+            shown = translation(db, message);
+        } catch (...) {
+            if (!db->ConnectionBroken())
+                throw;
+            shown = spare();
+        }
     }
     Memo1->setPlainText(shown);
     ShowModal(this);

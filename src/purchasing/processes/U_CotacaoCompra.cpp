@@ -5,6 +5,7 @@
 
 #include "data/DbExceptions.h"
 #include "framework/ExceptionHandler.h"
+#include "framework/FocusEvents.h"
 #include "module/GlobalRoutines.h"
 #include "framework/MessageService.h"
 #include "purchasing/processes/ProcessListSql.h"
@@ -335,7 +336,7 @@ void TF_CotacaoCompra::buildUi()
     // moves into the box's own list).
     cbEmpresa->setEditable(true);
     cbEmpresa->setInsertPolicy(QComboBox::NoInsert);
-    ConnectHandler(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+    OnFocusChange(this, [this](QWidget *antes, QWidget *agora) {
         if (!antes || !agora || !cbEmpresa)
             return;
         auto dentro = [this](QWidget *w) {
@@ -345,7 +346,7 @@ void TF_CotacaoCompra::buildUi()
             return lista && (w == lista || w->window() == lista->window());
         };
         if (dentro(antes) && !dentro(agora))
-            cbEmpresaExit();
+            RunGuarded([this] { cbEmpresaExit(); });
     });
 
     // The grid: no editing, footer with the count.
