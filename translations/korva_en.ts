@@ -7,6 +7,14 @@
         <source>Erro desconhecido.</source>
         <translation>Unknown error.</translation>
     </message>
+    <message>
+        <source>A conexão com o banco de dados foi restabelecida. A operação interrompida pela queda da conexão não foi concluída: confira os dados e repita-a.</source>
+        <translation>The connection to the database was restored. The operation interrupted when the connection dropped was not completed: check the data and repeat it.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida e não pôde ser restabelecida. Verifique a rede e o servidor e repita a operação.</source>
+        <translation>The connection to the database was lost and could not be restored. Check the network and the server and repeat the operation.</translation>
+    </message>
 </context>
 <context>
     <name>FiltroGlobal</name>
@@ -2647,7 +2655,7 @@
     </message>
     <message>
         <source>Só serão permitidas o uso das contas contábeis configuradas na aba &quot;Consumo&quot; do cadastro do grupo deste material(Grupo: </source>
-        <translation>Only the accounting accounts set up on the &quot;Consumo&quot; tab of this material's group record are allowed(Group: </translation>
+        <translation>Only the accounting accounts set up on the &quot;Consumo&quot; tab of this material&apos;s group record are allowed(Group: </translation>
     </message>
     <message>
         <source>Usuário não tem Permissão para esta Empresa! - Verifique!</source>

@@ -7,6 +7,14 @@
         <source>Erro desconhecido.</source>
         <translation>Error desconocido.</translation>
     </message>
+    <message>
+        <source>A conexão com o banco de dados foi restabelecida. A operação interrompida pela queda da conexão não foi concluída: confira os dados e repita-a.</source>
+        <translation>Se restableció la conexión con la base de datos. La operación interrumpida por la caída de la conexión no se completó: revise los datos y repítala.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida e não pôde ser restabelecida. Verifique a rede e o servidor e repita a operação.</source>
+        <translation>Se perdió la conexión con la base de datos y no pudo restablecerse. Verifique la red y el servidor y repita la operación.</translation>
+    </message>
 </context>
 <context>
     <name>FiltroGlobal</name>
