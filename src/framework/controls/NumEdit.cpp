@@ -124,6 +124,18 @@ void TNumEdit::SetExactValue(const DecimalExato &value)
 double TNumEdit::ReadValue(const QString &text, QChar decimalSeparator)
 {
     const QString work = plainDigits(text, decimalSeparator);
+    // more digits than an amount holds read as 0, as the exact reading does, so that both
+    // readings of one text always agree
+    QString exata = work;
+    if (exata.endsWith(QLatin1Char('.')))
+        exata.chop(1);
+    try {
+        DecimalExato cabe;
+        if (!DecimalExato::TentaTexto(exata, cabe))
+            return 0.0;
+    } catch (const EDatabaseError &) {
+        return 0.0;
+    }
     bool ok = false;
     double v = work.toDouble(&ok);
     // the digits only ever make a finite number: a pasted run of digits beyond the double
