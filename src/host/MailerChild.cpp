@@ -1,12 +1,10 @@
 #include "host/MailerChild.h"
+#include "host/ServiceChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-
-#include <csignal>
-#include <sys/prctl.h>
 
 namespace korva {
 
@@ -38,10 +36,8 @@ bool MailerChild::start(const QString &conninfo, const QString &dataDir, QString
     const QString log = QDir(dataDir).filePath(QStringLiteral("mailer.log"));
     m_process->setStandardOutputFile(log, QIODevice::Append);
     m_process->setStandardErrorFile(log, QIODevice::Append);
-    m_process->setChildProcessModifier([] {
-        // A host that is killed takes its sender with it.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    });
+    // A host that is killed takes its sender with it.
+    EndsWithHost(m_process.get());
     m_process->start(program,
         {QStringLiteral("--database"), conninfo, QStringLiteral("--outbox"),
             QDir(dataDir).filePath(QStringLiteral("outbox"))});
@@ -55,21 +51,12 @@ bool MailerChild::start(const QString &conninfo, const QString &dataDir, QString
 
 bool MailerChild::running() const
 {
-    return m_process && m_process->state() != QProcess::NotRunning;
+    return ServiceRunning(m_process);
 }
 
 void MailerChild::stop()
 {
-    if (!m_process)
-        return;
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(15000)) {
-            m_process->kill();
-            m_process->waitForFinished();
-        }
-    }
-    m_process.reset();
+    StopService(m_process);
 }
 
 } // namespace korva

@@ -1,4 +1,5 @@
 #include "host/PortalChild.h"
+#include "host/ServiceChild.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -8,9 +9,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
-
-#include <csignal>
-#include <sys/prctl.h>
 
 namespace korva {
 
@@ -109,7 +107,7 @@ bool PortalChild::launch(
         env.remove(QLatin1String(name));
     m_process->setProcessEnvironment(env);
     m_process->setStandardErrorFile(QDir(dataDir).filePath(QStringLiteral("portal.log")), QIODevice::Append);
-    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    EndsWithHost(m_process.get());
     m_process->start(programPath(),
         {QStringLiteral("--config"), QStringLiteral("-"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
             QStringLiteral("--port"), QString::number(port)});
@@ -142,21 +140,12 @@ bool PortalChild::launch(
 
 bool PortalChild::running() const
 {
-    return m_process && m_process->state() != QProcess::NotRunning;
+    return ServiceRunning(m_process);
 }
 
 void PortalChild::stop()
 {
-    if (!m_process)
-        return;
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(15000)) {
-            m_process->kill();
-            m_process->waitForFinished();
-        }
-    }
-    m_process.reset();
+    StopService(m_process);
 }
 
 } // namespace korva
