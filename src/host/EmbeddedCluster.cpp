@@ -16,8 +16,6 @@
 
 #include <libpq-fe.h>
 
-#include <cerrno>
-#include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -239,13 +237,7 @@ void EmbeddedCluster::giveToServerUser(const QString &path) const
 
 bool EmbeddedCluster::ownPostmaster(qint64 pid) const
 {
-    if (pid <= 0)
-        return false;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
-        return false;
-    // A postmaster works inside its data folder; a recycled process number does not.
-    const QString cwd = QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid));
-    return !cwd.isEmpty() && QFileInfo(cwd).canonicalFilePath() == QFileInfo(m_pgdata).canonicalFilePath();
+    return WorksInDataFolder(pid, m_pgdata);
 }
 
 bool EmbeddedCluster::prepareFolder(bool *isCluster, bool *createdFolder, QString *error)
@@ -426,6 +418,11 @@ bool EmbeddedCluster::startServer(QString *error)
         return false;
     }
     m_running = true;
+    // From here on the server stops with the host however the host ends.
+    QString watchError;
+    if (!m_watch.start(m_pgdata, pidInLockFile(m_pgdata + QStringLiteral("/postmaster.pid")), &watchError))
+        printProgress(QStringLiteral("the database server will not stop by itself if this program is killed: %1")
+                          .arg(watchError));
     return true;
 }
 
@@ -586,6 +583,8 @@ void EmbeddedCluster::stop()
             printProgress(QStringLiteral("the embedded database did not stop cleanly: %1").arg(output.trimmed()));
         m_running = false;
     }
+    // A server that did not stop above gets the watch's fast shutdown now.
+    m_watch.release();
     m_lock.reset();
 }
 

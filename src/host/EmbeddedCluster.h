@@ -12,7 +12,10 @@
 //
 // The first start creates the cluster and loads the schema and the demo data into the
 // database "korva"; later starts reuse it. The server runs while the host runs and is
-// stopped when it ends. As root, the cluster belongs to the postgres system user.
+// stopped when it ends, also when the host is killed (see ServerWatch). As root, the
+// cluster belongs to the postgres system user.
+
+#include "host/ServerWatch.h"
 
 #include <QString>
 
@@ -72,6 +75,7 @@ private:
     QString m_pgdata;
     QString m_binDir;
     bool m_running = false;
+    ServerWatch m_watch;
     std::unique_ptr<QLockFile> m_lock;
 };
 

@@ -1,7 +1,7 @@
 // The embedded database and a host that ends badly. The server stops with the host when
-// the host ends; a host killed with SIGKILL (and, worse, its server killed with it, as a
-// power cut would) leaves a cluster that the next start recovers without losing a
-// committed row. The cluster is loaded from a small schema of its own, so that making it
+// the host ends, also when the host is killed with SIGKILL (its watch asks the server for
+// a fast shutdown); a server killed with the host, as a power cut would, leaves a cluster
+// that the next start recovers without losing a committed row. The cluster is loaded from a small schema of its own, so that making it
 // stays quick.
 
 #include "HostRun.h"
@@ -116,16 +116,25 @@ void TstReliabilityHostKill::killedHostLosesNoCommittedRow()
         postmaster = pid.readLine().trimmed().toLongLong();
     }
     QVERIFY(postmaster > 0);
-    host.kill();
-    QVERIFY(host.waitForFinished());
     if (servidorTambem) {
-        // The server dies without a shutdown: the next start must replay its journal.
+        // The server dies without a shutdown, before the host: the next start must replay
+        // its journal.
         QCOMPARE(::kill(pid_t(postmaster), SIGKILL), 0);
         QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(postmaster), 0) != 0, 30000);
     }
-    QVERIFY(serverRunning()); // its lock file is left behind either way
+    host.kill();
+    QVERIFY(host.waitForFinished());
+    if (servidorTambem) {
+        QVERIFY(serverRunning()); // its lock file is left behind
+    } else {
+        // The server does not outlive the killed host: it shuts down by itself, cleanly.
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(postmaster), 0) != 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!serverRunning(), 10000);
+        QVERIFY(!QFileInfo::exists(clusterDir() + QStringLiteral("/.s.PGSQL.5432")));
+    }
 
     // The next start recovers the cluster, finds every committed row, and stops with the host.
+    const qint64 logBefore = QFileInfo(clusterDir() + QStringLiteral("/server.log")).size();
     const QString again = logFile();
     const HostResult r = runHost(
         arguments(), environment(again, QStringLiteral("select count(*) || '/' || sum(x) from public.%1").arg(tabela)));
@@ -134,14 +143,13 @@ void TstReliabilityHostKill::killedHostLosesNoCommittedRow()
         recordedCalls(again).contains(QStringLiteral("sql 1000/500500")), qPrintable(recordedCalls(again).join('\n')));
     QVERIFY(!serverRunning());
     QVERIFY(!QFileInfo::exists(clusterDir() + QStringLiteral("/korva-host.lock")));
-    if (servidorTambem) {
-        QVERIFY2(r.err.contains(QLatin1String("stale")), qPrintable(r.err));
-        QFile serverLog(clusterDir() + QStringLiteral("/server.log"));
-        QVERIFY(serverLog.open(QIODevice::ReadOnly));
-        QVERIFY(serverLog.readAll().contains("not properly shut down; automatic recovery in progress"));
-    } else {
-        QVERIFY2(r.err.contains(QLatin1String("left running by an earlier run")), qPrintable(r.err));
-    }
+    QVERIFY2(!r.err.contains(QLatin1String("left running by an earlier run")), qPrintable(r.err));
+    QFile serverLog(clusterDir() + QStringLiteral("/server.log"));
+    QVERIFY(serverLog.open(QIODevice::ReadOnly));
+    QVERIFY(serverLog.seek(logBefore));
+    const bool recovered = serverLog.readAll().contains("not properly shut down; automatic recovery in progress");
+    QCOMPARE(recovered, servidorTambem);
+    QCOMPARE(r.err.contains(QLatin1String("stale")), servidorTambem);
 }
 
 QTEST_MAIN(TstReliabilityHostKill)
