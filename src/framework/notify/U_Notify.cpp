@@ -6,6 +6,7 @@
 #include "framework/MessageService.h"
 #include "framework/ModalService.h"
 #include "framework/controls/BindView.h"
+#include "framework/controls/CheckColumnModel.h"
 #include "framework/search/C_PesquisaGlobal2.h"
 #include "module/GlobalRoutines.h"
 
@@ -51,14 +52,15 @@ const QString CampoEmail = QStringLiteral("EMAIL");
 
 // The recipients grid: the selection as a check box, code and name read-only, the
 // address editable.
-class RecipientModel : public TDataSetModel
+class RecipientModel : public CheckColumnModel
 {
 public:
-    RecipientModel(TDataSource *source, QObject *parent) : TDataSetModel(source, parent)
+    enum Coluna { Selecao, Codigo, RazaoSocial, Email };
+    RecipientModel(TDataSource *source, QObject *parent) : CheckColumnModel(source, parent, Selecao, CampoSelecionado)
     {
         SetColumns({CampoSelecionado, CampoCodigo, CampoRazaoSocial, CampoEmail});
+        EditableColumns = {Email};
     }
-    enum Coluna { Selecao, Codigo, RazaoSocial, Email };
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -75,66 +77,6 @@ public:
             return TF_Notify::tr("e-mail");
         }
         return {};
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        if (index.column() == Selecao) {
-            if (role == Qt::CheckStateRole)
-                return selecionado(index.row()) ? Qt::Checked : Qt::Unchecked;
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                return {};
-        }
-        return TDataSetModel::data(index, role);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (index.column() == Selecao)
-            return base | Qt::ItemIsUserCheckable;
-        if (index.column() == Email)
-            return TDataSetModel::flags(index);
-        return base;
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (!index.isValid())
-            return false;
-        if (index.column() == Selecao) {
-            if (role != Qt::CheckStateRole)
-                return false;
-            TDataSet *ds = DataSet();
-            if (!ds || !ds->Active())
-                return false;
-            const bool ok = RunGuarded([&] {
-                ds->GotoRow(index.row());
-                ds->Edit();
-                ds->FieldByName(CampoSelecionado)->SetAsInteger(value.toInt() == Qt::Checked ? 1 : 0);
-                ds->Post();
-            });
-            if (ok)
-                emit dataChanged(index, index);
-            return ok;
-        }
-        if (index.column() == Email)
-            return TDataSetModel::setData(index, value, role);
-        return false;
-    }
-
-private:
-    bool selecionado(int row) const
-    {
-        TDataSet *ds = DataSet();
-        if (!ds || !ds->Active())
-            return false;
-        const QVariant v = ds->RowValue(row, ds->FieldByName(CampoSelecionado)->Index());
-        return !v.isNull() && v.toInt() == 1;
     }
 };
 

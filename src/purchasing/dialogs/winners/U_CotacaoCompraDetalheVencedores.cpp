@@ -11,6 +11,7 @@
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/dialogs/winners/U_CotacaoCompraDetalheVencedoresJustificativa.h"
 #include "framework/controls/BindView.h"
+#include "framework/controls/CheckColumnModel.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -30,16 +31,19 @@ namespace purchasing {
 
 // The winner list's grid: "Código", "Fornecedor", "Quantidade" (typed) and "Vencedor" (a
 // check box that posts its row at once); winners' rows in light cyan.
-class ModeloVencedores : public TDataSetModel
+class ModeloVencedores : public CheckColumnModel
 {
 public:
-    ModeloVencedores(TDataSource *source, QObject *parent) : TDataSetModel(source, parent)
+    enum Coluna { Codigo, Fornecedor, Quantidade, Vencedor };
+
+    ModeloVencedores(TDataSource *source, QObject *parent)
+        : CheckColumnModel(source, parent, Vencedor, QStringLiteral("VENCEDOR"))
     {
         SetColumns({QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("NOME_FANTASIA"), QStringLiteral("QUANTIDADE"),
             QStringLiteral("VENCEDOR")});
+        EditableColumns = {Quantidade};
+        RepaintWholeRow = true;
     }
-
-    enum Coluna { Codigo, Fornecedor, Quantidade, Vencedor };
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -60,70 +64,31 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::BackgroundRole)
-            return vencedor(index.row()) ? QVariant(TF_CotacaoCompraDetalheVencedores::AzulClaro()) : QVariant();
-        if (index.column() == Vencedor) {
-            if (role == Qt::CheckStateRole)
-                return vencedor(index.row()) ? Qt::Checked : Qt::Unchecked;
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                return {};
-        }
-        return TDataSetModel::data(index, role);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (index.column() == Vencedor)
-            return base | Qt::ItemIsUserCheckable;
-        if (index.column() == Quantidade)
-            return TDataSetModel::flags(index);
-        return base;
+        if (index.isValid() && role == Qt::BackgroundRole)
+            return Checked(index.row()) ? QVariant(TF_CotacaoCompraDetalheVencedores::AzulClaro()) : QVariant();
+        return CheckColumnModel::data(index, role);
     }
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         TDataSet *ds = DataSet();
-        if (!index.isValid() || !ds)
+        if (!index.isValid() || !ds || index.column() != Quantidade)
+            return CheckColumnModel::setData(index, value, role);
+        if (role != Qt::EditRole)
             return false;
         try {
-            if (index.column() == Vencedor && role == Qt::CheckStateRole) {
-                ds->GotoRow(index.row());
-                if (ds->CurrentRow() != index.row() || !DataSource()->Edit())
-                    return false;
-                ds->FieldByName(QStringLiteral("VENCEDOR"))->SetAsInteger(value.toInt() == Qt::Checked ? 1 : 0);
+            if (!CheckColumnModel::setData(index, value, role))
+                return false;
+            // the typed quantity is stored at once
+            if (ds->State() == dsEdit)
                 ds->Post();
-                emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-                return true;
-            }
-            if (index.column() == Quantidade && role == Qt::EditRole) {
-                if (!TDataSetModel::setData(index, value, role))
-                    return false;
-                // the typed quantity is stored at once
-                if (ds->State() == dsEdit)
-                    ds->Post();
-                return true;
-            }
+            return true;
         } catch (...) {
             ReportDataError(std::current_exception());
             if (ds->State() == dsEdit)
                 ds->Cancel();
         }
         return false;
-    }
-
-private:
-    bool vencedor(int row) const
-    {
-        TDataSet *ds = DataSet();
-        if (!ds || !ds->Active())
-            return false;
-        const QVariant v = ds->RowValue(row, ds->FieldByName(QStringLiteral("VENCEDOR"))->Index());
-        return !v.isNull() && v.toInt() == 1;
     }
 };
 

@@ -8,6 +8,7 @@
 #include "data/TDatabase.h"
 #include "data/TField.h"
 #include "framework/ExceptionHandler.h"
+#include "framework/controls/CheckColumnModel.h"
 #include "framework/MessageService.h"
 #include "framework/ModalService.h"
 #include "framework/PrivateFiles.h"
@@ -75,11 +76,13 @@ qint64 inteiroNaLinha(const TDataSet *ds, int linha, const char *campo)
 
 // The suppliers' grid: "Código", "Fornecedor", "Formato Envio" (a choice), "Enviar" (a
 // check box). Changes are posted at once into the dataset's cache.
-class GradeFornecedores : public TDataSetModel
+class GradeFornecedores : public CheckColumnModel
 {
 public:
-    using TDataSetModel::TDataSetModel;
     using Coluna = TF_CotacaoCompraEnviarOrdemCompra::Coluna;
+    GradeFornecedores(TDataSource *source, QObject *parent)
+        : CheckColumnModel(source, parent, Coluna::ColEnviar, QStringLiteral("ENVIAR_ORDEM"))
+    { }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -102,68 +105,40 @@ public:
     {
         if (!index.isValid() || !DataSet() || !DataSet()->Active())
             return {};
-        if (index.column() == Coluna::ColEnviar) {
-            if (role == Qt::CheckStateRole)
-                return enviar(index.row()) ? Qt::Checked : Qt::Unchecked;
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                return {};
-        }
         if (index.column() == Coluna::ColFormatoEnvio && role == Qt::DisplayRole)
             return traduzido(TDataSetModel::data(index, Qt::EditRole).toString());
-        return TDataSetModel::data(index, role);
+        return CheckColumnModel::data(index, role);
     }
 
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (index.column() == Coluna::ColEnviar)
-            return base | Qt::ItemIsUserCheckable;
-        if (index.column() == Coluna::ColFormatoEnvio)
-            return base | Qt::ItemIsEditable;
-        return base;
+        if (index.isValid() && index.column() == Coluna::ColFormatoEnvio)
+            return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        return CheckColumnModel::flags(index);
     }
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         TDataSet *ds = DataSet();
-        if (!index.isValid() || !ds || !ds->Active())
+        if (!index.isValid() || index.column() != Coluna::ColFormatoEnvio)
+            return CheckColumnModel::setData(index, value, role);
+        if (!ds || !ds->Active() || role != Qt::EditRole)
             return false;
         try {
-            if (index.column() == Coluna::ColEnviar && role == Qt::CheckStateRole) {
-                ds->GotoRow(index.row());
-                if (ds->CurrentRow() != index.row())
-                    return false;
-                ds->Edit();
-                ds->FieldByName(QStringLiteral("ENVIAR_ORDEM"))->SetAsInteger(value.toInt() == Qt::Checked ? 1 : 0);
-                ds->Post();
-                emit dataChanged(index, index);
-                return true;
-            }
-            if (index.column() == Coluna::ColFormatoEnvio && role == Qt::EditRole) {
-                ds->GotoRow(index.row());
-                if (ds->CurrentRow() != index.row())
-                    return false;
-                ds->Edit();
-                ds->FieldByName(QStringLiteral("FORMA_ENVIO"))->SetAsString(value.toString());
-                ds->Post();
-                emit dataChanged(index, index);
-                return true;
-            }
+            ds->GotoRow(index.row());
+            if (ds->CurrentRow() != index.row())
+                return false;
+            ds->Edit();
+            ds->FieldByName(QStringLiteral("FORMA_ENVIO"))->SetAsString(value.toString());
+            ds->Post();
+            emit dataChanged(index, index);
+            return true;
         } catch (...) {
             if (ds->State() == dsEdit)
                 ds->Cancel();
             ReportDataError(std::current_exception());
         }
         return false;
-    }
-
-private:
-    bool enviar(int row) const
-    {
-        const QVariant v = valorNaLinha(DataSet(), row, "ENVIAR_ORDEM");
-        return !v.isNull() && v.toInt() == 1;
     }
 };
 
