@@ -390,6 +390,10 @@ void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataSe
         if (!db->InTransaction())
             db->StartTransaction();
         ds->ApplyUpdates();
+        // The stored header total follows the items the server holds now, not the sum this
+        // screen read when it last valued a row: another buyer may have saved items of
+        // this supplier since.
+        AtualizaTotalFornecedor(Codigo(ds->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))));
         db->Commit();
         // purchase orders already generated follow a new term or condition
         if (prazoMudou) {
