@@ -393,7 +393,14 @@ void ValorizacaoMaterial::gravaItens(TDataSet *material, int n)
     // Only the suppliers whose cells changed in this row: the others keep on the server what
     // another buyer may have saved for them since this screen read the row (their cells and
     // header totals on this screen stay as read until "Atualizar").
-    for (int i : PosicoesAGravar(material, n)) {
+    // Called on a row still in editing (suppliers were just added to it), every supplier.
+    QList<int> posicoes;
+    if (material->State() == dsEdit || material->State() == dsInsert)
+        for (int i = 1; i <= n; ++i)
+            posicoes << i;
+    else
+        posicoes = PosicoesAGravar(material, n);
+    for (int i : std::as_const(posicoes)) {
         TQuery *f = m_w->QueryFornecedor(i);
         if (!temLinha(f))
             continue;
