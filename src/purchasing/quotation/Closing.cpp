@@ -81,6 +81,16 @@ QString ConfirmaExcluirSolicitacao()
     return tr("Deseja excluir a solicitação?");
 }
 
+QString ValidadeVencida()
+{
+    return tr("A Data de Validade deve ser maior ou igual a data atual! ");
+}
+
+QString CotacaoEncerrada()
+{
+    return tr("Não é possível alterar os dados, a cotação está encerrada!");
+}
+
 } // namespace TextosEncerramento
 
 namespace {

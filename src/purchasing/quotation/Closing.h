@@ -29,6 +29,8 @@ QString ReabertaPorOutroUsuario();
 QString FechadaPorOutroUsuario();
 QString FecharSemItens();
 QString ConfirmaExcluirSolicitacao();
+QString ValidadeVencida();
+QString CotacaoEncerrada();
 } // namespace TextosEncerramento
 
 // The stored state of a supplier's quotation (encerrada: 0 open, 1 closed); -1 when the

@@ -83,7 +83,58 @@ const ColunaValor kValores[] = {
     {"valor_icms_st", &ItemGravado::icmsSt},
 };
 
+// A value read as an exact number, when it is one.
+bool comoNumero(const QVariant &v, DecimalExato &x)
+{
+    if (EhDecimal(v)) {
+        x = qvariant_cast<DecimalExato>(v);
+        return true;
+    }
+    return DecimalExato::TentaTexto(v.toString().trimmed(), x);
+}
+
+// Same value: amounts compared exactly, nulls equal only to nulls, texts as texts.
+bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    DecimalExato x;
+    DecimalExato y;
+    if (comoNumero(a, x) && comoNumero(b, y))
+        return DecimalExato::Compara(x, y) == 0;
+    return a.toString() == b.toString();
+}
+
+bool alterado(const TField *f)
+{
+    return f && !mesmoValor(f->Value(), f->OldValue());
+}
+
+// The columns of the row itself that every supplier's item is written with or valued from.
+const char *const kColunasDaLinha[] = {
+    "codigo_unidade_medida", "quantidade_solicitacao", "qtde_convertida_solicitacao"};
+
 } // namespace
+
+QList<int> PosicoesAGravar(const TDataSet *material, int n)
+{
+    QList<int> posicoes;
+    bool todas = false;
+    for (const char *coluna : kColunasDaLinha)
+        if (alterado(material->FindField(QString::fromLatin1(coluna))))
+            todas = true;
+    QStringList familias = MaterialQuery::FamiliasEditaveis();
+    familias << QStringLiteral("quantidade") << QStringLiteral("valor_total");
+    for (int i = 1; i <= n; ++i) {
+        bool mudou = todas;
+        for (const QString &familia : std::as_const(familias))
+            if (!mudou && alterado(material->FindField(MaterialQuery::Coluna(familia, i))))
+                mudou = true;
+        if (mudou)
+            posicoes << i;
+    }
+    return posicoes;
+}
 
 ItemGravado LeItemGravado(const TDataSet *material, int n, qint64 idFornecedor)
 {
@@ -374,6 +425,15 @@ void ComandosValorizacao::GravaItem(qint64 material, const QVariant &unidade, co
     ligaCodigo(q, "id_cotacao_compra_fornecedor", item.idFornecedor);
     ligaCodigo(q, "codigo_material", material);
     q->ExecSQL();
+    // Nothing written is never a save: the item went away under the screen.
+    if (q->RowsAffected() == 0)
+        DatabaseError(ItemInexistente(material));
+}
+
+QString ComandosValorizacao::ItemInexistente(qint64 material)
+{
+    return tr("O material %1 não faz mais parte da cotação deste fornecedor. Atualize a tela e digite novamente.")
+        .arg(material);
 }
 
 QHash<qint64, DecimalExato> ComandosValorizacao::GravaItens(

@@ -50,6 +50,15 @@ struct QuantidadeOfertada
 // family's scale, nulls kept).
 ItemGravado LeItemGravado(const TDataSet *material, int n, qint64 idFornecedor);
 
+// The supplier positions (1..n, increasing) whose items a post of the matrix's current row
+// writes: those whose own cells (what the buyer types, the quoted quantity and the item
+// total the row computes) differ from their old values -- the values read with the matrix,
+// or those the server held after the row was last saved. A change of the row's own values
+// (its quotation unit, the requested quantity) concerns every supplier: then all of 1..n.
+// Writing only what changed keeps what another buyer saved for the other suppliers of the
+// same row since this screen read it.
+QList<int> PosicoesAGravar(const TDataSet *material, int n);
+
 class ComandosValorizacao : public QObject
 {
     Q_OBJECT
@@ -81,13 +90,19 @@ public:
     // Of the given suppliers, those holding a contract in force for the material.
     QSet<qint64> FornecedoresComContrato(const QList<qint64> &fornecedores, qint64 material, qint64 empresa);
 
-    // Writes one supplier's item of the material (the per-supplier way).
+    // Writes one supplier's item of the material (the per-supplier way). Refused
+    // (EDatabaseError, ItemInexistente) when the supplier has no item of the material.
     void GravaItem(qint64 material, const QVariant &unidade, const ItemGravado &item);
     // Writes every supplier's item of the material in one request; answers the items sum of
-    // each supplier written (id_cotacao_compra_fornecedor -> sum).
+    // each supplier written (id_cotacao_compra_fornecedor -> sum). The server refuses the
+    // whole row when a supplier has no item of the material.
     QHash<qint64, DecimalExato> GravaItens(qint64 material, const QVariant &unidade, const QList<ItemGravado> &itens);
     // Sum of a supplier's item totals.
     DecimalExato SomaItensFornecedor(qint64 idFornecedor);
+
+    // The refusal of an item that no longer exists (removed by another user since the
+    // matrix was read), as the server words it.
+    static QString ItemInexistente(qint64 material);
 
 private:
     TQuery *Q_ValorIndice;

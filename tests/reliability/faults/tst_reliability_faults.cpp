@@ -384,6 +384,10 @@ void TstReliabilityFaults::cutWhileSavingPrice()
             QVERIFY(w->Q_Material->Locate(QStringLiteral("codigo_material"), 1001.0));
             const int pid = pidDe(f.db.get());
             f.messages.clear();
+            // The buyer has changed supplier 2's brand in this row as well (its price
+            // stays): the save writes both suppliers' items.
+            w->Q_Material->Edit();
+            w->Q_Material->FieldByName(QStringLiteral("marca_2"))->SetAsString(QStringLiteral("MARCA B"));
             {
                 // Supplier 2's flour row is held by another session: the save writes
                 // supplier 1's row, then waits for supplier 2's, and is cut there.

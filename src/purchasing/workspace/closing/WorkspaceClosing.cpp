@@ -14,6 +14,7 @@
 #include "framework/MessageService.h"
 #include "framework/ModalService.h"
 #include "framework/controls/DBControls.h"
+#include "module/GlobalRoutines.h"
 #include "framework/search/C_PesquisaGlobal2.h"
 #include "purchasing/dialogs/closing/U_CotacaoCompraDetalheFechamento.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
@@ -22,6 +23,7 @@
 #include "purchasing/quotation/MaterialQuery.h"
 #include "purchasing/quotation/ProcessoCompra.h"
 #include "purchasing/quotation/QuotationStatements.h"
+#include "purchasing/quotation/SupplierStatements.h"
 #include "purchasing/quotation/Winners.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
 
@@ -57,41 +59,45 @@ void TF_CotacaoCompraDetalhe::EncerrarCotacao(int n)
         ShowError(TextosEncerramento::InformarPrazos(), this);
         return;
     }
-    if (q->State() != dsEdit)
-        q->Edit();
-    const qint64 id = Codigo(q->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor")));
-    TField *encerrada = q->FieldByName(QStringLiteral("encerrada"));
-    // The stored state decides against a stale screen: another user may have closed or
-    // reopened this supplier, or removed it, since the screen was read.
-    if (encerrada->AsInteger() != 0) {
-        if (EncerradaGravada(id) != 1) {
-            ShowError(TextosEncerramento::DesfeitaPorOutroUsuario(), this);
-            q->Cancel();
-            return;
-        }
-        encerrada->SetAsInteger(0);
-    } else {
-        const int gravada = EncerradaGravada(id);
-        if (gravada >= 0 && ItensComValor(id) == 0) {
-            ShowError(TextosEncerramento::DigitarValores(), this);
-            return;
-        }
-        if (gravada != 0) {
-            ShowError(TextosEncerramento::EncerradaPorOutroUsuario(), this);
-            q->Cancel();
-            return;
-        }
-        ValorTotalFornecedor(q);
-        encerrada->SetAsInteger(1);
+    const bool encerrar = q->FieldByName(QStringLiteral("encerrada"))->AsInteger() == 0;
+    // Once winners exist nothing of the quotation changes (the server refuses it too).
+    if (ExisteVencedor(chaveMainTable("id_cotacao_compra"))) {
+        ShowInformation(TextosEncerramento::CotacaoEncerrada(), this);
+        return;
     }
-    // The supplier's save refuses an expired proposal and any change under winners; a
-    // refusal leaves the supplier as it is stored.
+    // A supplier cannot be closed with a proposal that expired before today.
+    TField *validade = q->FieldByName(QStringLiteral("DATA_VALIDADE"));
+    if (encerrar && !validade->IsNull() && DataHoraServidor().date() > validade->AsDateTime().date()) {
+        ShowError(TextosEncerramento::ValidadeVencida(), this);
+        return;
+    }
+    // Conditions typed into the panel and not saved yet are saved first, by the supplier's
+    // own save (its checks apply); the closing state itself is only ever changed below.
+    AtualizaDadosFornecedor(n);
+    const qint64 id = Codigo(q->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor")));
+    // One request decides against a stale screen: the server changes the state only from
+    // the other one, so of two buyers asking the same only the first does it; a closed
+    // supplier's header total is stored from its items in the same transaction.
+    TDatabase *db = q->Database();
+    const bool propria = db && !db->InTransaction();
+    MudancaEncerramento resultado = MudancaEncerramento::Feita;
     try {
-        q->Post();
+        if (propria)
+            db->StartTransaction();
+        resultado = MudaEncerramento(id, encerrar);
+        if (resultado == MudancaEncerramento::Feita && encerrar)
+            AtualizaTotalFornecedor(id);
+        if (propria)
+            db->Commit();
     } catch (...) {
-        if (editando(q))
-            q->Cancel();
+        if (propria && db->InTransaction())
+            db->Rollback();
         throw;
+    }
+    if (const QString m = MensagemEncerramento(resultado, encerrar); !m.isEmpty()) {
+        // the screen keeps what it showed until it is read again
+        ShowError(m, this);
+        return;
     }
     // the state rules lock or unlock the supplier's editors and turn the button
     q->Close();

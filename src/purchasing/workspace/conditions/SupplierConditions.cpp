@@ -12,6 +12,7 @@
 #include "purchasing/quotation/QuotationStatements.h"
 #include "purchasing/quotation/ProcessoCompra.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
+#include "purchasing/workspace/valuation/MaterialValuation.h"
 #include "purchasing/quotation/SupplierStatements.h"
 #include "framework/ExceptionHandler.h"
 #include "framework/FocusEvents.h"
@@ -323,6 +324,12 @@ void validaValoresFornecedor(TF_CotacaoCompraDetalhe *w, TDataSet *ds)
 void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataSet *ds)
 {
     validaValoresFornecedor(w, ds);
+    // The header total from the items the server holds now, not from the sum read when this
+    // screen last valued a row: another buyer may have saved items of this supplier since.
+    if (!ds->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))->IsNull()) {
+        ValorizacaoMaterial *v = ValorizacaoMaterial::De(w);
+        ValorizacaoMaterial::AplicaTotalFornecedor(ds, v->SomaItensFornecedor(ds));
+    }
 
     // One currency among all suppliers once this row is saved: no conversion.
     auto conv = consulta(SqlConverteComMoeda());

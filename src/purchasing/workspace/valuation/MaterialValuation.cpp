@@ -8,6 +8,7 @@
 #include "framework/ModalService.h"
 #include "purchasing/quotation/QuotationStatements.h"
 #include "data/TDataSet.h"
+#include "data/TDatabase.h"
 #include "data/TField.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 #include "purchasing/dialogs/justification/U_CotacaoCompraDetalheJustificativa.h"
@@ -363,11 +364,43 @@ void ValorizacaoMaterial::AplicaTotalFornecedor(TDataSet *fornecedor, const Deci
 
 void ValorizacaoMaterial::GravaItens(TDataSet *material, int n)
 {
+    // One statement per supplier: in one transaction, so that a refused item (removed by
+    // another user meanwhile) leaves nothing of the row written, as the one call does.
+    TDatabase *db = material->Database();
+    if (m_comandos->Modo == ModoGravacao::PorFornecedor && db && !db->InTransaction()) {
+        db->StartTransaction();
+        try {
+            gravaItens(material, n);
+            db->Commit();
+        } catch (...) {
+            try {
+                if (db->InTransaction())
+                    db->Rollback();
+            } catch (...) { }
+            throw;
+        }
+        return;
+    }
+    gravaItens(material, n);
+}
+
+void ValorizacaoMaterial::gravaItens(TDataSet *material, int n)
+{
     const qint64 codigoMaterial = Codigo(material->FieldByName(QStringLiteral("codigo_material")));
     const QVariant unidade = material->FieldByName(QStringLiteral("codigo_unidade_medida"))->Value();
     QList<ItemGravado> itens;
     QList<TQuery *> fornecedores;
-    for (int i = 1; i <= n; ++i) {
+    // Only the suppliers whose cells changed in this row: the others keep on the server what
+    // another buyer may have saved for them since this screen read the row (their cells and
+    // header totals on this screen stay as read until "Atualizar").
+    // Called on a row still in editing (suppliers were just added to it), every supplier.
+    QList<int> posicoes;
+    if (material->State() == dsEdit || material->State() == dsInsert)
+        for (int i = 1; i <= n; ++i)
+            posicoes << i;
+    else
+        posicoes = PosicoesAGravar(material, n);
+    for (int i : std::as_const(posicoes)) {
         TQuery *f = m_w->QueryFornecedor(i);
         if (!temLinha(f))
             continue;

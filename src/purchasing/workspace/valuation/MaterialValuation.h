@@ -11,8 +11,10 @@
 // Posting a row, in order: tax type and purchase unit of every supplier position, BRC
 // tracking, offered quantity (asks for a justification when it does not match the
 // requested quantity), unit price against a valid supply contract, totals
-// (RecalculaTotalItem), refusal once winners exist. After the post every supplier's
-// item is written and its header total recomputed (left in edit state).
+// (RecalculaTotalItem), refusal once winners exist. After the post the items of the
+// suppliers whose cells changed in the row are written (all of them when a value of the
+// row itself changed) and their header totals recomputed (left in edit state); the other
+// suppliers are left as the server holds them.
 
 #include "data/DecimalExato.h"
 #include "purchasing/quotation/ValuationStatements.h"
@@ -54,7 +56,8 @@ public:
 
     // Currency factor of every supplier position 1..n (index 0 is position 1).
     QVector<DecimalExato> FatoresConversao(int n);
-    // Writes the current row's supplier values and refreshes every supplier's header total.
+    // Writes the current row's values of the suppliers whose cells changed (PosicoesAGravar)
+    // and refreshes those suppliers' header totals.
     void GravaItens(TDataSet *material, int n);
     // Puts the typed amounts of position n at the scale they are shown and stored with.
     void ArredondaDigitados(int n);
@@ -79,6 +82,7 @@ private:
     // EmConjunto: the converted quantities and the suppliers holding a valid contract
     // for the positions changed in this edit, read in one request each.
     void LeVerificacoesEmConjunto(int n);
+    void gravaItens(TDataSet *material, int n);
     ProcessoCompra processo() const;
     qint64 material() const;
     qint64 empresa() const;
