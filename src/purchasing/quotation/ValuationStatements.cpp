@@ -105,30 +105,30 @@ bool mesmoValor(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
-bool alterado(const TField *f)
-{
-    return f && !mesmoValor(f->Value(), f->OldValue());
-}
-
 // The columns of the row itself that every supplier's item is written with or valued from.
 const char *const kColunasDaLinha[] = {
     "codigo_unidade_medida", "quantidade_solicitacao", "qtde_convertida_solicitacao"};
 
 } // namespace
 
+bool Alterado(const TField *f)
+{
+    return f && !mesmoValor(f->Value(), f->OldValue());
+}
+
 QList<int> PosicoesAGravar(const TDataSet *material, int n)
 {
     QList<int> posicoes;
     bool todas = false;
     for (const char *coluna : kColunasDaLinha)
-        if (alterado(material->FindField(QString::fromLatin1(coluna))))
+        if (Alterado(material->FindField(QString::fromLatin1(coluna))))
             todas = true;
     QStringList familias = MaterialQuery::FamiliasEditaveis();
     familias << QStringLiteral("quantidade") << QStringLiteral("valor_total");
     for (int i = 1; i <= n; ++i) {
         bool mudou = todas;
         for (const QString &familia : std::as_const(familias))
-            if (!mudou && alterado(material->FindField(MaterialQuery::Coluna(familia, i))))
+            if (!mudou && Alterado(material->FindField(MaterialQuery::Coluna(familia, i))))
                 mudou = true;
         if (mudou)
             posicoes << i;

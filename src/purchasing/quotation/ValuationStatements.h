@@ -22,6 +22,7 @@
 namespace korva {
 
 class TDataSet;
+class TField;
 class TQuery;
 
 namespace purchasing {
@@ -58,6 +59,9 @@ ItemGravado LeItemGravado(const TDataSet *material, int n, qint64 idFornecedor);
 // Writing only what changed keeps what another buyer saved for the other suppliers of the
 // same row since this screen read it.
 QList<int> PosicoesAGravar(const TDataSet *material, int n);
+// The field's value differs from the one before this edit: amounts compared exactly,
+// nulls equal only to nulls, texts as texts (false for a missing field).
+bool Alterado(const TField *f);
 
 class ComandosValorizacao : public QObject
 {

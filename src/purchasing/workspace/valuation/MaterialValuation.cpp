@@ -28,26 +28,6 @@ TField *campo(const TDataSet *ds, const char *familia, int n)
     return ds->FieldByName(MaterialQuery::Coluna(QString::fromLatin1(familia), n));
 }
 
-// Same value (numbers compared as numbers, nulls equal only to nulls).
-bool mesmoValor(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    bool okA = false;
-    bool okB = false;
-    const double x = a.toDouble(&okA);
-    const double y = b.toDouble(&okB);
-    if (okA && okB)
-        return x == y;
-    return a.toString() == b.toString();
-}
-
-// The field differs from its value before this edit.
-bool alterado(TField *f)
-{
-    return !mesmoValor(f->Value(), f->OldValue());
-}
-
 bool temLinha(TDataSet *ds)
 {
     return ds && ds->Active() && !ds->IsEmpty();
@@ -136,9 +116,9 @@ void ValorizacaoMaterial::LeVerificacoesEmConjunto(int n)
         if (!temLinha(f))
             continue;
         TField *quantidade = campo(m, "quantidade_compra", i);
-        if (alterado(quantidade))
+        if (Alterado(quantidade))
             ofertas << QuantidadeOfertada {i, campo(m, "unidade_compra", i)->Value(), ValorOuNulo(quantidade)};
-        if (alterado(campo(m, "valor_unitario", i))) {
+        if (Alterado(campo(m, "valor_unitario", i))) {
             const qint64 codigo = Codigo(f->FieldByName(QStringLiteral("codigo_fornecedor")));
             fornecedores << codigo;
             posicoesDoFornecedor[codigo] << i;
@@ -287,7 +267,7 @@ void ValorizacaoMaterial::ValidaQuantidadeItem(int n)
         return;
     TField *quantidade = campo(m, "quantidade_compra", n);
     TQuery *fornecedor = m_w->QueryFornecedor(n);
-    if (!alterado(quantidade) || !temLinha(fornecedor))
+    if (!Alterado(quantidade) || !temLinha(fornecedor))
         return;
     const QVariant antes = quantidade->OldValue();
     // The offered quantity in the material's unit against the requested quantity in the
@@ -317,7 +297,7 @@ void ValorizacaoMaterial::ValidaValorItem(int n)
         return;
     TField *unitario = campo(m, "valor_unitario", n);
     TQuery *fornecedor = m_w->QueryFornecedor(n);
-    if (!alterado(unitario) || !temLinha(fornecedor))
+    if (!Alterado(unitario) || !temLinha(fornecedor))
         return;
     const bool contrato = m_verificacoesLidas
         ? m_comContrato.contains(n)
