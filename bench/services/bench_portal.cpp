@@ -8,16 +8,21 @@
 //   KORVA_BENCH_CONNINFO="host=/tmp/korva-bench dbname=bench user=postgres" bench_portal
 //
 // The database needs the schema and the demo data; the portal logs in as korva_web on the
-// same server (KORVA_BENCH_PORTAL_CONNINFO overrides). The processes "BANCADA DO PORTAL
+// same server (KORVA_BENCH_PORTAL_CONNINFO overrides), with its default number of database
+// connections (KORVA_BENCH_PORTAL_WORKERS overrides). Each round also prints the CPU the
+// portal, its database sessions and the bench used (when the database runs here). The processes "BANCADA DO PORTAL
 // 20 X 500" and "BANCADA DO PORTAL 200 FORNECEDORES" are created at the start and removed
 // at the end of each run.
 #include "../purchasing/BenchSupport.h"
 
+#include "services/portal/PortalOptions.h"
 #include "services/portal/PortalToken.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +34,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using korva::portal::PortalToken;
@@ -168,6 +175,66 @@ QByteArray get(const QString &path)
         + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Language: pt-BR\r\nConnection: close\r\n\r\n";
 }
 
+// CPU time (user + system, ms) a process of this machine has used so far; -1 when it is
+// not here (a database on another host) or not a PostgreSQL server process.
+qint64 cpuMs(qint64 pid, const QByteArray &expectedName = {})
+{
+    if (!expectedName.isEmpty()) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().trimmed().startsWith(expectedName))
+            return -1;
+    }
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name (which may hold spaces): state is field 3,
+    // utime and stime fields 14 and 15.
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 13)
+        return -1;
+    static const long ticks = sysconf(_SC_CLK_TCK);
+    return (f.at(11).toLongLong() + f.at(12).toLongLong()) * 1000 / ticks;
+}
+
+qint64 ownCpuMs()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+}
+
+// CPU used so far by the portal, by each of its database sessions and by this program.
+struct CpuUse
+{
+    qint64 portal = -1, bench = -1;
+    QHash<QString, qint64> sessions; // by server process id
+};
+
+CpuUse cpuNow(qint64 portalPid, const QStringList &sessionPids)
+{
+    CpuUse u;
+    u.portal = cpuMs(portalPid);
+    u.bench = ownCpuMs();
+    for (const QString &pid : sessionPids) {
+        const qint64 ms = cpuMs(pid.toLongLong(), "postgres");
+        if (ms >= 0)
+            u.sessions.insert(pid, ms);
+    }
+    return u;
+}
+
+// The database's share between two readings: sessions opened in between count from 0.
+qint64 databaseMs(const CpuUse &before, const CpuUse &after)
+{
+    if (after.sessions.isEmpty())
+        return -1;
+    qint64 ms = 0;
+    for (auto it = after.sessions.cbegin(); it != after.sessions.cend(); ++it)
+        ms += it.value() - before.sessions.value(it.key(), 0);
+    return ms;
+}
+
 qint64 percentile(std::vector<qint64> v, double p)
 {
     std::sort(v.begin(), v.end());
@@ -197,6 +264,10 @@ int main(int argc, char **argv)
     QString portalConninfo = qEnvironmentVariable("KORVA_BENCH_PORTAL_CONNINFO");
     if (portalConninfo.isEmpty())
         portalConninfo = qEnvironmentVariable("KORVA_BENCH_CONNINFO") + QStringLiteral(" user=korva_web");
+    // The portal's pool of database connections (its default unless KORVA_BENCH_PORTAL_WORKERS).
+    const QByteArray workers = qgetenv("KORVA_BENCH_PORTAL_WORKERS").isEmpty()
+        ? QByteArray::number(korva::portal::PortalOptions().workers)
+        : qgetenv("KORVA_BENCH_PORTAL_WORKERS");
     QProcess portal;
     // The portal's log stays out of the figures.
     portal.setStandardErrorFile(QProcess::nullDevice());
@@ -208,7 +279,7 @@ int main(int argc, char **argv)
     }
     portal.write("database = " + portalConninfo.toUtf8() + "\ntoken-key = " + key.toBase64()
         + "\nservice-user = bancada\nservice-password = " + QByteArray(24, 'b').toHex()
-        + "\nrate-token = 100000\nrate-address = 1000000\nworkers = 4\n");
+        + "\nrate-token = 100000\nrate-address = 1000000\nworkers = " + workers + "\n");
     portal.closeWriteChannel();
     QByteArray line;
     while (!line.contains('\n') && portal.waitForReadyRead(30000))
@@ -286,10 +357,14 @@ int main(int argc, char **argv)
         std::vector<Exchange> round(requests.size());
         for (size_t i = 0; i < requests.size(); ++i)
             round[i].request = requests[i];
+        const QString sessions =
+            QStringLiteral("select pid from pg_stat_activity where application_name = 'korva-portal'");
+        const CpuUse before = cpuNow(portal.processId(), column(sessions));
         QElapsedTimer wall;
         wall.start();
         runAll(round, port, spread);
         const qint64 wallMs = wall.elapsed();
+        const CpuUse after = cpuNow(portal.processId(), column(sessions));
         std::vector<qint64> times;
         int ok = 0;
         for (const Exchange &e : round) {
@@ -297,11 +372,22 @@ int main(int argc, char **argv)
             ok += e.status == 200 ? 1 : 0;
         }
         allOk = allOk && ok == int(round.size());
-        std::printf("%d suppliers saving %d prices each, %s: %d answered 200, p50 %lld ms, p99 %lld ms, max %lld ms, "
-                    "all in %lld ms (goal p99 < 200 ms)\n",
+        std::printf("%d suppliers saving %d prices each, %s: %d answered 200, p50 %lld ms, p95 %lld ms, p99 %lld ms, "
+                    "max %lld ms, all in %lld ms (goal p99 < 200 ms)\n",
             int(round.size()), MaterialsEach, spread == 0 ? "at the same instant" : "spread over 10 s", ok,
-            static_cast<long long>(percentile(times, 0.5)), static_cast<long long>(percentile(times, 0.99)),
+            static_cast<long long>(percentile(times, 0.5)), static_cast<long long>(percentile(times, 0.95)),
+            static_cast<long long>(percentile(times, 0.99)),
             static_cast<long long>(*std::max_element(times.begin(), times.end())), static_cast<long long>(wallMs));
+        // Where the time went: CPU of the three parties over the round (the database's only
+        // when it runs on this machine).
+        const qint64 dbMs = databaseMs(before, after);
+        std::printf("  CPU over the round: portal %lld ms, its database sessions %s, this program %lld ms; "
+                    "per save: portal %.2f ms, database %s\n",
+            static_cast<long long>(after.portal - before.portal),
+            dbMs < 0 ? "(not on this machine)" : qPrintable(QStringLiteral("%1 ms").arg(dbMs)),
+            static_cast<long long>(after.bench - before.bench),
+            double(after.portal - before.portal) / double(round.size()),
+            dbMs < 0 ? "-" : qPrintable(QStringLiteral("%1 ms").arg(double(dbMs) / double(round.size()), 0, 'f', 2)));
     }
     // Every supplier's prices, as it sent them.
     const QString lost =
