@@ -195,6 +195,7 @@ private slots:
     void alteraOrdens();
     void validade_data();
     void validade();
+    void fechamentoDeOutroCompradorMantido();
     void recusaComVencedor();
     void falhaNaGravacao();
     void linhaDaMatrizPendente();
@@ -654,6 +655,28 @@ void TstPurchasingConditions::validade()
     QVERIFY(ws.executou);
     QCOMPARE(
         f.messages, aceita ? QStringList() : QStringList {"A Data de Validade deve ser maior ou igual a data atual! "});
+}
+
+void TstPurchasingConditions::fechamentoDeOutroCompradorMantido()
+{
+    // Another buyer closes the supplier after this screen read it; this screen then saves the
+    // supplier's conditions: the close stays, the conditions are written.
+    PurchasingFixture f;
+    QVERIFY(f.tdb.exec(processo(f) + fornecedor(1, 101, 100)));
+    Workspace ws;
+    ws.run([&](TF_CotacaoCompraDetalhe *w) {
+        TQuery *q = w->QueryFornecedor(1);
+        QCOMPARE(q->FieldByName("encerrada")->AsInteger(), 0);
+        QVERIFY(f.tdb.exec(QStringLiteral("update korva_mat.cotacao_compra_fornecedor set encerrada = 1"
+                                          " where id_cotacao_compra_fornecedor = %1")
+                               .arg(PurchasingFixture::Base + 1)));
+        q->Edit();
+        q->FieldByName("prazo_entrega")->SetAsInteger(12);
+        q->Post();
+        QCOMPARE(valor(f, "prazo_entrega").toInt(), 12);
+        QCOMPARE(valor(f, "encerrada").toInt(), 1);
+    });
+    QVERIFY(ws.executou);
 }
 
 void TstPurchasingConditions::recusaComVencedor()

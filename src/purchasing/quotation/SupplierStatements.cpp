@@ -47,14 +47,18 @@ QString SqlFornecedor()
         "   and C.numero_processo = :numero_processo");
 }
 
-// Writes a supplier row of the quotation (the dataset's modify statement).
+// Writes a supplier row of the quotation (the dataset's modify statement). The closed flag
+// is written only when this screen changed it: a save of the conditions never reopens a
+// supplier that another buyer closed after this screen read the row.
 QString SqlAtualizaFornecedor()
 {
     return QStringLiteral(
         "update korva_mat.cotacao_compra_fornecedor set\n"
         "  CODIGO_MOEDA = :CODIGO_MOEDA, TIPO_FRETE = :TIPO_FRETE, VALOR_FRETE = :VALOR_FRETE,\n"
         "  DESCONTO = :DESCONTO, ACRESCIMO = :ACRESCIMO, TIPO_ACRESCIMO = :TIPO_ACRESCIMO,\n"
-        "  PRAZO_ENTREGA = :PRAZO_ENTREGA, VALOR_TOTAL = :VALOR_TOTAL, ENCERRADA = :ENCERRADA,\n"
+        "  PRAZO_ENTREGA = :PRAZO_ENTREGA, VALOR_TOTAL = :VALOR_TOTAL,\n"
+        "  ENCERRADA = case when :ENCERRADA::numeric is not distinct from :OLD_ENCERRADA::numeric\n"
+        "                   then ENCERRADA else :ENCERRADA::numeric end,\n"
         "  TIPO_DESCONTO = :TIPO_DESCONTO, DATA_VALIDADE = :DATA_VALIDADE, OBSERVACAO = :OBSERVACAO,\n"
         "  ENVIOU_PROPOSTA = :ENVIOU_PROPOSTA, SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA,\n"
         "  ID_CONDICAO_PAGAMENTO_COMPRA = :ID_CONDICAO_PAGAMENTO_COMPRA, NOME_ANEXO = :NOME_ANEXO,\n"
