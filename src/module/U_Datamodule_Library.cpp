@@ -5,13 +5,14 @@
 #include "module/ModuleSettings.h"
 #include "data/TDataSet.h"
 #include "data/TDatabase.h"
+#include "data/DecimalExato.h"
 #include "data/TField.h"
 #include "module/TranslationDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
+#include <limits>
 #include <memory>
 
 namespace korva {
@@ -129,15 +130,21 @@ void TDataModule_Library::Database1AfterConnect()
         q.ExecSQL();
     }
     {
+        // A whole number ("2", also written "2.0" by older hosts); company 1 otherwise.
+        const QString texto = ParamValue(Database1->Params, QStringLiteral("DEFAULT COMPANY")).trimmed();
         bool ok = false;
-        double empresa =
-            QLocale::c().toDouble(ParamValue(Database1->Params, QStringLiteral("DEFAULT COMPANY")).trimmed(), &ok);
-        if (!ok)
-            empresa = 1;
+        qint64 empresa = texto.toLongLong(&ok);
+        if (!ok) {
+            DecimalExato lido;
+            empresa = DecimalExato::TentaTexto(texto, lido) && lido.Escala() == 0
+                    && lido.Absoluto() < DecimalExato::DeInteiro(std::numeric_limits<qint64>::max())
+                ? lido.ParaInteiro()
+                : 1;
+        }
         TQuery q;
         q.SetDatabase(Database1);
         q.SQL.Add(QStringLiteral("CALL KORVA_PKG_KORVA.SET_EMPRESA(:empresa)"));
-        q.ParamByName(QStringLiteral("empresa"))->SetAsFloat(empresa);
+        LigaCodigo(q.ParamByName(QStringLiteral("empresa")), empresa);
         q.ExecSQL();
     }
 }

@@ -131,6 +131,9 @@ void TestModuleDataModule::standAlone_data()
     QTest::newRow("DEFAULT COMPANY given") << "DEFAULT COMPANY=3" << 3;
     QTest::newRow("DEFAULT COMPANY missing") << "" << 1;
     QTest::newRow("DEFAULT COMPANY not a number") << "DEFAULT COMPANY=abc" << 1;
+    QTest::newRow("DEFAULT COMPANY written with decimals") << "DEFAULT COMPANY=2.0" << 2;
+    QTest::newRow("DEFAULT COMPANY a fraction") << "DEFAULT COMPANY=2.5" << 1;
+    QTest::newRow("DEFAULT COMPANY beyond any code") << "DEFAULT COMPANY=1e30" << 1;
 }
 
 void TestModuleDataModule::standAlone()
