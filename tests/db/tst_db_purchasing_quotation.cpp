@@ -35,6 +35,8 @@ private slots:
     void changeWinnerRefusesBadInput();
     void itemChangesAreLogged();
     void closedSupplierExtensionsAreLogged();
+    void supplierTotalAtTheCent_data();
+    void supplierTotalAtTheCent();
     void creatingUserIsTheUserName();
     void participantsWithTheirSalesperson();
 };
@@ -483,6 +485,39 @@ void TstDbPurchasingQuotation::closedSupplierExtensionsAreLogged()
     QCOMPARE(db.rows("select id_cotacao_compra, nome_campo, valor_anterior, valor_atual"
                      " from korva_mat.hist_alt_cotacao_compra order by nome_campo"),
         QStringList({"50|ID_CONDICAO_PAGAMENTO_COMPRA|1|2", "50|PRAZO_ENTREGA|12|20"}));
+}
+
+void TstDbPurchasingQuotation::supplierTotalAtTheCent_data()
+{
+    // Items of 10.01 + 7.00 = 17.01; the workspace's rule: freight + items + surcharge -
+    // discount, rounded half away from zero to the cent at the end.
+    QTest::addColumn<QString>("condicoes");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("percentage discount") << "desconto = 3.33, tipo_desconto = 'P'"
+                                         << "16.44";
+    QTest::newRow("percentage surcharge and freight") << "acrescimo = 1.5, tipo_acrescimo = 'P', valor_frete = 2.35"
+                                                      << "19.62";
+    QTest::newRow("half a cent rounds away from zero") << "desconto = 50, tipo_desconto = 'P'"
+                                                       << "8.51";
+    QTest::newRow("amount discount") << "desconto = 1, tipo_desconto = 'V'"
+                                     << "16.01";
+    QTest::newRow("no conditions") << "desconto = 0"
+                                   << "17.01";
+}
+
+void TstDbPurchasingQuotation::supplierTotalAtTheCent()
+{
+    QFETCH(QString, condicoes);
+    QFETCH(QString, total);
+    TestDatabase db;
+    QVERIFY(db.exec(baseData()));
+    QVERIFY(db.exec(addSupplier(100, 1) + quote(1, 10, "0.1001") + quote(1, 12, "1")));
+    QVERIFY(db.exec(
+        "update korva_mat.cotacao_compra_fornecedor set " + condicoes + " where id_cotacao_compra_fornecedor = 501"));
+    QCOMPARE(db.scalar("select korva_mat_pkg_cotacao_compra_fornecedor.atualiza_total(501)::text"), total);
+    QCOMPARE(db.scalar("select valor_total::text from korva_mat.cotacao_compra_fornecedor"
+                       " where id_cotacao_compra_fornecedor = 501"),
+        total);
 }
 
 void TstDbPurchasingQuotation::creatingUserIsTheUserName()
