@@ -1,7 +1,9 @@
 #pragma once
-// How korva-mailer is told what to do: the command line, then the environment, then a
-// settings file ("key = value" lines). The database connection is never built in.
+// How korva-mailer is told what to do: a settings file ("key = value" lines, or "-" to read
+// them from the standard input), then the environment, then the command line over both
+// (services/common/ServiceOptions). The database connection is never built in.
 
+#include "services/common/ServiceOptions.h"
 #include "services/mailer/MailLog.h"
 
 #include <QProcessEnvironment>
@@ -23,12 +25,13 @@ struct MailerOptions
     LogLevel logLevel = LogLevel::Info;
 };
 
-enum class MailerParse { Run, Help, Version, Error };
+using MailerParse = services::ServiceParse;
 
 // Parses the arguments (program name first). `env` supplies KORVA_MAILER_DATABASE,
-// KORVA_MAILER_CONFIG, STATE_DIRECTORY and XDG_DATA_HOME.
-MailerParse parseMailerOptions(
-    const QStringList &arguments, const QProcessEnvironment &env, MailerOptions *options, QString *error);
+// KORVA_MAILER_CONFIG, STATE_DIRECTORY and XDG_DATA_HOME. `standardInput` is read when the
+// settings file is "-".
+MailerParse parseMailerOptions(const QStringList &arguments, const QProcessEnvironment &env, MailerOptions *options,
+    QString *error, QIODevice *standardInput = nullptr);
 
 QString mailerUsage();
 QString mailerVersion();

@@ -3,7 +3,10 @@
 // read them from the standard input), then the environment, then the command line.
 // The secrets (the database login's password inside its connection string, the token
 // key and the token service's password) come only from the settings file or the
-// environment: never from the command line, never built in, never logged.
+// environment: never from the command line, never built in, never logged. The reading of
+// the three sources is the one every service of ours shares (services/common/ServiceOptions).
+
+#include "services/common/ServiceOptions.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -30,7 +33,7 @@ struct PortalOptions
     bool verbose = false;
 };
 
-enum class PortalParse { Run, Help, Version, Error };
+using PortalParse = services::ServiceParse;
 
 // Parses the arguments (program name first). `env` supplies KORVA_PORTAL_CONFIG,
 // KORVA_PORTAL_DATABASE, KORVA_PORTAL_TOKEN_KEY, KORVA_PORTAL_USER, KORVA_PORTAL_PASSWORD.
