@@ -4261,6 +4261,13 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     </message>
 </context>
 <context>
+    <name>korva::purchasing::ComandosValorizacao</name>
+    <message>
+        <source>O material %1 não faz mais parte da cotação deste fornecedor. Atualize a tela e digite novamente.</source>
+        <translation>Material %1 is no longer part of this supplier&apos;s quotation. Refresh the screen and type it again.</translation>
+    </message>
+</context>
+<context>
     <name>korva::purchasing::ProposalReport</name>
     <message>
         <source>ITEM</source>
@@ -4484,6 +4491,14 @@ Enter the number with a decimal comma, for example 1.234,5.</translation>
     <message>
         <source>Deseja excluir a solicitação?</source>
         <translation>Do you want to remove the request?</translation>
+    </message>
+    <message>
+        <source>A Data de Validade deve ser maior ou igual a data atual! </source>
+        <translation>The validity date must be on or after the current date! </translation>
+    </message>
+    <message>
+        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
+        <translation>The data cannot be changed, the quotation is closed!</translation>
     </message>
 </context>
 <context>

@@ -4261,6 +4261,13 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     </message>
 </context>
 <context>
+    <name>korva::purchasing::ComandosValorizacao</name>
+    <message>
+        <source>O material %1 não faz mais parte da cotação deste fornecedor. Atualize a tela e digite novamente.</source>
+        <translation>El material %1 ya no forma parte de la cotización de este proveedor. Actualice la pantalla y escriba nuevamente.</translation>
+    </message>
+</context>
+<context>
     <name>korva::purchasing::ProposalReport</name>
     <message>
         <source>ITEM</source>
@@ -4484,6 +4491,14 @@ Indique el número con coma decimal, por ejemplo 1.234,5.</translation>
     <message>
         <source>Deseja excluir a solicitação?</source>
         <translation>¿Desea eliminar la solicitud?</translation>
+    </message>
+    <message>
+        <source>A Data de Validade deve ser maior ou igual a data atual! </source>
+        <translation>¡La fecha de validez debe ser mayor o igual que la fecha actual! </translation>
+    </message>
+    <message>
+        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
+        <translation>¡No es posible modificar los datos, la cotización está cerrada!</translation>
     </message>
 </context>
 <context>
