@@ -9,7 +9,10 @@
 -- per-supplier statement does (same values, same order, so the change-log trigger writes
 -- the same rows); the result is each supplier's sum of item totals afterwards (null when
 -- the supplier has no item). Runs with the caller's rights; refused like the workspace's
--- own statement while the quotation has winners.
+-- own statement while the quotation has winners. A supplier whose item of the material no
+-- longer exists (another user removed the request, the material or the supplier since the
+-- workspace read its matrix) is refused and the whole request undone, instead of answering
+-- as if the row had been saved.
 
 do $$
 begin
@@ -56,6 +59,11 @@ begin
            valor_icms_st         = (v_item ->> 'valor_icms_st')::numeric
      where cm.id_cotacao_compra_fornecedor = v_id
        and cm.codigo_material = p_codigo_material;
+    if not found then
+      raise exception 'O material % não faz mais parte da cotação deste fornecedor. Atualize a tela e digite novamente.',
+        p_codigo_material
+        using errcode = 'no_data_found';
+    end if;
   end loop;
   return query
     select f.id, (select sum(cm.valor_total)
@@ -66,7 +74,7 @@ begin
 end $$;
 
 comment on function korva_mat_pkg_cotacao_compra_material.gravar_itens_material(numeric, varchar, jsonb) is
-  'Grava os valores de um material da cotação para todos os fornecedores e devolve o total dos itens de cada um';
+  'Grava os valores de um material da cotação para os fornecedores informados e devolve o total dos itens de cada um; recusa um item inexistente';
 
 revoke execute on function korva_mat_pkg_cotacao_compra_material.gravar_itens_material(numeric, varchar, jsonb)
   from public;

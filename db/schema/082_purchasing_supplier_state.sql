@@ -46,7 +46,8 @@ begin
 end $$;
 
 -- Recomputes and stores a supplier's header total: freight + items + surcharge -
--- discount, the discount and surcharge a percentage of the items ('P') or an amount.
+-- discount, the discount and surcharge a percentage of the items ('P') or an amount,
+-- rounded half away from zero to the cent at the end, as the workspace values it.
 -- The supplier row is locked before the items are summed, so that of several buyers
 -- writing items of the same supplier at once the last to store the total has seen every
 -- item written before it. The quotation row is share-locked before the supplier row (the
@@ -76,13 +77,13 @@ begin
   select coalesce(sum(m.valor_total), 0) into v_itens
     from korva_mat.cotacao_compra_material m
    where m.id_cotacao_compra_fornecedor = p_id_cotacao_compra_fornecedor;
-  v_total := coalesce(f.valor_frete, 0) + v_itens
+  v_total := round(coalesce(f.valor_frete, 0) + v_itens
     + case when coalesce(f.acrescimo, 0) = 0 then 0
            when coalesce(f.tipo_acrescimo, 'P') = 'P' then f.acrescimo / 100 * v_itens
            else f.acrescimo end
     - case when coalesce(f.desconto, 0) = 0 then 0
            when coalesce(f.tipo_desconto, 'P') = 'P' then f.desconto / 100 * v_itens
-           else f.desconto end;
+           else f.desconto end, 2);
   update korva_mat.cotacao_compra_fornecedor x
      set valor_total = v_total
    where x.id_cotacao_compra_fornecedor = p_id_cotacao_compra_fornecedor

@@ -195,18 +195,24 @@ end $$;
 --
 -- The change log gets every change: the item trigger logs quantities, prices, taxes and
 -- terms; the other item fields are logged here; the conditions go to korva.log_korva.
+--
+-- Written set-based: when two hundred suppliers send their prices at the same moment the
+-- server's time per save decides how long the last one waits, and each statement on
+-- korva_mat.cotacao_compra_material pays for its start (check constraints and trigger
+-- conditions are prepared per statement); so the items of one save are checked, written
+-- and logged by one statement each. A save that changes nothing writes nothing: no item
+-- and no supplier row is updated, and the item, supplier and process-status triggers do
+-- not run for it.
 create function korva_mat_pkg_portal_fornecedor.gravar(p_id numeric, p_cabecalho jsonb, p_itens jsonb,
-                                                       p_enviar boolean)
+                                                                  p_enviar boolean)
   returns numeric
   language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
   as $$
 declare
-  v_item   jsonb;
-  v_id     numeric;
-  v_old    korva_mat.cotacao_compra_material%rowtype;
-  v_new    korva_mat.cotacao_compra_material%rowtype;
   v_forn   korva_mat.cotacao_compra_fornecedor%rowtype;
+  v_bad    numeric;
+  v_erro   text;
   v_itens  numeric;
   v_total  numeric;
   v_a      numeric;
@@ -230,58 +236,88 @@ begin
     raise exception 'Não é possível alterar os dados, a cotação está encerrada!' using errcode = 'KP002';
   end if;
 
-  for v_item in select x.item from jsonb_array_elements(coalesce(p_itens, '[]'::jsonb)) x(item) loop
-    v_id := (v_item ->> 'id')::numeric;
-    select * into v_old from korva_mat.cotacao_compra_material m
-     where m.id_cotacao_compra_material = v_id and m.id_cotacao_compra_fornecedor = p_id;
-    if not found then
-      raise exception 'Material % não pertence a esta cotação.', v_id using errcode = 'KP003';
-    end if;
-    v_new := v_old;
-    v_new.valor_unitario        := (v_item ->> 'valor_unitario')::numeric;
-    v_new.tipo_imposto          := case when v_item ->> 'tipo_imposto' = '%' then 'P' else 'V' end;
-    v_new.valor_imposto         := (v_item ->> 'valor_imposto')::numeric;
-    v_new.percentual_icms       := (v_item ->> 'percentual_icms')::numeric;
-    v_new.valor_icms_st         := (v_item ->> 'valor_icms_st')::numeric;
-    v_new.valor_desconto        := (v_item ->> 'valor_desconto')::numeric;
-    v_new.marca                 := nullif(v_item ->> 'marca', '');
-    v_new.prazo_entrega         := (v_item ->> 'prazo_entrega')::numeric;
-    v_new.observacao_fornecedor := nullif(v_item ->> 'observacao', '');
-    v_new.valor_total           := (v_item ->> 'valor_total')::numeric;
-    if v_new.valor_total is distinct from round(korva_mat_pkg_cotacao_compra_material.valor_total_item(
-         v_new.quantidade_compra, v_new.valor_unitario, v_new.tipo_imposto, v_new.valor_imposto,
-         v_new.percentual_icms, v_new.valor_icms_st, v_new.valor_desconto, v_new.valor_acrescimo), 2) then
-      raise exception 'Total do material % não confere.', v_old.codigo_material using errcode = 'KP005';
-    end if;
+  -- The typed items in the order they came, with the stored row each one changes:
+  -- refused when one is of another supplier (or of none) or named twice, or when its
+  -- total is not the server's own valuation.
+  with novos as (
+    select x.ordem, (x.item ->> 'id')::numeric as id,
+           (x.item ->> 'valor_unitario')::numeric as valor_unitario,
+           case when x.item ->> 'tipo_imposto' = '%' then 'P' else 'V' end as tipo_imposto,
+           (x.item ->> 'valor_imposto')::numeric as valor_imposto,
+           (x.item ->> 'percentual_icms')::numeric as percentual_icms,
+           (x.item ->> 'valor_icms_st')::numeric as valor_icms_st,
+           (x.item ->> 'valor_desconto')::numeric as valor_desconto,
+           (x.item ->> 'valor_total')::numeric as valor_total
+      from jsonb_array_elements(coalesce(p_itens, '[]'::jsonb)) with ordinality x(item, ordem))
+  select case when m.id_cotacao_compra_material is null
+                or exists (select 1 from novos o where o.id = n.id and o.ordem < n.ordem) then 'KP003'
+              else 'KP005' end,
+         case when m.id_cotacao_compra_material is null then n.id else m.codigo_material end
+    into v_erro, v_bad
+    from novos n
+    left join korva_mat.cotacao_compra_material m
+      on m.id_cotacao_compra_material = n.id and m.id_cotacao_compra_fornecedor = p_id
+   where m.id_cotacao_compra_material is null
+      or exists (select 1 from novos o where o.id = n.id and o.ordem < n.ordem)
+      or n.valor_total is distinct from round(korva_mat_pkg_cotacao_compra_material.valor_total_item(
+           m.quantidade_compra, n.valor_unitario, n.tipo_imposto, n.valor_imposto, n.percentual_icms,
+           n.valor_icms_st, n.valor_desconto, m.valor_acrescimo), 2)
+   order by n.ordem limit 1;
+  if v_erro = 'KP003' then
+    raise exception 'Material % não pertence a esta cotação.', v_bad using errcode = 'KP003';
+  elsif v_erro = 'KP005' then
+    raise exception 'Total do material % não confere.', v_bad using errcode = 'KP005';
+  end if;
+
+  -- One statement writes every changed item (the item trigger logs quantities, prices,
+  -- taxes and terms) and logs what that trigger does not; `antes` reads the values as
+  -- they were before the statement, and the update runs whole though nothing reads it.
+  with novos as (
+    select x.ordem, (x.item ->> 'id')::numeric as id,
+           (x.item ->> 'valor_unitario')::numeric as valor_unitario,
+           case when x.item ->> 'tipo_imposto' = '%' then 'P' else 'V' end as tipo_imposto,
+           (x.item ->> 'valor_imposto')::numeric as valor_imposto,
+           (x.item ->> 'percentual_icms')::numeric as percentual_icms,
+           (x.item ->> 'valor_icms_st')::numeric as valor_icms_st,
+           (x.item ->> 'valor_desconto')::numeric as valor_desconto,
+           nullif(x.item ->> 'marca', '') as marca,
+           (x.item ->> 'prazo_entrega')::numeric as prazo_entrega,
+           nullif(x.item ->> 'observacao', '') as observacao,
+           (x.item ->> 'valor_total')::numeric as valor_total
+      from jsonb_array_elements(coalesce(p_itens, '[]'::jsonb)) with ordinality x(item, ordem)),
+  antes as (
+    select n.*, m.codigo_material, m.tipo_imposto as tipo_imposto_ant, m.valor_desconto as valor_desconto_ant,
+           m.valor_total as valor_total_ant, m.marca as marca_ant, m.observacao_fornecedor as observacao_ant
+      from novos n join korva_mat.cotacao_compra_material m
+        on m.id_cotacao_compra_material = n.id and m.id_cotacao_compra_fornecedor = p_id),
+  gravados as (
     update korva_mat.cotacao_compra_material m
-       set valor_unitario = v_new.valor_unitario, tipo_imposto = v_new.tipo_imposto,
-           valor_imposto = v_new.valor_imposto, percentual_icms = v_new.percentual_icms,
-           valor_icms_st = v_new.valor_icms_st, valor_desconto = v_new.valor_desconto,
-           marca = v_new.marca, prazo_entrega = v_new.prazo_entrega,
-           observacao_fornecedor = v_new.observacao_fornecedor, valor_total = v_new.valor_total
-     where m.id_cotacao_compra_material = v_id
+       set valor_unitario = n.valor_unitario, tipo_imposto = n.tipo_imposto,
+           valor_imposto = n.valor_imposto, percentual_icms = n.percentual_icms,
+           valor_icms_st = n.valor_icms_st, valor_desconto = n.valor_desconto,
+           marca = n.marca, prazo_entrega = n.prazo_entrega,
+           observacao_fornecedor = n.observacao, valor_total = n.valor_total
+      from novos n
+     where m.id_cotacao_compra_material = n.id and m.id_cotacao_compra_fornecedor = p_id
        and (m.valor_unitario, m.tipo_imposto, m.valor_imposto, m.percentual_icms, m.valor_icms_st,
             m.valor_desconto, m.marca, m.prazo_entrega, m.observacao_fornecedor, m.valor_total)
            is distinct from
-           (v_new.valor_unitario, v_new.tipo_imposto, v_new.valor_imposto, v_new.percentual_icms,
-            v_new.valor_icms_st, v_new.valor_desconto, v_new.marca, v_new.prazo_entrega,
-            v_new.observacao_fornecedor, v_new.valor_total);
-    -- What the item trigger does not log.
-    insert into korva_mat.cotacao_compra_material_log
-           (id_cotacao_compra_material, id_cotacao_compra_fornecedor, codigo_material,
-            nome_campo, valor_anterior, valor_atual)
-    select v_id, p_id, v_old.codigo_material, c.campo, c.anterior, c.atual
-      from (values
-              (1, 'TIPO_IMPOSTO', v_old.tipo_imposto::text, v_new.tipo_imposto::text),
-              (2, 'VALOR_DESCONTO', v_old.valor_desconto::text, v_new.valor_desconto::text),
-              (3, 'VALOR_TOTAL', v_old.valor_total::text, v_new.valor_total::text),
-              (4, 'MARCA', left(v_old.marca, 100), left(v_new.marca, 100)),
-              (5, 'OBSERVACAO_FORNECEDOR', left(v_old.observacao_fornecedor, 100),
-               left(v_new.observacao_fornecedor, 100))
-           ) c(ordem, campo, anterior, atual)
-     where c.anterior is distinct from c.atual
-     order by c.ordem;
-  end loop;
+           (n.valor_unitario, n.tipo_imposto, n.valor_imposto, n.percentual_icms, n.valor_icms_st,
+            n.valor_desconto, n.marca, n.prazo_entrega, n.observacao, n.valor_total))
+  insert into korva_mat.cotacao_compra_material_log
+         (id_cotacao_compra_material, id_cotacao_compra_fornecedor, codigo_material,
+          nome_campo, valor_anterior, valor_atual)
+  select a.id, p_id, a.codigo_material, c.campo, c.anterior, c.atual
+    from antes a
+   cross join lateral (values
+            (1, 'TIPO_IMPOSTO', a.tipo_imposto_ant::text, a.tipo_imposto::text),
+            (2, 'VALOR_DESCONTO', a.valor_desconto_ant::text, a.valor_desconto::text),
+            (3, 'VALOR_TOTAL', a.valor_total_ant::text, a.valor_total::text),
+            (4, 'MARCA', left(a.marca_ant, 100), left(a.marca, 100)),
+            (5, 'OBSERVACAO_FORNECEDOR', left(a.observacao_ant, 100), left(a.observacao, 100))
+         ) c(ordem, campo, anterior, atual)
+   where c.anterior is distinct from c.atual
+   order by a.ordem, c.ordem;
 
   -- The supplier's conditions and total.
   v_tipo_frete := coalesce(p_cabecalho ->> 'tipo_frete', v_forn.tipo_frete);
@@ -327,13 +363,16 @@ begin
          ) c(ordem, campo, anterior, atual)
    where c.anterior is distinct from c.atual;
 
-  update korva_mat.cotacao_compra_fornecedor f
-     set id_condicao_pagamento_compra = v_cond, tipo_frete = v_tipo_frete, valor_frete = v_frete,
-         data_validade = v_valid, prazo_entrega = v_prazo, observacao_fornecedor = v_obs,
-         valor_total = v_total,
-         encerrada = case when p_enviar then 1 else f.encerrada end,
-         encerrada_web = case when p_enviar then 1 else f.encerrada_web end
-   where f.id_cotacao_compra_fornecedor = p_id;
+  -- Only a change reaches the supplier row (and its triggers).
+  if v_log is not null or p_enviar then
+    update korva_mat.cotacao_compra_fornecedor f
+       set id_condicao_pagamento_compra = v_cond, tipo_frete = v_tipo_frete, valor_frete = v_frete,
+           data_validade = v_valid, prazo_entrega = v_prazo, observacao_fornecedor = v_obs,
+           valor_total = v_total,
+           encerrada = case when p_enviar then 1 else f.encerrada end,
+           encerrada_web = case when p_enviar then 1 else f.encerrada_web end
+     where f.id_cotacao_compra_fornecedor = p_id;
+  end if;
 
   if v_log is not null then
     insert into korva.log_korva (usuario, data, form, action, observacao)
