@@ -3,6 +3,7 @@
 // 2000 (the fixtures' year) up to a given day, with every status ticked, and read; and
 // the workspace opened from it.
 
+#include "GridTyping.h"
 #include "PurchasingFixture.h"
 #include "purchasing/processes/U_CotacaoCompra.h"
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
@@ -53,26 +54,4 @@ inline void ComWorkspaceDaLista(int numero, const std::function<void(TF_CotacaoC
     list.B_AlteraClick();
     SetModalHook({});
     QVERIFY(ran);
-}
-
-// Types text into a cell of supplier n's grid on the current matrix row, as the buyer does:
-// the cell's editor is opened, the text typed over its content and Enter pressed.
-inline void DigitaNaGrade(TF_CotacaoCompraDetalhe *w, int n, const QString &coluna, const QString &texto)
-{
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    auto *v = qobject_cast<korva::purchasing::TcxGridDBTableView *>(
-        w->BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
-    QVERIFY(v);
-    v->setFocus();
-    auto *c = v->ColumnByName(QStringLiteral("cxGridFor_%1%2_%1").arg(n).arg(coluna));
-    QVERIFY2(c, qPrintable(coluna));
-    v->SetFocusedColumn(c);
-    v->edit(v->currentIndex());
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
 }

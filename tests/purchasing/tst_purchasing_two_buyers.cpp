@@ -6,6 +6,7 @@
 // reopening a supplier is one server step that leaves the supplier's conditions as
 // stored.
 
+#include "GridTyping.h"
 #include "PanelsWorkspace.h"
 #include "PurchasingFixture.h"
 #include "ValuationData.h"
@@ -119,21 +120,7 @@ QStringList totaisErrados(PurchasingFixture &f)
 // keyboard, and presses Enter (the row stays in editing).
 void digitaCelula(TF_CotacaoCompraDetalhe *w, int n, const QString &texto)
 {
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    auto *v = qobject_cast<TcxGridDBTableView *>(w->BuscaComponenteFornecedor(QStringLiteral("cxGridFor_%1").arg(n)));
-    QVERIFY(v);
-    v->setFocus();
-    auto *c = v->ColumnByName(QStringLiteral("cxGridFor_%1VALOR_UNITARIO_%1").arg(n));
-    QVERIFY(c);
-    v->SetFocusedColumn(c);
-    v->edit(v->currentIndex());
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    DigitaNaGrade(w, n, QStringLiteral("VALOR_UNITARIO"), texto);
     QCOMPARE(w->Q_Material->State(), dsEdit);
 }
 
