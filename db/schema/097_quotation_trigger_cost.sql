@@ -56,24 +56,37 @@ drop function korva_mat.tg_cotacao_compra_material_encerrada();
 
 -- The quotations of the items whose frozen values the statement changed (the values as
 -- stored, empty amounts already 0), each checked once, in key order.
+--
+-- Its statements are planned once per session, with the size of the first statement's
+-- rows, so neither depends on that size: the changed rows are found by EXCEPT (hashed or
+-- sorted, never row against row) and the supplier rows are read by key from an array.
+-- The status trigger below reads its transition tables the same way.
 create function korva_mat.tg_cotacao_compra_material_encerrada() returns trigger
   language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
   as $$
+declare
+  v_fornecedores numeric[];
 begin
+  select array_agg(distinct x.id_cotacao_compra_fornecedor) into v_fornecedores
+    from (select n.id_cotacao_compra_material, n.id_cotacao_compra_fornecedor,
+                 n.quantidade_compra, n.codigo_unidade_medida, n.valor_unitario, n.tipo_imposto,
+                 n.valor_imposto, n.percentual_icms, n.valor_icms_st, n.valor_desconto,
+                 n.valor_acrescimo, n.valor_total, n.prazo_entrega
+            from novos n
+          except
+          select o.id_cotacao_compra_material, o.id_cotacao_compra_fornecedor,
+                 o.quantidade_compra, o.codigo_unidade_medida, o.valor_unitario, o.tipo_imposto,
+                 o.valor_imposto, o.percentual_icms, o.valor_icms_st, o.valor_desconto,
+                 o.valor_acrescimo, o.valor_total, o.prazo_entrega
+            from antigos o) x;
+  if v_fornecedores is null then
+    return null;
+  end if;
   perform korva_mat_pkg_cotacao_compra.verifica_cotacao_aberta(q.id_cotacao_compra)
      from (select distinct f.id_cotacao_compra
-             from novos n
-             join antigos o on o.id_cotacao_compra_material = n.id_cotacao_compra_material
-             join korva_mat.cotacao_compra_fornecedor f
-               on f.id_cotacao_compra_fornecedor = n.id_cotacao_compra_fornecedor
-            where (o.quantidade_compra, o.codigo_unidade_medida, o.valor_unitario, o.tipo_imposto,
-                   o.valor_imposto, o.percentual_icms, o.valor_icms_st, o.valor_desconto,
-                   o.valor_acrescimo, o.valor_total, o.prazo_entrega)
-                  is distinct from
-                  (n.quantidade_compra, n.codigo_unidade_medida, n.valor_unitario, n.tipo_imposto,
-                   n.valor_imposto, n.percentual_icms, n.valor_icms_st, n.valor_desconto,
-                   n.valor_acrescimo, n.valor_total, n.prazo_entrega)
+             from korva_mat.cotacao_compra_fornecedor f
+            where f.id_cotacao_compra_fornecedor = any (v_fornecedores)
             order by f.id_cotacao_compra) q;
   return null;
 end $$;
@@ -94,9 +107,19 @@ drop function korva_mat.tg_cotacao_compra_material_log();
 -- the order the statement wrote them (their position in the new rows), fields in the
 -- order below. Values are compared as numbers (10.5 and 10.50 are no change) and logged
 -- as stored.
+--
+-- The old and new rows are paired by key. The statement is planned once per session, with
+-- the size of the first statement's rows: planned for ten rows, a nested loop over the two
+-- transition tables would compare every row with every other one in a statement of
+-- thousands (a winner computation, a bulk update), so nested loops are off for this
+-- function's join (a hash or merge join instead; the values list of each row is the only
+-- nested loop left). The function reads no table. JIT is off with them: the planner's
+-- penalty for the disabled nested loop would otherwise make it compile the statement.
 create function korva_mat.tg_cotacao_compra_material_log() returns trigger
   language plpgsql security definer
   set search_path = pg_catalog, korva, korva_mat
+  set enable_nestloop = off
+  set jit = off
   as $$
 begin
   insert into korva_mat.cotacao_compra_material_log
@@ -150,23 +173,28 @@ declare
   v_linhas text;
   v_anos numeric[];
   v_numeros numeric[];
+  v_cotacoes numeric[];
 begin
   if TG_OP = 'TRUNCATE' then
     perform korva_mat.recalcula_situacao_processos();
     return null;
   end if;
   if TG_TABLE_NAME = 'cotacao_compra_fornecedor' and TG_OP = 'UPDATE' then
-    select array_agg(k.ano_processo), array_agg(k.numero_processo)
-      into v_anos, v_numeros
-      from (select distinct c.ano_processo, c.numero_processo
-              from ((select a.id_cotacao_compra, a.encerrada from antigos a
-                     except select n.id_cotacao_compra, n.encerrada from novos n)
-                    union
-                    (select n.id_cotacao_compra, n.encerrada from novos n
-                     except select a.id_cotacao_compra, a.encerrada from antigos a)) x
-              join korva_mat.cotacao_compra c on c.id_cotacao_compra = x.id_cotacao_compra) k;
-    if v_anos is not null then
-      perform korva_mat.atualiza_situacao_processos(v_anos, v_numeros);
+    select array_agg(distinct x.id_cotacao_compra) into v_cotacoes
+      from ((select a.id_cotacao_compra, a.encerrada from antigos a
+             except select n.id_cotacao_compra, n.encerrada from novos n)
+            union
+            (select n.id_cotacao_compra, n.encerrada from novos n
+             except select a.id_cotacao_compra, a.encerrada from antigos a)) x;
+    if v_cotacoes is not null then
+      select array_agg(c.ano_processo), array_agg(c.numero_processo)
+        into v_anos, v_numeros
+        from (select distinct c.ano_processo, c.numero_processo
+                from korva_mat.cotacao_compra c
+               where c.id_cotacao_compra = any (v_cotacoes)) c;
+      if v_anos is not null then
+        perform korva_mat.atualiza_situacao_processos(v_anos, v_numeros);
+      end if;
     end if;
     return null;
   end if;
