@@ -6,9 +6,9 @@
 -- 080_purchasing_winners.sql ran for every changed item: the change log inserted each
 -- changed value with a statement of its own, and the winner guard read the winners of
 -- the whole quotation (every supplier's items) once per item, with a plan made afresh at
--- every call. Here they run once per statement over the statement's old and new rows
--- (transition tables), and the winners are read by a PL/pgSQL function whose plan each
--- session keeps.
+-- every call. Here one trigger does both, once per statement, over the statement's old
+-- and new rows (transition tables), and the winners are read by a PL/pgSQL function whose
+-- plan each session keeps.
 --
 -- What they guarantee is unchanged:
 --   - the change log gets the same rows: one per changed value of quantity, unit price,
@@ -48,25 +48,42 @@ begin
 end $$;
 
 --------------------------------------------------------------------------------------
--- Winner guard of the items
+-- Winner guard and change log of the items
 --------------------------------------------------------------------------------------
 
 drop trigger cotacao_compra_material_vencedor on korva_mat.cotacao_compra_material;
 drop function korva_mat.tg_cotacao_compra_material_encerrada();
+drop trigger cotacao_compra_material_log on korva_mat.cotacao_compra_material;
+drop function korva_mat.tg_cotacao_compra_material_log();
 
--- The quotations of the items whose frozen values the statement changed (the values as
--- stored, empty amounts already 0), each checked once, in key order.
+-- One function for both, called once per update statement:
+--   1. the rows whose frozen values the statement changed (the values as stored, empty
+--      amounts already 0); the logged values are among them, so a statement that changes
+--      none (brand, notes, winner flags, requested quantity) ends here;
+--   2. the winner guard: each quotation of those rows checked once, in key order;
+--   3. the change log: one insert of every changed value of every changed row, rows in
+--      the order the statement wrote them (their position in the new rows), fields in the
+--      order below. Values are compared as numbers (10.5 and 10.50 are no change) and
+--      logged as stored.
 --
--- Its statements are planned once per session, with the size of the first statement's
--- rows, so neither depends on that size: the changed rows are found by EXCEPT (hashed or
+-- The statements are planned once per session, with the size of the first statement's
+-- rows, so none may depend on that size. The changed rows are found by EXCEPT (hashed or
 -- sorted, never row against row) and the supplier rows are read by key from an array.
--- The status trigger below reads its transition tables the same way.
-create function korva_mat.tg_cotacao_compra_material_encerrada() returns trigger
+-- The log pairs the old and new rows by key: planned for ten rows, a nested loop over the
+-- two transition tables would compare every row with every other one in a statement of
+-- thousands (a winner computation, a bulk update), so nested loops are off while that
+-- insert is planned and run (a hash or merge join instead; the values list of each row is
+-- the only nested loop left), and JIT with them (the planner's penalty for the disabled
+-- nested loop would otherwise make it compile the statement). Both settings are put back
+-- before the function returns; an error undoes them with the statement.
+create function korva_mat.tg_cotacao_compra_material_alteracao() returns trigger
   language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
   as $$
 declare
   v_fornecedores numeric[];
+  v_nestloop text;
+  v_jit text;
 begin
   select array_agg(distinct x.id_cotacao_compra_fornecedor) into v_fornecedores
     from (select n.id_cotacao_compra_material, n.id_cotacao_compra_fornecedor,
@@ -83,45 +100,16 @@ begin
   if v_fornecedores is null then
     return null;
   end if;
+
   perform korva_mat_pkg_cotacao_compra.verifica_cotacao_aberta(q.id_cotacao_compra)
      from (select distinct f.id_cotacao_compra
              from korva_mat.cotacao_compra_fornecedor f
             where f.id_cotacao_compra_fornecedor = any (v_fornecedores)
             order by f.id_cotacao_compra) q;
-  return null;
-end $$;
 
-create trigger cotacao_compra_material_vencedor after update
-  on korva_mat.cotacao_compra_material
-  referencing old table as antigos new table as novos
-  for each statement execute function korva_mat.tg_cotacao_compra_material_encerrada();
-
---------------------------------------------------------------------------------------
--- Change log of the items
---------------------------------------------------------------------------------------
-
-drop trigger cotacao_compra_material_log on korva_mat.cotacao_compra_material;
-drop function korva_mat.tg_cotacao_compra_material_log();
-
--- One insert for the whole statement: every changed value of every changed row, rows in
--- the order the statement wrote them (their position in the new rows), fields in the
--- order below. Values are compared as numbers (10.5 and 10.50 are no change) and logged
--- as stored.
---
--- The old and new rows are paired by key. The statement is planned once per session, with
--- the size of the first statement's rows: planned for ten rows, a nested loop over the two
--- transition tables would compare every row with every other one in a statement of
--- thousands (a winner computation, a bulk update), so nested loops are off for this
--- function's join (a hash or merge join instead; the values list of each row is the only
--- nested loop left). The function reads no table. JIT is off with them: the planner's
--- penalty for the disabled nested loop would otherwise make it compile the statement.
-create function korva_mat.tg_cotacao_compra_material_log() returns trigger
-  language plpgsql security definer
-  set search_path = pg_catalog, korva, korva_mat
-  set enable_nestloop = off
-  set jit = off
-  as $$
-begin
+  v_nestloop := current_setting('enable_nestloop');
+  v_jit := current_setting('jit');
+  perform set_config('enable_nestloop', 'off', true), set_config('jit', 'off', true);
   insert into korva_mat.cotacao_compra_material_log
          (id_cotacao_compra_material, id_cotacao_compra_fornecedor, codigo_material,
           nome_campo, valor_anterior, valor_atual)
@@ -139,13 +127,14 @@ begin
          ) c(ordem, campo, anterior, atual)
    where c.anterior is distinct from c.atual
    order by n.posicao, c.ordem;
+  perform set_config('enable_nestloop', v_nestloop, true), set_config('jit', v_jit, true);
   return null;
 end $$;
 
-create trigger cotacao_compra_material_log after update
+create trigger cotacao_compra_material_alteracao after update
   on korva_mat.cotacao_compra_material
   referencing old table as antigos new table as novos
-  for each statement execute function korva_mat.tg_cotacao_compra_material_log();
+  for each statement execute function korva_mat.tg_cotacao_compra_material_alteracao();
 
 --------------------------------------------------------------------------------------
 -- Supplier rows
