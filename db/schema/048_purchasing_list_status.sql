@@ -178,7 +178,9 @@ end $$;
 
 -- Statement trigger on the tables the facts come from: the processes whose rows changed
 -- in a column the facts read are recomputed. An update that leaves those columns as
--- they were recomputes nothing.
+-- they were recomputes nothing. An update of supplier rows (a save of the supplier web
+-- page, a buyer's posting of a supplier's conditions) is read by a static statement,
+-- planned once per session, instead of the generic one built at every call.
 create function korva_mat.tg_situacao_processo_compra() returns trigger
   language plpgsql security definer
   set search_path = pg_catalog, korva, korva_mat
@@ -189,9 +191,29 @@ declare
   v_linhas text;
   v_anos numeric[];
   v_numeros numeric[];
+  v_cotacoes numeric[];
 begin
   if TG_OP = 'TRUNCATE' then
     perform korva_mat.recalcula_situacao_processos();
+    return null;
+  end if;
+  if TG_TABLE_NAME = 'cotacao_compra_fornecedor' and TG_OP = 'UPDATE' then
+    select array_agg(distinct x.id_cotacao_compra) into v_cotacoes
+      from ((select a.id_cotacao_compra, a.encerrada from antigos a
+             except select n.id_cotacao_compra, n.encerrada from novos n)
+            union
+            (select n.id_cotacao_compra, n.encerrada from novos n
+             except select a.id_cotacao_compra, a.encerrada from antigos a)) x;
+    if v_cotacoes is not null then
+      select array_agg(c.ano_processo), array_agg(c.numero_processo)
+        into v_anos, v_numeros
+        from (select distinct c.ano_processo, c.numero_processo
+                from korva_mat.cotacao_compra c
+               where c.id_cotacao_compra = any (v_cotacoes)) c;
+      if v_anos is not null then
+        perform korva_mat.atualiza_situacao_processos(v_anos, v_numeros);
+      end if;
+    end if;
     return null;
   end if;
   case TG_TABLE_NAME

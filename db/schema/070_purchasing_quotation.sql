@@ -85,47 +85,16 @@ begin
   return null;
 end $$;
 
+-- The extension history only concerns a supplier closed before and after the change.
 create trigger cotacao_compra_fornecedor_hist after update
   on korva_mat.cotacao_compra_fornecedor
-  for each row execute function korva_mat.tg_cotacao_compra_fornecedor_hist();
-
--- Log of a supplier's item changes (offered quantity, unit price, taxes, delivery term).
-create function korva_mat.tg_cotacao_compra_material_log() returns trigger
-  language plpgsql security definer
-  set search_path = pg_catalog, korva, korva_mat
-  as $$
-declare
-  campos text[] := array['QUANTIDADE_COMPRA', 'VALOR_UNITARIO', 'VALOR_IMPOSTO', 'PERCENTUAL_ICMS',
-                         'VALOR_ICMS_ST', 'PRAZO_ENTREGA'];
-  antigos text[] := array[old.quantidade_compra::text, old.valor_unitario::text, old.valor_imposto::text,
-                          old.percentual_icms::text, old.valor_icms_st::text, old.prazo_entrega::text];
-  novos text[] := array[new.quantidade_compra::text, new.valor_unitario::text, new.valor_imposto::text,
-                        new.percentual_icms::text, new.valor_icms_st::text, new.prazo_entrega::text];
-begin
-  for i in 1 .. array_length(campos, 1) loop
-    if antigos[i]::numeric is distinct from novos[i]::numeric then
-      insert into korva_mat.cotacao_compra_material_log
-             (id_cotacao_compra_material, id_cotacao_compra_fornecedor, codigo_material,
-              nome_campo, valor_anterior, valor_atual)
-      values (new.id_cotacao_compra_material, new.id_cotacao_compra_fornecedor, new.codigo_material,
-              campos[i], antigos[i], novos[i]);
-    end if;
-  end loop;
-  return null;
-end $$;
-
--- Only rows whose logged values changed reach the function (winner flags and
--- justifications are written for hundreds of rows at a time).
-create trigger cotacao_compra_material_log after update
-  on korva_mat.cotacao_compra_material
   for each row
-  when (   old.quantidade_compra is distinct from new.quantidade_compra
-        or old.valor_unitario    is distinct from new.valor_unitario
-        or old.valor_imposto     is distinct from new.valor_imposto
-        or old.percentual_icms   is distinct from new.percentual_icms
-        or old.valor_icms_st     is distinct from new.valor_icms_st
-        or old.prazo_entrega     is distinct from new.prazo_entrega)
-  execute function korva_mat.tg_cotacao_compra_material_log();
+  when (old.encerrada = 1 and new.encerrada = 1)
+  execute function korva_mat.tg_cotacao_compra_fornecedor_hist();
+
+-- The log of a supplier's item changes (offered quantity, unit price, taxes, delivery
+-- term: korva_mat.cotacao_compra_material_log) is written by the item trigger of
+-- 080_purchasing_winners.sql, once per statement together with the winner guard.
 
 --------------------------------------------------------------------------------------
 -- pkg_cotacao_compra_material

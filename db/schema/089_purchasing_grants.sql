@@ -41,8 +41,7 @@ revoke execute on all routines in schema korva_mat_pkg_cotacao_compra, korva_mat
                                           korva_mat_pkg_cotacao_compra_fornecedor, korva_mat_pkg_fornecedor
   from public;
 revoke execute on function korva_mat.tg_processo_compra_usuario(), korva_mat.tg_cotacao_compra_fornecedor_exclusao(),
-                           korva_mat.tg_cotacao_compra_fornecedor_hist(), korva_mat.tg_cotacao_compra_material_log(),
-                           korva_mat.tg_cotacao_compra_material_encerrada(),
+                           korva_mat.tg_cotacao_compra_fornecedor_hist(), korva_mat.tg_cotacao_compra_material_alteracao(),
                            korva_mat.tg_cotacao_compra_fornecedor_encerrada()
   from public;
 grant execute on all routines in schema korva_mat_pkg_cotacao_compra, korva_mat_pkg_cotacao_compra_material,
