@@ -81,6 +81,7 @@ public:
     }
     QByteArray log() { return m_process ? m_process->readAllStandardError() : QByteArray(); }
     quint16 port() const { return m_port; }
+    qint64 pid() const { return m_process ? m_process->processId() : 0; }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
 private:

@@ -14,6 +14,10 @@
 
 #include <libpq-fe.h>
 
+#include <csignal>
+#include <memory>
+#include <vector>
+
 using namespace portaltest;
 using korva::portal::PortalToken;
 using korva::portal::TokenCheck;
@@ -130,6 +134,7 @@ private slots:
     void invalidValuesNamed();
     void rateLimitPerToken();
     void pageInTheBrowsersLanguage();
+    void burstOfConnectionsQueued();
 };
 
 void TestPortalHttp::tokenServiceAsTheProcessListCallsIt()
@@ -628,6 +633,42 @@ void TestPortalHttp::pageInTheBrowsersLanguage()
     QVERIFY(js.headers.value("content-type").startsWith("text/javascript"));
     QVERIFY(!js.body.contains("innerHTML"));
     QCOMPARE(e.http.get(e.portal.base() + QStringLiteral("/static/../../etc/passwd")).status, 404);
+}
+
+void TestPortalHttp::burstOfConnectionsQueued()
+{
+    // Two hundred suppliers saving at the same moment: the connections the portal has not
+    // taken yet wait in the kernel's queue instead of being dropped (a dropped connection
+    // is tried again by the browser a second later). The portal is held still while they
+    // arrive, so that only the queue takes them.
+    Env e;
+    QVERIFY(e.start());
+    const pid_t pid = pid_t(e.portal.pid());
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    struct Resume
+    {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume {pid};
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < 200; ++i) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QHostAddress::LocalHost, e.portal.port());
+    }
+    auto connected = [&sockets] {
+        int n = 0;
+        for (const auto &s : sockets)
+            n += s->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), 200, 10000);
+    for (auto &s : sockets)
+        s->abort();
+    ::kill(pid, SIGCONT);
+    // Taken up again, the portal goes on answering.
+    const QString token = e.token(e.row);
+    QTRY_COMPARE_WITH_TIMEOUT(e.page(token).status, 200, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestPortalHttp)

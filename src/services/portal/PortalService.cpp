@@ -152,6 +152,12 @@ bool PortalService::start(QString *error)
             return answer + "\r\n" + body;
         },
         m_http.get());
+    // Connections not yet taken by the event loop wait in the kernel's queue. With the
+    // default queue of 50, a burst of suppliers saving at the same moment overflowed it and
+    // the dropped connections were tried again by their browsers a second later: most of
+    // the burst's answers took over a second while the server sat idle. The kernel caps
+    // the queue at its own limit (net.core.somaxconn).
+    m_tcp->setListenBacklogSize(1024);
     if (!m_tcp->listen(m_options.listen, m_options.port)) {
         *error = QStringLiteral("cannot listen on %1 port %2: %3")
                      .arg(m_options.listen.toString())
