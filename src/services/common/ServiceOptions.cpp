@@ -21,8 +21,8 @@ QString defaultServiceSettingsFile(const QString &program)
     return QStringLiteral("/etc/korva-compras/%1.conf").arg(program);
 }
 
-ServiceOptionReader::ServiceOptionReader(ServiceSettingsSpec spec)
-    : m_spec(std::move(spec)), m_config(QStringLiteral("config"), QString(), QStringLiteral("FILE")),
+ServiceOptionReader::ServiceOptionReader(ServiceSettingsLayout layout)
+    : m_layout(std::move(layout)), m_config(QStringLiteral("config"), QString(), QStringLiteral("FILE")),
       m_database(QStringLiteral("database"), QString(), QStringLiteral("CONNINFO")),
       m_help(QStringList {QStringLiteral("help"), QStringLiteral("h")}), m_version(QStringLiteral("version"))
 {
@@ -46,7 +46,7 @@ void ServiceOptionReader::addFlag(const QString &name, const QString &key, const
 
 QString ServiceOptionReader::defaultSettingsFile() const
 {
-    return defaultServiceSettingsFile(m_spec.program);
+    return defaultServiceSettingsFile(m_layout.program);
 }
 
 bool ServiceOptionReader::isSet(const QString &flag) const
@@ -70,7 +70,7 @@ ServiceParse ServiceOptionReader::read(
         *error = QStringLiteral("unexpected argument '%1'").arg(m_parser.positionalArguments().constFirst());
         return ServiceParse::Error;
     }
-    if (m_spec.repeatedOptionsRefused) {
+    if (m_layout.repeatedOptionsRefused) {
         for (const QCommandLineOption &o : QList<QCommandLineOption> {m_database, m_config} + m_valueOptions) {
             if (m_parser.values(o).size() > 1) {
                 *error = QStringLiteral("option '--%1' given more than once").arg(o.names().constFirst());
@@ -82,14 +82,14 @@ ServiceParse ServiceOptionReader::read(
     // The settings file first, then the environment, then the command line over both.
     QString configured = m_parser.value(m_config);
     if (configured.isEmpty())
-        configured = env.value(m_spec.environmentPrefix + QStringLiteral("_CONFIG"));
+        configured = env.value(m_layout.environmentPrefix + QStringLiteral("_CONFIG"));
     if (!readSettings(configured, standardInput, error))
         return ServiceParse::Error;
 
-    const QString databaseVariable = m_spec.environmentPrefix + QStringLiteral("_DATABASE");
+    const QString databaseVariable = m_layout.environmentPrefix + QStringLiteral("_DATABASE");
     if (env.contains(databaseVariable))
         m_values.insert(DatabaseKey, env.value(databaseVariable));
-    for (const auto &[variable, key] : m_spec.environment) {
+    for (const auto &[variable, key] : m_layout.environment) {
         if (env.contains(variable))
             m_values.insert(key, env.value(variable));
     }
@@ -148,11 +148,11 @@ bool ServiceOptionReader::readSettingsLines(QIODevice *device, const QString &na
             continue;
         const int eq = line.indexOf(QLatin1Char('='));
         const QString key = line.left(eq).trimmed().toLower();
-        if (eq <= 0 || !m_spec.keys.contains(key)) {
+        if (eq <= 0 || !m_layout.keys.contains(key)) {
             *error = QStringLiteral("%1, line %2: expected one of the keys %3 as \"key = value\"")
                          .arg(name)
                          .arg(lineNumber)
-                         .arg(m_spec.keys.join(QStringLiteral(", ")));
+                         .arg(m_layout.keys.join(QStringLiteral(", ")));
             return false;
         }
         m_values.insert(key, line.mid(eq + 1).trimmed());

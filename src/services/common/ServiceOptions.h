@@ -22,7 +22,7 @@ namespace korva::services {
 enum class ServiceParse { Run, Help, Version, Error };
 
 // What one service reads and where from.
-struct ServiceSettingsSpec
+struct ServiceSettingsLayout
 {
     QString program;           // "korva-mailer": also names /etc/korva-compras/korva-mailer.conf
     QString environmentPrefix; // "KORVA_MAILER": <prefix>_CONFIG names the settings file, <prefix>_DATABASE
@@ -36,7 +36,7 @@ struct ServiceSettingsSpec
 class ServiceOptionReader
 {
 public:
-    explicit ServiceOptionReader(ServiceSettingsSpec spec);
+    explicit ServiceOptionReader(ServiceSettingsLayout layout);
 
     // The service's own options beside --config, --database, --help and --version. A value
     // option fills the settings key of its own name; a flag fills `key` with `value` when
@@ -67,7 +67,7 @@ private:
     bool readSettings(const QString &configured, QIODevice *standardInput, QString *error);
     bool readSettingsLines(QIODevice *device, const QString &name, QString *error);
 
-    ServiceSettingsSpec m_spec;
+    ServiceSettingsLayout m_layout;
     QCommandLineParser m_parser;
     QCommandLineOption m_config, m_database, m_help, m_version;
     QList<QCommandLineOption> m_valueOptions;

@@ -73,14 +73,14 @@ QString mailerUsage()
 MailerParse parseMailerOptions(const QStringList &arguments, const QProcessEnvironment &env, MailerOptions *options,
     QString *error, QIODevice *standardInput)
 {
-    services::ServiceSettingsSpec spec;
-    spec.program = Program;
-    spec.environmentPrefix = QStringLiteral("KORVA_MAILER");
-    spec.keys = QStringList {QStringLiteral("database"), QStringLiteral("outbox"), QStringLiteral("sweep"),
+    services::ServiceSettingsLayout layout;
+    layout.program = Program;
+    layout.environmentPrefix = QStringLiteral("KORVA_MAILER");
+    layout.keys = QStringList {QStringLiteral("database"), QStringLiteral("outbox"), QStringLiteral("sweep"),
         QStringLiteral("batch"), QStringLiteral("max-attempts"), QStringLiteral("retry-delay"),
         QStringLiteral("log-level")};
-    spec.repeatedOptionsRefused = true;
-    services::ServiceOptionReader reader(spec);
+    layout.repeatedOptionsRefused = true;
+    services::ServiceOptionReader reader(layout);
     reader.addValueOption(QStringLiteral("outbox"), QStringLiteral("DIR"));
     reader.addValueOption(QStringLiteral("sweep"), QStringLiteral("SECONDS"));
     reader.addValueOption(QStringLiteral("batch"), QStringLiteral("N"));

@@ -52,16 +52,16 @@ QString portalUsage()
 PortalParse parsePortalOptions(const QStringList &arguments, const QProcessEnvironment &env, PortalOptions *options,
     QString *error, QIODevice *standardInput)
 {
-    services::ServiceSettingsSpec spec;
-    spec.program = Program;
-    spec.environmentPrefix = QStringLiteral("KORVA_PORTAL");
+    services::ServiceSettingsLayout layout;
+    layout.program = Program;
+    layout.environmentPrefix = QStringLiteral("KORVA_PORTAL");
     for (const char *key : {"database", "listen", "port", "behind-proxy", "token-key", "service-user",
              "service-password", "rate-token", "rate-address", "rate-login", "max-body", "workers", "log-level"})
-        spec.keys << QLatin1String(key);
-    spec.environment = {{QStringLiteral("KORVA_PORTAL_TOKEN_KEY"), QStringLiteral("token-key")},
+        layout.keys << QLatin1String(key);
+    layout.environment = {{QStringLiteral("KORVA_PORTAL_TOKEN_KEY"), QStringLiteral("token-key")},
         {QStringLiteral("KORVA_PORTAL_USER"), QStringLiteral("service-user")},
         {QStringLiteral("KORVA_PORTAL_PASSWORD"), QStringLiteral("service-password")}};
-    services::ServiceOptionReader reader(spec);
+    services::ServiceOptionReader reader(layout);
     reader.addValueOption(QStringLiteral("listen"), QStringLiteral("ADDRESS"));
     reader.addValueOption(QStringLiteral("port"), QStringLiteral("N"));
     reader.addFlag(QStringLiteral("behind-proxy"), QStringLiteral("behind-proxy"), QStringLiteral("yes"));
