@@ -73,6 +73,8 @@ private slots:
     void refusesAProcessOutsideTheFolder();
 
 private:
+    // A stand-in postmaster working in the data folder and named by its postmaster.pid.
+    void startServer(pid_t *server);
     QString pgdata() const { return m_tmp->filePath(QStringLiteral("pgdata")); }
     std::unique_ptr<QTemporaryDir> m_tmp;
     QList<pid_t> m_children;
@@ -94,6 +96,15 @@ void TstHostServerWatch::cleanup()
     m_children.clear();
 }
 
+void TstHostServerWatch::startServer(pid_t *server)
+{
+    *server = standInPostmaster(QFile::encodeName(pgdata()));
+    QVERIFY(*server > 0);
+    m_children << *server;
+    QVERIFY(writePidFile(pgdata(), *server));
+    QTRY_COMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(*server)), QDir(pgdata()).canonicalPath());
+}
+
 void TstHostServerWatch::stopsOnlyTheServerItWatches_data()
 {
     QTest::addColumn<QString>("depois");
@@ -110,12 +121,10 @@ void TstHostServerWatch::stopsOnlyTheServerItWatches()
 {
     QFETCH(QString, depois);
     QFETCH(int, sinal);
-    const QByteArray folder = QFile::encodeName(pgdata());
-    const pid_t server = standInPostmaster(folder);
-    QVERIFY(server > 0);
-    m_children << server;
-    QVERIFY(writePidFile(pgdata(), server));
-    QTRY_COMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(server)), QDir(pgdata()).canonicalPath());
+    pid_t server = 0;
+    startServer(&server);
+    if (QTest::currentTestFailed())
+        return;
 
     korva::ServerWatch watch;
     QString error;
@@ -125,7 +134,7 @@ void TstHostServerWatch::stopsOnlyTheServerItWatches()
     QCOMPARE(endingSignal(server, 300), 0);
 
     if (depois == QLatin1String("outro")) {
-        const pid_t later = standInPostmaster(folder);
+        const pid_t later = standInPostmaster(QFile::encodeName(pgdata()));
         m_children << later;
         QVERIFY(writePidFile(pgdata(), later));
     } else if (depois == QLatin1String("sem_pid")) {
@@ -144,10 +153,10 @@ void TstHostServerWatch::holdsNoOtherFileOfTheHost()
     // the end of it when the host closes it, not wait for the watch.
     int other[2];
     QCOMPARE(::pipe(other), 0); // inherited by a fork, as any file without close-on-exec
-    const pid_t server = standInPostmaster(QFile::encodeName(pgdata()));
-    m_children << server;
-    QVERIFY(writePidFile(pgdata(), server));
-    QTRY_COMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(server)), QDir(pgdata()).canonicalPath());
+    pid_t server = 0;
+    startServer(&server);
+    if (QTest::currentTestFailed())
+        return;
     korva::ServerWatch watch;
     QString error;
     QVERIFY2(watch.start(pgdata(), server, &error), qPrintable(error));
