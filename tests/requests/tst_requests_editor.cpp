@@ -165,6 +165,7 @@ class TstRequestsEditor : public QObject
 private slots:
     void novaSolicitacaoDigitada_data();
     void novaSolicitacaoDigitada();
+    void novoGravaEComecaOutra();
     void materialBloqueado();
     void aprovacaoDadaEmOutroLugar();
     void contaOuEmpenho_data();
@@ -274,6 +275,55 @@ void TstRequestsEditor::novaSolicitacaoDigitada()
         QStringLiteral("t"));
     QCOMPARE(f.tdb.scalar(QStringLiteral("select to_char(previsao_entrega, 'DD/MM/YYYY') ") + onde),
         QDate::currentDate().addDays(10).toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// "Novo" (the Insert key) saves the request being typed and starts another in the same window;
+// the second is saved with Ctrl+S. Both are written, each with its own values.
+void TstRequestsEditor::novoGravaEComecaOutra()
+{
+    PurchasingFixture f;
+    preparaSolicitante(f);
+    Lista l;
+    QString primeiro;
+    QString segundo;
+    bool fechou = false;
+    auto digitaSolicitacao = [](Editor *e, const QString &quantidade) {
+        escolheTipo(e, 1);
+        digita(e->DBEdit2->Editor(), QStringLiteral("4004"));
+        digita(e->DBEdit3->Editor(), quantidade);
+        digitaData(e, QDate::currentDate().addDays(10));
+        digita(e->DBEdit13->Editor(), QStringLiteral("1"));
+        digita(e->DBEdit14->Editor(), QStringLiteral("3302"));
+    };
+    ComEditor([&] { l.lista.B_Novo->click(); },
+        [&](Editor *e) {
+            primeiro = e->DBEditNumero->Text();
+            digitaSolicitacao(e, QStringLiteral("3"));
+            QTest::keyClick(e, Qt::Key_Insert);
+            QApplication::processEvents();
+            QVERIFY2(semPendencias(f.messages).isEmpty(), qPrintable(f.messages.join('\n')));
+            QVERIFY(e->isVisible());
+            // the first is stored before the second is begun
+            QCOMPARE(f.tdb.scalar(QStringLiteral(
+                         "select quantidade from korva_mat.solicitacao_compra where numero_solicitacao = %1")
+                                      .arg(primeiro)),
+                QStringLiteral("3"));
+            segundo = e->DBEditNumero->Text();
+            QVERIFY(segundo != primeiro);
+            QVERIFY(e->DBEdit2->Editor()->text().isEmpty());
+            QCOMPARE(e->DBEdit11->Text(), QStringLiteral("90"));
+            digitaSolicitacao(e, QStringLiteral("5"));
+            grava(e);
+            fechou = !e->isVisible();
+        });
+    QVERIFY2(semPendencias(f.messages).isEmpty(), qPrintable(f.messages.join('\n')));
+    QVERIFY(fechou);
+    QVERIFY(segundo.toLongLong() > 0);
+    QCOMPARE(f.tdb.scalar(QStringLiteral("select string_agg(numero_solicitacao || ':' || quantidade, ',' order by"
+                                         " numero_solicitacao) from korva_mat.solicitacao_compra"
+                                         " where numero_solicitacao in (%1, %2)")
+                              .arg(primeiro, segundo)),
+        QStringLiteral("%1:3,%2:5").arg(primeiro, segundo));
 }
 
 // A blocked material is refused on leaving the field, and at the save when it was blocked
