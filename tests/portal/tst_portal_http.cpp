@@ -9,6 +9,7 @@
 #include "purchasing/processes/WebLinkClient.h"
 #include "services/portal/PortalToken.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QTcpSocket>
 
@@ -662,7 +663,13 @@ void TestPortalHttp::burstOfConnectionsQueued()
             n += s->state() == QAbstractSocket::ConnectedState ? 1 : 0;
         return n;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(connected(), 200, 10000);
+    // The kernel caps the queue at its own limit: on a machine whose limit is below 200 the
+    // queue holds that many (and one more), still far beyond the 51 of a queue of 50.
+    QFile limitFile(QStringLiteral("/proc/sys/net/core/somaxconn"));
+    const int limit = limitFile.open(QIODevice::ReadOnly) ? limitFile.readAll().trimmed().toInt() : 4096;
+    if (limit <= 64)
+        QSKIP("this machine's connection queue limit (net.core.somaxconn) is too small to tell");
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), qMin(200, limit + 1), 10000);
     for (auto &s : sockets)
         s->abort();
     ::kill(pid, SIGCONT);
