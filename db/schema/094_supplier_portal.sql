@@ -179,6 +179,28 @@ begin
        for update of m;
 end $$;
 
+-- The items of a save as typed, in the order they came (p_itens of gravar below). A plain
+-- SQL function, so that the planner reads it as part of the statement that uses it.
+create function korva_mat_pkg_portal_fornecedor.itens_digitados(p_itens jsonb)
+  returns table (ordem bigint, id numeric, valor_unitario numeric, tipo_imposto text, valor_imposto numeric,
+                 percentual_icms numeric, valor_icms_st numeric, valor_desconto numeric, marca text,
+                 prazo_entrega numeric, observacao text, valor_total numeric)
+  language sql immutable
+  as $$
+  select x.ordem, (x.item ->> 'id')::numeric,
+         (x.item ->> 'valor_unitario')::numeric,
+         case when x.item ->> 'tipo_imposto' = '%' then 'P' else 'V' end,
+         (x.item ->> 'valor_imposto')::numeric,
+         (x.item ->> 'percentual_icms')::numeric,
+         (x.item ->> 'valor_icms_st')::numeric,
+         (x.item ->> 'valor_desconto')::numeric,
+         nullif(x.item ->> 'marca', ''),
+         (x.item ->> 'prazo_entrega')::numeric,
+         nullif(x.item ->> 'observacao', ''),
+         (x.item ->> 'valor_total')::numeric
+    from pg_catalog.jsonb_array_elements(coalesce(p_itens, '[]'::jsonb)) with ordinality x(item, ordem)
+$$;
+
 -- Writes what the supplier typed, after abrir_gravacao in the same transaction.
 --
 -- p_itens: one object per changed material of this supplier
@@ -239,16 +261,7 @@ begin
   -- The typed items in the order they came, with the stored row each one changes:
   -- refused when one is of another supplier (or of none) or named twice, or when its
   -- total is not the server's own valuation.
-  with novos as (
-    select x.ordem, (x.item ->> 'id')::numeric as id,
-           (x.item ->> 'valor_unitario')::numeric as valor_unitario,
-           case when x.item ->> 'tipo_imposto' = '%' then 'P' else 'V' end as tipo_imposto,
-           (x.item ->> 'valor_imposto')::numeric as valor_imposto,
-           (x.item ->> 'percentual_icms')::numeric as percentual_icms,
-           (x.item ->> 'valor_icms_st')::numeric as valor_icms_st,
-           (x.item ->> 'valor_desconto')::numeric as valor_desconto,
-           (x.item ->> 'valor_total')::numeric as valor_total
-      from jsonb_array_elements(coalesce(p_itens, '[]'::jsonb)) with ordinality x(item, ordem))
+  with novos as (select * from korva_mat_pkg_portal_fornecedor.itens_digitados(p_itens))
   select case when m.id_cotacao_compra_material is null
                 or exists (select 1 from novos o where o.id = n.id and o.ordem < n.ordem) then 'KP003'
               else 'KP005' end,
@@ -272,19 +285,7 @@ begin
   -- One statement writes every changed item (the item trigger logs quantities, prices,
   -- taxes and terms) and logs what that trigger does not; `antes` reads the values as
   -- they were before the statement, and the update runs whole though nothing reads it.
-  with novos as (
-    select x.ordem, (x.item ->> 'id')::numeric as id,
-           (x.item ->> 'valor_unitario')::numeric as valor_unitario,
-           case when x.item ->> 'tipo_imposto' = '%' then 'P' else 'V' end as tipo_imposto,
-           (x.item ->> 'valor_imposto')::numeric as valor_imposto,
-           (x.item ->> 'percentual_icms')::numeric as percentual_icms,
-           (x.item ->> 'valor_icms_st')::numeric as valor_icms_st,
-           (x.item ->> 'valor_desconto')::numeric as valor_desconto,
-           nullif(x.item ->> 'marca', '') as marca,
-           (x.item ->> 'prazo_entrega')::numeric as prazo_entrega,
-           nullif(x.item ->> 'observacao', '') as observacao,
-           (x.item ->> 'valor_total')::numeric as valor_total
-      from jsonb_array_elements(coalesce(p_itens, '[]'::jsonb)) with ordinality x(item, ordem)),
+  with novos as (select * from korva_mat_pkg_portal_fornecedor.itens_digitados(p_itens)),
   antes as (
     select n.*, m.codigo_material, m.tipo_imposto as tipo_imposto_ant, m.valor_desconto as valor_desconto_ant,
            m.valor_total as valor_total_ant, m.marca as marca_ant, m.observacao_fornecedor as observacao_ant
