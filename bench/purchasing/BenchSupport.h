@@ -8,7 +8,10 @@
 #include "data/TDataSet.h"
 #include "data/TDatabase.h"
 #include "data/TField.h"
+#include "purchasing/processes/U_CotacaoCompra.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -135,6 +138,28 @@ inline QStringList BenchProcesso20x500(const QString &descricao)
             .arg(BenchSuppliersSelect(20))};
 }
 
+// A bench process of 20 suppliers × 500 materials ready for the workspace: the process of
+// BenchProcesso20x500, its 20 suppliers (every fifth in the second currency) with a price
+// for every material.
+inline QStringList BenchProcesso20x500Cotado(const QString &descricao)
+{
+    return BenchProcesso20x500(descricao)
+        + QStringList {
+            QStringLiteral(
+                "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
+                "                                                 id_cotacao_compra, codigo_fornecedor, ordem,"
+                "                                                 codigo_moeda)"
+                " select f.id, p.id_cotacao, f.codigo_fornecedor, f.n, case when f.n % 5 = 0 then 2 else 1 end"
+                "   from bancada_fornecedor f, bancada_processo p"),
+            QStringLiteral(
+                "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
+                "                                               codigo_unidade_medida, quantidade,"
+                "                                               quantidade_compra, valor_unitario, valor_total)"
+                " select f.id, m.codigo_material, 'KG', 10, 10, (f.n + m.g) % 17, 10 * ((f.n + m.g) % 17)"
+                "   from bancada_fornecedor f, (%1) m")
+                .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500))};
+}
+
 // Removes the processes with these descriptions with their orders, quotations, quoted
 // rows, payment forms, logs and requests: what a run created, or what an interrupted run left.
 inline void BenchRemoveProcesses(TDatabase &db, const QStringList &descricoes)
@@ -214,4 +239,20 @@ inline int BenchProcessNumber(const QString &descricao)
                       .arg(BenchDescricoesSql({descricao})));
     q.Open();
     return q.Fields(0)->AsInteger();
+}
+
+// Shows the process list on the pending processes, as a buyer opens it, with the bench
+// process `numero` as its current row; false (and a line on stderr) when it is not listed.
+inline bool BenchListaNoProcesso(TF_CotacaoCompra &list, double numero)
+{
+    list.show();
+    QApplication::processEvents();
+    for (QCheckBox *c : list.CaixasSituacao())
+        c->setChecked(c == list.chkPendente);
+    list.B_LocalizaClick();
+    if (!list.Q_Maintable->Locate(QStringLiteral("numero_processo"), numero)) {
+        std::fprintf(stderr, "the bench process is not listed\n");
+        return false;
+    }
+    return true;
 }

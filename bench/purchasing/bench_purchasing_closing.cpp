@@ -13,7 +13,6 @@
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTabBar>
@@ -77,15 +76,8 @@ int main(int argc, char **argv)
     SetMessageResponder([](MsgKind, const QString &, MsgButtons) { return MsgAnswer::Yes; });
 
     TF_CotacaoCompra list;
-    list.show();
-    app.processEvents();
-    for (QCheckBox *c : list.CaixasSituacao())
-        c->setChecked(c == list.chkPendente);
-    list.B_LocalizaClick();
-    if (!list.Q_Maintable->Locate(QStringLiteral("numero_processo"), numero)) {
-        std::fprintf(stderr, "the bench process is not listed\n");
+    if (!BenchListaNoProcesso(list, numero))
         return 1;
-    }
 
     std::vector<double> ms, rotina;
     quint64 trips = 0;

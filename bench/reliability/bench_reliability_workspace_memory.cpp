@@ -10,7 +10,6 @@
 #include "purchasing/workspace/U_CotacaoCompraDetalhe.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <cstdlib>
@@ -22,25 +21,6 @@ using namespace korva;
 namespace {
 
 const QString kDescricao = QStringLiteral("BANCADA MEMORIA 20 X 500");
-
-QStringList setup()
-{
-    return BenchProcesso20x500(kDescricao)
-        + QStringList {
-            QStringLiteral(
-                "insert into korva_mat.cotacao_compra_fornecedor (id_cotacao_compra_fornecedor,"
-                "                                                 id_cotacao_compra, codigo_fornecedor, ordem,"
-                "                                                 codigo_moeda)"
-                " select f.id, p.id_cotacao, f.codigo_fornecedor, f.n, case when f.n % 5 = 0 then 2 else 1 end"
-                "   from bancada_fornecedor f, bancada_processo p"),
-            QStringLiteral(
-                "insert into korva_mat.cotacao_compra_material (id_cotacao_compra_fornecedor, codigo_material,"
-                "                                               codigo_unidade_medida, quantidade,"
-                "                                               quantidade_compra, valor_unitario, valor_total)"
-                " select f.id, m.codigo_material, 'KG', 10, 10, (f.n + m.g) % 17, 10 * ((f.n + m.g) % 17)"
-                "   from bancada_fornecedor f, (%1) m")
-                .arg(BenchMaterialsSelect("MATERIAL DE BANCADA", 500))};
-}
 
 // Resident memory of this process in KiB.
 long residentKiB()
@@ -61,20 +41,13 @@ int main(int argc, char **argv)
     auto db = BenchConnect();
     if (!db)
         return 2;
-    BenchCreateProcesses(*db, {kDescricao}, setup());
+    BenchCreateProcesses(*db, {kDescricao}, BenchProcesso20x500Cotado(kDescricao));
     BenchCleanup cleanup(*db, {kDescricao});
     const double numero = BenchProcessNumber(kDescricao);
 
     TF_CotacaoCompra list;
-    list.show();
-    app.processEvents();
-    for (QCheckBox *c : list.CaixasSituacao())
-        c->setChecked(c == list.chkPendente);
-    list.B_LocalizaClick();
-    if (!list.Q_Maintable->Locate(QStringLiteral("numero_processo"), numero)) {
-        std::fprintf(stderr, "the bench process is not listed\n");
+    if (!BenchListaNoProcesso(list, numero))
         return 1;
-    }
 
     int rows = 0;
     SetModalHook([&](QDialog *d) {
