@@ -150,6 +150,7 @@ create function korva_mat_pkg_portal_fornecedor.abrir_gravacao(p_id numeric)
                  tipo_acrescimo varchar)
   language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
+  set plan_cache_mode = force_generic_plan
   as $$
 declare
   v_cotacao numeric;
@@ -224,12 +225,16 @@ $$;
 -- conditions are prepared per statement); so the items of one save are checked, written
 -- and logged by one statement each. A save that changes nothing writes nothing: no item
 -- and no supplier row is updated, and the item, supplier and process-status triggers do
--- not run for it.
+-- not run for it. Its statements (and those of abrir_gravacao) keep the plan made at
+-- their first run in the session: left to itself the server plans them again at every
+-- call with the call's values (a custom plan), which cost a third of a save and never
+-- gave a better plan: every statement reaches its rows through the supplier row's key.
 create function korva_mat_pkg_portal_fornecedor.gravar(p_id numeric, p_cabecalho jsonb, p_itens jsonb,
                                                                   p_enviar boolean)
   returns numeric
   language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
+  set plan_cache_mode = force_generic_plan
   as $$
 declare
   v_forn   korva_mat.cotacao_compra_fornecedor%rowtype;
@@ -259,19 +264,18 @@ begin
   end if;
 
   -- The typed items in the order they came, with the stored row each one changes:
-  -- refused when one is of another supplier (or of none) or named twice, or when its
-  -- total is not the server's own valuation.
-  with novos as (select * from korva_mat_pkg_portal_fornecedor.itens_digitados(p_itens))
-  select case when m.id_cotacao_compra_material is null
-                or exists (select 1 from novos o where o.id = n.id and o.ordem < n.ordem) then 'KP003'
-              else 'KP005' end,
+  -- refused when one is of another supplier (or of none) or named twice (`vez` > 1: it
+  -- came before in this save), or when its total is not the server's own valuation.
+  with novos as (select d.*, row_number() over (partition by d.id order by d.ordem) as vez
+                   from korva_mat_pkg_portal_fornecedor.itens_digitados(p_itens) d)
+  select case when m.id_cotacao_compra_material is null or n.vez > 1 then 'KP003' else 'KP005' end,
          case when m.id_cotacao_compra_material is null then n.id else m.codigo_material end
     into v_erro, v_bad
     from novos n
     left join korva_mat.cotacao_compra_material m
       on m.id_cotacao_compra_material = n.id and m.id_cotacao_compra_fornecedor = p_id
    where m.id_cotacao_compra_material is null
-      or exists (select 1 from novos o where o.id = n.id and o.ordem < n.ordem)
+      or n.vez > 1
       or n.valor_total is distinct from round(korva_mat_pkg_cotacao_compra_material.valor_total_item(
            m.quantidade_compra, n.valor_unitario, n.tipo_imposto, n.valor_imposto, n.percentual_icms,
            n.valor_icms_st, n.valor_desconto, m.valor_acrescimo), 2)

@@ -181,13 +181,19 @@ ConnectionPool::~ConnectionPool()
         PQfinish(c);
 }
 
-bool ConnectionPool::check(QString *error)
+bool ConnectionPool::open(QString *error)
 {
-    PGconn *c = acquire(error);
-    if (!c)
-        return false;
-    release(c);
-    return true;
+    QVector<PGconn *> taken;
+    bool ok = true;
+    for (int i = 0; i < m_size && ok; ++i) {
+        PGconn *c = acquire(error);
+        ok = c != nullptr;
+        if (ok)
+            taken.append(c);
+    }
+    for (PGconn *c : std::as_const(taken))
+        release(c);
+    return ok;
 }
 
 PGconn *ConnectionPool::acquire(QString *error)

@@ -29,8 +29,10 @@ public:
     // when the server cannot be reached.
     pg_conn *acquire(QString *error);
     void release(pg_conn *conn);
-    // Whether a connection can be made now (start-up check).
-    bool check(QString *error);
+    // Opens every connection of the pool now (start-up), so that the first suppliers of a
+    // busy moment do not wait for connections to be made; false with `error` when the
+    // server cannot be reached.
+    bool open(QString *error);
 
 private:
     QString m_conninfo;

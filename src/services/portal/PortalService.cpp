@@ -126,7 +126,7 @@ QString PortalService::clientAddress(const QHttpServerRequest &request) const
 
 bool PortalService::start(QString *error)
 {
-    if (!m_pool->check(error))
+    if (!m_pool->open(error))
         return false;
     const bool https = m_options.behindProxy;
     PortalTexts texts = m_texts;
