@@ -4,7 +4,7 @@
 // cell goes to the last to save); a change of the row itself writes every supplier; an
 // item removed under an open window is refused, not reported as saved; closing and
 // reopening a supplier is one server step that leaves the supplier's conditions as
-// stored.
+// stored; two buyers changing different conditions of one supplier keep both.
 
 #include "GridTyping.h"
 #include "PanelsWorkspace.h"
@@ -20,6 +20,8 @@
 #include "purchasing/workspace/grid/WorkspaceGrid.h"
 #include "purchasing/workspace/panels/SupplierPanel.h"
 #include "purchasing/workspace/valuation/MaterialValuation.h"
+
+#include "framework/controls/DBControls.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -150,6 +152,8 @@ private slots:
     void missingItemRefused_data();
     void missingItemRefused();
     void closeThroughOneStep();
+    void differentConditions_data();
+    void differentConditions();
 };
 
 void TstPurchasingTwoBuyers::sameRow_data()
@@ -365,6 +369,75 @@ void TstPurchasingTwoBuyers::closeThroughOneStep()
     QVERIFY(!f.db->InTransaction());
 
     dois.vez(false);
+    wb.reset();
+    dois.vez(true);
+    wa.reset();
+}
+
+// Both buyers read supplier 1; each types one of its conditions with the keyboard, leaves
+// the field and saves the supplier. A change of a different condition by the other buyer
+// stays; the same condition goes to the last to save; the stored total is the server's
+// valuation of the conditions as stored.
+void TstPurchasingTwoBuyers::differentConditions_data()
+{
+    QTest::addColumn<QString>("editorA");
+    QTest::addColumn<QString>("textoA");
+    QTest::addColumn<QString>("editorB");
+    QTest::addColumn<QString>("textoB");
+    QTest::addColumn<QString>("guardado"); // discount/freight/delivery term/total afterwards
+    // items 160, freight 5 paid by the supplier, no discount, delivery term 10
+    QTest::newRow("discount and delivery term")
+        << "edtDesconto" << "10" << "edtPrazoEntrega" << "25" << "10/5/25/149";
+    QTest::newRow("freight and discount") << "edtValorFrete" << "12,5" << "edtDesconto" << "5" << "5/12.5/10/164.5";
+    QTest::newRow("same field, the last save wins")
+        << "edtPrazoEntrega" << "15" << "edtPrazoEntrega" << "20" << "0/5/20/165";
+}
+
+void TstPurchasingTwoBuyers::differentConditions()
+{
+    QFETCH(QString, editorA);
+    QFETCH(QString, textoA);
+    QFETCH(QString, editorB);
+    QFETCH(QString, textoB);
+    QFETCH(QString, guardado);
+    PurchasingFixture f;
+    const QString linha = QStringLiteral(" where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(K, 1));
+    QVERIFY(f.tdb.exec(cotacao() + "update korva_mat.cotacao_compra_fornecedor set tipo_frete = 'F', valor_frete = 5,"
+                                   " valor_total = valor_total + 5"
+        + linha));
+    DoisCompradores dois(f);
+    auto wa = std::make_unique<panelstest::Workspace>(K);
+    dois.vez(false);
+    auto wb = std::make_unique<panelstest::Workspace>(K);
+
+    // The buyer selects the field's text, types over it, leaves for the payment condition
+    // and saves the supplier.
+    auto digita = [](TF_CotacaoCompraDetalhe *w, const QString &editor, const QString &texto) {
+        auto *edt = qobject_cast<TDBEdit *>(w->BuscaComponenteFornecedor(editor + QStringLiteral("_1")));
+        QVERIFY(edt && edt->isEnabled());
+        edt->Editor()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(edt->Editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edt->Editor(), texto);
+        auto *saida = qobject_cast<TDBEdit *>(w->BuscaComponenteFornecedor(
+            editor == QLatin1String("edtPrazoEntrega") ? QStringLiteral("edtDesconto_1")
+                                                        : QStringLiteral("edtPrazoEntrega_1")));
+        QVERIFY(saida);
+        saida->Editor()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        w->AtualizaDadosFornecedor(0);
+    };
+    dois.vez(true);
+    digita(&wa->w, editorA, textoA);
+    dois.vez(false);
+    digita(&wb->w, editorB, textoB);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('|')));
+    QCOMPARE(f.tdb.scalar("select coalesce(desconto, 0)::float8 || '/' || valor_frete::float8 || '/'"
+                          " || prazo_entrega::float8 || '/' || valor_total::float8"
+                          " from korva_mat.cotacao_compra_fornecedor"
+                 + linha),
+        guardado);
+    QCOMPARE(totaisErrados(f), QStringList());
     wb.reset();
     dois.vez(true);
     wa.reset();

@@ -47,23 +47,31 @@ QString SqlFornecedor()
         "   and C.numero_processo = :numero_processo");
 }
 
-// Writes a supplier row of the quotation (the dataset's modify statement). The closed flag
-// is written only when this screen changed it: a save of the conditions never reopens a
-// supplier that another buyer closed after this screen read the row.
+// Writes a supplier row of the quotation (the dataset's modify statement). Each column is
+// written only when this screen changed it (its value differs from the one read): two
+// buyers changing different conditions of one supplier keep both changes, and a save of
+// the conditions never reopens a supplier that another buyer closed after this screen read
+// the row. The same column changed by both: the last save wins. The total is stored as the
+// server values it after the save (AtualizaTotalFornecedor, in the same transaction).
 QString SqlAtualizaFornecedor()
 {
-    return QStringLiteral(
-        "update korva_mat.cotacao_compra_fornecedor set\n"
-        "  CODIGO_MOEDA = :CODIGO_MOEDA, TIPO_FRETE = :TIPO_FRETE, VALOR_FRETE = :VALOR_FRETE,\n"
-        "  DESCONTO = :DESCONTO, ACRESCIMO = :ACRESCIMO, TIPO_ACRESCIMO = :TIPO_ACRESCIMO,\n"
-        "  PRAZO_ENTREGA = :PRAZO_ENTREGA, VALOR_TOTAL = :VALOR_TOTAL,\n"
-        "  ENCERRADA = case when :ENCERRADA::numeric is not distinct from :OLD_ENCERRADA::numeric\n"
-        "                   then ENCERRADA else :ENCERRADA::numeric end,\n"
-        "  TIPO_DESCONTO = :TIPO_DESCONTO, DATA_VALIDADE = :DATA_VALIDADE, OBSERVACAO = :OBSERVACAO,\n"
-        "  ENVIOU_PROPOSTA = :ENVIOU_PROPOSTA, SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA,\n"
-        "  ID_CONDICAO_PAGAMENTO_COMPRA = :ID_CONDICAO_PAGAMENTO_COMPRA, NOME_ANEXO = :NOME_ANEXO,\n"
-        "  FORMATO_ENVIO = :FORMATO_ENVIO, OBSERVACAO_FORNECEDOR = :OBSERVACAO_FORNECEDOR\n"
-        " where ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR");
+    static const struct
+    {
+        const char *coluna;
+        const char *tipo;
+    } colunas[] = {{"CODIGO_MOEDA", "numeric"}, {"TIPO_FRETE", "varchar"}, {"VALOR_FRETE", "numeric"},
+        {"DESCONTO", "numeric"}, {"ACRESCIMO", "numeric"}, {"TIPO_ACRESCIMO", "varchar"},
+        {"PRAZO_ENTREGA", "numeric"}, {"VALOR_TOTAL", "numeric"}, {"ENCERRADA", "numeric"},
+        {"TIPO_DESCONTO", "varchar"}, {"DATA_VALIDADE", "timestamp"}, {"OBSERVACAO", "text"},
+        {"ENVIOU_PROPOSTA", "numeric"}, {"SEQUENCIAL_LOCAL_ENTREGA", "numeric"},
+        {"ID_CONDICAO_PAGAMENTO_COMPRA", "numeric"}, {"NOME_ANEXO", "varchar"}, {"FORMATO_ENVIO", "varchar"},
+        {"OBSERVACAO_FORNECEDOR", "text"}};
+    QStringList sets;
+    for (const auto &c : colunas)
+        sets << QStringLiteral("  %1 = case when :%1::%2 is not distinct from :OLD_%1::%2 then %1 else :%1::%2 end")
+                    .arg(QLatin1String(c.coluna), QLatin1String(c.tipo));
+    return QStringLiteral("update korva_mat.cotacao_compra_fornecedor set\n") + sets.join(QStringLiteral(",\n"))
+        + QStringLiteral("\n where ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR");
 }
 
 // Inserts a supplier row (the dataset's insert statement).

@@ -7,6 +7,7 @@
 #include "framework/search/C_PesquisaGlobal2.h"
 #include "framework/controls/DBControls.h"
 #include "data/DbExceptions.h"
+#include "data/DbFormat.h"
 #include "data/DecimalExato.h"
 #include "purchasing/quotation/FieldValues.h"
 #include "purchasing/quotation/QuotationStatements.h"
@@ -383,7 +384,10 @@ bool difere(TField *f)
     const QVariant agora = f->Value();
     if (antes.isNull() || agora.isNull())
         return antes.isNull() != agora.isNull();
-    return antes.toDouble() != agora.toDouble();
+    DecimalExato a, b;
+    if (VariantToDecimal(antes, a) && VariantToDecimal(agora, b))
+        return a != b;
+    return antes != agora;
 }
 
 void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataSet *ds)
@@ -397,6 +401,9 @@ void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataSe
         if (!db->InTransaction())
             db->StartTransaction();
         ds->ApplyUpdates();
+        // The row's update writes only what this screen changed; the total follows the
+        // conditions as stored, another buyer's among them.
+        AtualizaTotalFornecedor(Codigo(ds->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))));
         db->Commit();
         // purchase orders already generated follow a new term or condition
         if (prazoMudou) {
