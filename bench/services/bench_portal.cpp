@@ -2,17 +2,20 @@
 //   1. the page of a quotation of 500 materials: the HTML, its script and the quotation's
 //      data, loaded 20 times one after the other (goal: <= 300 ms each);
 //   2. 200 suppliers of one quotation saving their prices, each over its own connection,
-//      all at the same instant and then spread over 10 s: latency of every save (goal: p99
-//      < 200 ms) and every price read back from the database (no lost write).
+//      all at the same instant (twice) and then spread over 10 s, every round with new
+//      prices: latency of every save (goal: p99 < 200 ms) and every price read back from
+//      the database (no lost write).
 //
 //   KORVA_BENCH_CONNINFO="host=/tmp/korva-bench dbname=bench user=postgres" bench_portal
 //
 // The database needs the schema and the demo data; the portal logs in as korva_web on the
 // same server (KORVA_BENCH_PORTAL_CONNINFO overrides), with its default number of database
 // connections (KORVA_BENCH_PORTAL_WORKERS overrides). Each round also prints the CPU the
-// portal, its database sessions and the bench used (when the database runs here). The processes "BANCADA DO PORTAL
-// 20 X 500" and "BANCADA DO PORTAL 200 FORNECEDORES" are created at the start and removed
-// at the end of each run.
+// portal, its database sessions and the bench used (when the database runs here): on a
+// machine where the three share the cores, a burst cannot end before their CPU per save
+// times 200, divided by the cores. The processes "BANCADA DO PORTAL 20 X 500" and
+// "BANCADA DO PORTAL 200 FORNECEDORES" are created at the start and removed at the end of
+// each run.
 #include "../purchasing/BenchSupport.h"
 
 #include "services/portal/PortalOptions.h"
@@ -324,36 +327,50 @@ int main(int argc, char **argv)
         static_cast<long long>(bytes), static_cast<long long>(percentile(pageTimes, 0.5)),
         static_cast<long long>(*std::max_element(pageTimes.begin(), pageTimes.end())));
 
-    // 2. 200 suppliers saving at once.
+    // 2. 200 suppliers saving at once. Each round sends prices of its own (supplier n quotes
+    // n + 0.r2345 for every material), so that every save of every round writes.
     const QStringList rows = column(rowsOf(kCarga));
-    std::vector<Exchange> saves(size_t(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString token = tokens.make(rows.at(i).toLongLong(), expiry);
-        const QStringList items =
-            column(QStringLiteral("select id_cotacao_compra_material from korva_mat.cotacao_compra_material"
-                                  " where id_cotacao_compra_fornecedor = %1")
-                       .arg(rows.at(i)));
-        QJsonArray list;
-        for (const QString &id : items)
-            list.append(QJsonObject {{"id", id}, {"valor_unitario", QStringLiteral("%1.12345").arg(i + 1)},
-                {"tipo_imposto", "%"}, {"valor_imposto", "5"}, {"percentual_icms", "12"}, {"valor_icms_st", "0"},
-                {"valor_desconto", "0"}, {"marca", QStringLiteral("MARCA %1").arg(i + 1)}, {"prazo_entrega", "10"},
-                {"observacao", ""}});
-        const QByteArray body = QJsonDocument(
-            QJsonObject {{"cabecalho", QJsonObject {{"tipo_frete", "C"}}},
-                {"itens", list}}).toJson(QJsonDocument::Compact);
-        saves[size_t(i)].request = "POST /api/cotacao/" + token.toLatin1()
-            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nX-Korva-CSRF: "
-            + tokens.csrfFor(token).toLatin1()
-            + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    std::vector<QString> tokensOf;
+    std::vector<QStringList> itemsOf;
+    for (const QString &row : rows) {
+        tokensOf.push_back(tokens.make(row.toLongLong(), expiry));
+        itemsOf.push_back(column(QStringLiteral("select id_cotacao_compra_material from korva_mat.cotacao_compra_material"
+                                                " where id_cotacao_compra_fornecedor = %1")
+                                     .arg(row)));
     }
-    // Twice: all 200 at the same instant (a burst), then each at a random moment of 10 s
-    // (200 suppliers at work side by side). The second round writes the same prices again.
-    std::vector<QByteArray> requests;
-    for (const Exchange &e : saves)
-        requests.push_back(e.request);
+    auto requestsOfRound = [&](int r) {
+        std::vector<QByteArray> requests;
+        for (size_t i = 0; i < tokensOf.size(); ++i) {
+            QJsonArray list;
+            for (const QString &id : itemsOf[i])
+                list.append(QJsonObject {{"id", id}, {"valor_unitario", QStringLiteral("%1.%2").arg(i + 1).arg((r + 1) * 10000 + 2345)},
+                    {"tipo_imposto", "%"}, {"valor_imposto", "5"}, {"percentual_icms", "12"}, {"valor_icms_st", "0"},
+                    {"valor_desconto", "0"}, {"marca", QStringLiteral("MARCA %1").arg(i + 1)}, {"prazo_entrega", "10"},
+                    {"observacao", ""}});
+            const QByteArray body = QJsonDocument(
+                QJsonObject {{"cabecalho", QJsonObject {{"tipo_frete", "C"}}},
+                    {"itens", list}}).toJson(QJsonDocument::Compact);
+            requests.push_back("POST /api/cotacao/" + tokensOf[i].toLatin1()
+                + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nX-Korva-CSRF: "
+                + tokens.csrfFor(tokensOf[i]).toLatin1()
+                + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        }
+        return requests;
+    };
+    // Three rounds: all 200 at the same instant right after the page loads (the first
+    // burst the portal's database sessions see), the same again, and each at a random
+    // moment of 10 s (200 suppliers at work side by side).
+    struct Round
+    {
+        int spread;
+        const char *name;
+    };
+    const Round plan[] = {{0, "at the same instant, first burst"}, {0, "at the same instant, again"},
+        {10000, "spread over 10 s"}};
     bool allOk = true;
-    for (const int spread : {0, 10000}) {
+    int r = 0;
+    for (const Round &round_ : plan) {
+        const std::vector<QByteArray> requests = requestsOfRound(r++);
         std::vector<Exchange> round(requests.size());
         for (size_t i = 0; i < requests.size(); ++i)
             round[i].request = requests[i];
@@ -362,7 +379,7 @@ int main(int argc, char **argv)
         const CpuUse before = cpuNow(portal.processId(), column(sessions));
         QElapsedTimer wall;
         wall.start();
-        runAll(round, port, spread);
+        runAll(round, port, round_.spread);
         const qint64 wallMs = wall.elapsed();
         const CpuUse after = cpuNow(portal.processId(), column(sessions));
         std::vector<qint64> times;
@@ -374,7 +391,7 @@ int main(int argc, char **argv)
         allOk = allOk && ok == int(round.size());
         std::printf("%d suppliers saving %d prices each, %s: %d answered 200, p50 %lld ms, p95 %lld ms, p99 %lld ms, "
                     "max %lld ms, all in %lld ms (goal p99 < 200 ms)\n",
-            int(round.size()), MaterialsEach, spread == 0 ? "at the same instant" : "spread over 10 s", ok,
+            int(round.size()), MaterialsEach, round_.name, ok,
             static_cast<long long>(percentile(times, 0.5)), static_cast<long long>(percentile(times, 0.95)),
             static_cast<long long>(percentile(times, 0.99)),
             static_cast<long long>(*std::max_element(times.begin(), times.end())), static_cast<long long>(wallMs));
@@ -395,10 +412,10 @@ int main(int argc, char **argv)
                               " join korva_mat.cotacao_compra_fornecedor cf"
                               "   on cf.id_cotacao_compra_fornecedor = m.id_cotacao_compra_fornecedor"
                               " where m.id_cotacao_compra_fornecedor in (%1)"
-                              "   and (m.valor_unitario <> cf.ordem + 0.12345"
-                              "        or m.valor_total <> round(10 * (cf.ordem + 0.12345) * 1.17, 2))")
+                              "   and (m.valor_unitario <> cf.ordem + 0.32345"
+                              "        or m.valor_total <> round(10 * (cf.ordem + 0.32345) * 1.17, 2))")
                    .arg(rowsOf(kCarga)))
             .value(0);
-    std::printf("prices not as sent after both rounds: %s (goal: none lost)\n", qPrintable(lost));
+    std::printf("prices not as sent by the last round: %s (goal: none lost)\n", qPrintable(lost));
     return allOk && lost == QLatin1String("0") ? 0 : 1;
 }
