@@ -260,6 +260,17 @@ void TstPurchasingClosing::closePurchaseAndShowAgain()
             QCOMPARE(ordens(f), geradas);
             QCOMPARE(abas.size(), 2);
             QCOMPARE(abas.at(1), textos);
+
+            // nothing the buyer typed is pending: back in the workspace, Esc closes it
+            // without asking
+            f.messages.clear();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QWidget *agora = QApplication::focusWidget();
+            QTest::keyClick(agora ? agora : w, Qt::Key_Escape);
+            QApplication::processEvents();
+            QCOMPARE(f.messages, QStringList());
+            QVERIFY(!w->isVisible());
         },
         [&](QDialog *d) {
             auto *fechamento = qobject_cast<TF_CotacaoCompraDetalheFechamento *>(d);
