@@ -216,6 +216,21 @@ void TestPortalBrowser::supplierTypesTwoPricesAndSends()
                 dt.eval(QStringLiteral("document.getElementById('total-%1').textContent").arg(ids.at(0))).toString()
                 + QStringLiteral(" != ") + expectedTotal));
 
+    // Meanwhile the buyer sets the freight to the recipient's account; the supplier saves
+    // its prices without touching the freight: the buyer's freight stays and shows.
+    QVERIFY(db.exec(QStringLiteral("update korva_mat.cotacao_compra_fornecedor set tipo_frete = 'F', valor_frete = 40"
+                                   " where id_cotacao_compra_fornecedor = %1")
+                        .arg(row)));
+    QVERIFY(dt.click(QStringLiteral("gravar")));
+    QVERIFY2(dt.waitFor(QStringLiteral("document.getElementById('frete').value === 'F'")),
+        qPrintable(dt.eval(QStringLiteral("document.getElementById('aviso').textContent")).toString()));
+    QCOMPARE(dt.eval(QStringLiteral("document.getElementById('valor-frete').value")).toString(), QStringLiteral("40,00"));
+    QVERIFY(!dt.eval(QStringLiteral("document.getElementById('valor-frete').disabled")).toBool());
+    QCOMPARE(db.scalar(QStringLiteral("select tipo_frete || '/' || valor_frete::float8 from korva_mat.cotacao_compra_fornecedor"
+                                      " where id_cotacao_compra_fornecedor = %1")
+                           .arg(row)),
+        QStringLiteral("F/40"));
+
     QVERIFY(dt.click(QStringLiteral("enviar")));
     QVERIFY(dt.waitFor(QStringLiteral("!document.getElementById('confirmacao').hidden")));
     QVERIFY(dt.click(QStringLiteral("confirmar-envio")));

@@ -31,6 +31,8 @@ private slots:
     void malformedBodies_data();
     void malformedBodies();
     void totalsFollowTheQuotationRules();
+    void mergeKeepsWhatTheSupplierLeft_data();
+    void mergeKeepsWhatTheSupplierLeft();
     void unknownMaterialAndNegativeTotalRefused();
     void language_data();
     void language();
@@ -276,7 +278,7 @@ void TestPortalParts::totalsFollowTheQuotationRules()
     input.itens = {a, b};
     input.cabecalho.valorFrete = DecimalExato(30);
     // Discount 10 % of the items, surcharge $ 50.
-    StoredHeader header {DecimalExato(10), true, DecimalExato(50), false};
+    StoredHeader header {DecimalExato(10), true, DecimalExato(50), false, {}};
     QuoteTotals t;
     QVector<FieldError> errors;
     QVERIFY(computeTotals(stored, header, input, &t, &errors));
@@ -288,6 +290,57 @@ void TestPortalParts::totalsFollowTheQuotationRules()
     QCOMPARE(t.desconto.Texto(), QStringLiteral("100.1"));
     QCOMPARE(t.acrescimo.Texto(), QStringLiteral("50"));
     QCOMPARE(t.total.Texto(), QStringLiteral("980.9"));
+}
+
+// Typed against read: a condition left as read takes the stored one; a changed one is
+// the supplier's. Amounts compare as numbers; freight has a value only when the
+// recipient pays it.
+void TestPortalParts::mergeKeepsWhatTheSupplierLeft_data()
+{
+    QTest::addColumn<QString>("typed");  // condition|freight kind|freight|validity|days|note
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("merged");
+    const QString read = QStringLiteral("3|C|0||10|a");
+    QTest::newRow("nothing typed: all stored") << read << read << "4|F|40|2031-01-31|20|b" << "4|F|40|2031-01-31|20|b";
+    QTest::newRow("each typed one kept") << "5|R|0|2030-12-01|12|c" << read << "4|F|40|2031-01-31|20|b"
+                                         << "5|R|0|2030-12-01|12|c";
+    QTest::newRow("typed days only") << "3|C|0||15|a" << read << "4|F|40||20|b" << "4|F|40||15|b";
+    QTest::newRow("10.5 read as 10.50 is no change") << "3|F|10.50||10|a" << "3|F|10.5||10|a" << "3|F|12||10|a"
+                                                     << "3|F|12||10|a";
+    QTest::newRow("freight kind stored, value typed") << "3|C|7||10|a" << read << "3|F|40||10|a" << "3|F|7||10|a";
+    QTest::newRow("kind typed away from recipient drops the value") << "3|R|0||10|a" << "3|F|40||10|a"
+                                                                    << "3|F|40||10|a" << "3|R|0||10|a";
+    QTest::newRow("emptied condition and days") << "|C|0|||a" << read << "4|C|0||20|a" << "|C|0|||a";
+}
+
+void TestPortalParts::mergeKeepsWhatTheSupplierLeft()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, read);
+    QFETCH(QString, stored);
+    QFETCH(QString, merged);
+    auto header = [](const QString &text) {
+        const QStringList f = text.split(QLatin1Char('|'));
+        HeaderInput h;
+        if (!f.at(0).isEmpty())
+            h.condicaoPagamento = f.at(0).toLongLong();
+        h.tipoFrete = f.at(1);
+        h.valorFrete = DecimalExato::DeTexto(f.at(2));
+        if (!f.at(3).isEmpty())
+            h.validade = QDate::fromString(f.at(3), Qt::ISODate);
+        if (!f.at(4).isEmpty())
+            h.prazoEntrega = f.at(4).toInt();
+        h.observacao = f.at(5);
+        return h;
+    };
+    const HeaderInput m = mergeHeader(header(typed), header(read), header(stored));
+    const QString result = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                               .arg(m.condicaoPagamento ? QString::number(*m.condicaoPagamento) : QString(),
+                                   m.tipoFrete, m.valorFrete.Texto(),
+                                   m.validade ? m.validade->toString(Qt::ISODate) : QString(),
+                                   m.prazoEntrega ? QString::number(*m.prazoEntrega) : QString(), m.observacao);
+    QCOMPARE(result, merged);
 }
 
 void TestPortalParts::unknownMaterialAndNegativeTotalRefused()

@@ -115,6 +115,7 @@ Outcome outcomeOfState(const QString &state)
     return Outcome::Failed;
 }
 
+// The supplier row's columns of a result's first row (cabecalho, abrir_gravacao).
 StoredHeader storedHeader(const Result &r)
 {
     StoredHeader h;
@@ -122,6 +123,17 @@ StoredHeader storedHeader(const Result &r)
     h.descontoPercentual = text(r, 0, "tipo_desconto") == QLatin1String("P");
     h.acrescimo = decimal(r, 0, "acrescimo");
     h.acrescimoPercentual = text(r, 0, "tipo_acrescimo") == QLatin1String("P");
+    HeaderInput &c = h.condicoes;
+    if (!isNull(r, 0, "id_condicao_pagamento_compra"))
+        c.condicaoPagamento = decimal(r, 0, "id_condicao_pagamento_compra").ParaInteiro();
+    const QString frete = text(r, 0, "tipo_frete");
+    c.tipoFrete = frete.isEmpty() ? QStringLiteral("C") : frete;
+    c.valorFrete = decimal(r, 0, "valor_frete");
+    if (!isNull(r, 0, "data_validade"))
+        c.validade = QDate::fromString(dateText(text(r, 0, "data_validade")), Qt::ISODate);
+    if (!isNull(r, 0, "prazo_entrega"))
+        c.prazoEntrega = int(decimal(r, 0, "prazo_entrega").ParaInteiro());
+    c.observacao = text(r, 0, "observacao_fornecedor");
     return h;
 }
 
@@ -155,6 +167,19 @@ QString fixedText(const DecimalExato &value, int decimals)
     if (decimals > 0)
         s += QLatin1Char('.') + fraction.leftJustified(decimals, QLatin1Char('0'));
     return s;
+}
+
+QJsonObject headerJson(const HeaderInput &h)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("id_condicao_pagamento_compra"),
+        h.condicaoPagamento ? QString::number(*h.condicaoPagamento) : QString());
+    o.insert(QStringLiteral("tipo_frete"), h.tipoFrete);
+    o.insert(QStringLiteral("valor_frete"), fixedText(h.valorFrete, CasasValor));
+    o.insert(QStringLiteral("data_validade"), h.validade ? h.validade->toString(Qt::ISODate) : QString());
+    o.insert(QStringLiteral("prazo_entrega"), h.prazoEntrega ? QString::number(*h.prazoEntrega) : QString());
+    o.insert(QStringLiteral("observacao"), h.observacao);
+    return o;
 }
 
 QJsonObject totalsJson(const QuoteTotals &t)
@@ -420,19 +445,23 @@ SaveResult PortalDatabase::save(qint64 idFornecedor, const QuoteInput &input, bo
             {decimal(stored, i, "id_cotacao_compra_material").ParaInteiro(), decimal(stored, i, "quantidade_compra"),
                 decimal(stored, i, "valor_acrescimo"), decimal(stored, i, "valor_total")});
     StoredHeader header;
-    if (PQntuples(stored.get()) > 0)
+    QuoteInput merged = input;
+    if (PQntuples(stored.get()) > 0) {
         header = storedHeader(stored);
-    if (!computeTotals(items, header, input, &result.totals, &result.errors)) {
+        if (input.lido)
+            merged.cabecalho = mergeHeader(input.cabecalho, *input.lido, header.condicoes);
+    }
+    if (!computeTotals(items, header, merged, &result.totals, &result.errors)) {
         PQclear(PQexec(c, "rollback"));
         result.outcome = Outcome::Invalid;
         return result;
     }
 
     QJsonArray itemsJson;
-    for (const ItemInput &item : input.itens)
+    for (const ItemInput &item : merged.itens)
         itemsJson.append(itemPayload(item, result.totals.itens.value(item.id)));
     QJsonObject head;
-    const HeaderInput &h = input.cabecalho;
+    const HeaderInput &h = merged.cabecalho;
     head.insert(QStringLiteral("id_condicao_pagamento_compra"),
         h.condicaoPagamento ? QJsonValue(QString::number(*h.condicaoPagamento)) : QJsonValue());
     head.insert(QStringLiteral("tipo_frete"), h.tipoFrete);
@@ -454,6 +483,7 @@ SaveResult PortalDatabase::save(qint64 idFornecedor, const QuoteInput &input, bo
     if (!ok(commit))
         return failWith(commit);
     result.outcome = Outcome::Ok;
+    result.cabecalho = merged.cabecalho;
     return result;
 }
 

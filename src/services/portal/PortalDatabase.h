@@ -49,6 +49,7 @@ struct SaveResult
 {
     Outcome outcome = Outcome::Failed;
     QuoteTotals totals;
+    HeaderInput cabecalho; // the conditions as stored by a save
     QVector<FieldError> errors;
     QString detail; // for the log only: never shown to the supplier
 };
@@ -76,5 +77,7 @@ private:
 QString fixedText(const DecimalExato &value, int decimals);
 // The totals as the page shows them.
 QJsonObject totalsJson(const QuoteTotals &totals);
+// The supplier's conditions as the page shows them.
+QJsonObject headerJson(const HeaderInput &header);
 
 } // namespace korva::portal

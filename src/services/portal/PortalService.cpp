@@ -394,6 +394,7 @@ void PortalService::addRoutes()
                     o.insert(QStringLiteral("mensagem"), m_texts.text(lang, key));
                     o.insert(QStringLiteral("estado"),
                         action == Action::Send ? QStringLiteral("encerrada") : QStringLiteral("aberta"));
+                    o.insert(QStringLiteral("cabecalho"), headerJson(r.cabecalho));
                     m_log(QStringLiteral("supplier row %1: quotation %2 (%3 materials)")
                               .arg(a.id)
                               .arg(action == Action::Send ? QStringLiteral("sent") : QStringLiteral("saved"))

@@ -109,6 +109,42 @@ bool parseKey(const QJsonValue &v, qint64 *id)
     return true;
 }
 
+HeaderInput readHeader(const QJsonObject &head, QVector<FieldError> *errors)
+{
+    HeaderInput h;
+    Reader r(head, 0, errors);
+    QString condicao;
+    if (r.string("id_condicao_pagamento_compra", &condicao) && !condicao.trimmed().isEmpty()) {
+        qint64 id = 0;
+        if (parseKey(QJsonValue(condicao.trimmed()), &id))
+            h.condicaoPagamento = id;
+        else
+            r.fail(QStringLiteral("id_condicao_pagamento_compra"), "opcao_invalida");
+    }
+    QString frete;
+    if (r.string("tipo_frete", &frete)) {
+        if (frete == QLatin1String("C") || frete == QLatin1String("F") || frete == QLatin1String("R"))
+            h.tipoFrete = frete;
+        else
+            r.fail(QStringLiteral("tipo_frete"), "opcao_invalida");
+    }
+    r.amount("valor_frete", CasasValor, &h.valorFrete);
+    if (h.tipoFrete != QLatin1String("F"))
+        h.valorFrete = DecimalExato();
+    QString validade;
+    if (r.string("data_validade", &validade) && !validade.trimmed().isEmpty()) {
+        static const QRegularExpression iso(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+        const QDate d = QDate::fromString(validade.trimmed(), Qt::ISODate);
+        if (!iso.match(validade.trimmed()).hasMatch() || !d.isValid() || d.year() < 2000 || d.year() > 2100)
+            r.fail(QStringLiteral("data_validade"), "data_invalida");
+        else
+            h.validade = d;
+    }
+    r.days("prazo_entrega", &h.prazoEntrega, true);
+    r.text("observacao", MaxObservacaoFornecedor, true, &h.observacao);
+    return h;
+}
+
 } // namespace
 
 bool parseAmount(const QString &text, int decimals, DecimalExato *value)
@@ -145,37 +181,13 @@ bool parseQuoteInput(const QByteArray &body, QuoteInput *input, QVector<FieldErr
     }
 
     QuoteInput result;
-    {
-        Reader r(head.toObject(), 0, errors);
-        QString condicao;
-        if (r.string("id_condicao_pagamento_compra", &condicao) && !condicao.trimmed().isEmpty()) {
-            qint64 id = 0;
-            if (parseKey(QJsonValue(condicao.trimmed()), &id))
-                result.cabecalho.condicaoPagamento = id;
-            else
-                r.fail(QStringLiteral("id_condicao_pagamento_compra"), "opcao_invalida");
-        }
-        QString frete;
-        if (r.string("tipo_frete", &frete)) {
-            if (frete == QLatin1String("C") || frete == QLatin1String("F") || frete == QLatin1String("R"))
-                result.cabecalho.tipoFrete = frete;
-            else
-                r.fail(QStringLiteral("tipo_frete"), "opcao_invalida");
-        }
-        r.amount("valor_frete", CasasValor, &result.cabecalho.valorFrete);
-        if (result.cabecalho.tipoFrete != QLatin1String("F"))
-            result.cabecalho.valorFrete = DecimalExato();
-        QString validade;
-        if (r.string("data_validade", &validade) && !validade.trimmed().isEmpty()) {
-            static const QRegularExpression iso(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-            const QDate d = QDate::fromString(validade.trimmed(), Qt::ISODate);
-            if (!iso.match(validade.trimmed()).hasMatch() || !d.isValid() || d.year() < 2000 || d.year() > 2100)
-                r.fail(QStringLiteral("data_validade"), "data_invalida");
-            else
-                result.cabecalho.validade = d;
-        }
-        r.days("prazo_entrega", &result.cabecalho.prazoEntrega, true);
-        r.text("observacao", MaxObservacaoFornecedor, true, &result.cabecalho.observacao);
+    result.cabecalho = readHeader(head.toObject(), errors);
+    const QJsonValue read = root.value(QStringLiteral("cabecalho_lido"));
+    if (read.isObject()) {
+        QVector<FieldError> readErrors;
+        const HeaderInput lido = readHeader(read.toObject(), &readErrors);
+        if (readErrors.isEmpty())
+            result.lido = lido;
     }
 
     QSet<qint64> seen;
@@ -223,6 +235,26 @@ bool parseQuoteInput(const QByteArray &body, QuoteInput *input, QVector<FieldErr
         return false;
     *input = result;
     return true;
+}
+
+HeaderInput mergeHeader(const HeaderInput &typed, const HeaderInput &read, const HeaderInput &stored)
+{
+    HeaderInput h = typed;
+    if (typed.condicaoPagamento == read.condicaoPagamento)
+        h.condicaoPagamento = stored.condicaoPagamento;
+    if (typed.tipoFrete == read.tipoFrete)
+        h.tipoFrete = stored.tipoFrete;
+    if (typed.valorFrete == read.valorFrete)
+        h.valorFrete = stored.valorFrete;
+    if (typed.validade == read.validade)
+        h.validade = stored.validade;
+    if (typed.prazoEntrega == read.prazoEntrega)
+        h.prazoEntrega = stored.prazoEntrega;
+    if (typed.observacao == read.observacao)
+        h.observacao = stored.observacao;
+    if (h.tipoFrete != QLatin1String("F"))
+        h.valorFrete = DecimalExato();
+    return h;
 }
 
 bool computeTotals(const QVector<StoredItem> &stored, const StoredHeader &header, const QuoteInput &input,

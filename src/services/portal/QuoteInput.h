@@ -55,7 +55,17 @@ struct QuoteInput
 {
     HeaderInput cabecalho;
     QVector<ItemInput> itens;
+    // The conditions as the page showed them before the supplier typed ("cabecalho_lido"):
+    // a condition the supplier left as shown keeps what the server holds (mergeHeader), so
+    // that a change the buyer made meanwhile is not undone. Absent (or not readable): the
+    // conditions are written as typed.
+    std::optional<HeaderInput> lido;
 };
+
+// The conditions to store: each one the supplier changed (typed differs from read) as
+// typed, every other one as stored. The freight's value counts only for freight paid by
+// the recipient.
+HeaderInput mergeHeader(const HeaderInput &typed, const HeaderInput &read, const HeaderInput &stored);
 
 constexpr int MaxItems = 5000;
 constexpr int MaxMarca = 100;
@@ -80,6 +90,7 @@ struct StoredHeader
     bool descontoPercentual = false;
     DecimalExato acrescimo;
     bool acrescimoPercentual = false;
+    HeaderInput condicoes; // the supplier's own conditions as stored
 };
 
 struct QuoteTotals

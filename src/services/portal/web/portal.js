@@ -10,6 +10,7 @@
   var csrf = '';
   var data = null;
   var timer = null;
+  var lido = null; // the conditions as last shown (read or stored)
   var aviso = document.getElementById('aviso');
   var conteudo = document.getElementById('conteudo');
 
@@ -150,8 +151,22 @@
     document.getElementById('frete').addEventListener('change', freightRule);
     freightRule();
     showTotals(data.totais);
+    lido = collect().cabecalho;
     conteudo.hidden = false;
     applyState();
+  }
+
+  // The conditions the server stored: shown, and what the next save says it read.
+  function showHeader(c) {
+    if (!c) return;
+    document.getElementById('condicao').value = c.id_condicao_pagamento_compra || '';
+    document.getElementById('frete').value = c.tipo_frete || 'C';
+    document.getElementById('valor-frete').value = show(c.valor_frete || '');
+    document.getElementById('validade').value = c.data_validade || '';
+    document.getElementById('prazo').value = c.prazo_entrega || '';
+    document.getElementById('observacao').value = c.observacao || '';
+    freightRule();
+    lido = collect().cabecalho;
   }
 
   function freightRule() {
@@ -229,9 +244,14 @@
     clearTimeout(timer);
     var buttons = [document.getElementById('gravar'), document.getElementById('enviar')];
     buttons.forEach(function (b) { b.disabled = true; });
-    request('POST', api + suffix, collect()).then(function (r) {
+    var body = collect();
+    // what the page showed: a condition the supplier did not change keeps what the buyer
+    // may have stored meanwhile
+    body.cabecalho_lido = lido;
+    request('POST', api + suffix, body).then(function (r) {
       clearMarks();
       if (r.status === 200) {
+        showHeader(r.body.cabecalho);
         showTotals(r.body.totais);
         notice(r.body.mensagem, 'ok');
         if (sending) { data.estado = 'encerrada'; applyState(); notice(r.body.mensagem, 'ok'); return; }
