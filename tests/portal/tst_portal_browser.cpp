@@ -230,6 +230,16 @@ void TestPortalBrowser::supplierTypesTwoPricesAndSends()
                                       " where id_cotacao_compra_fornecedor = %1")
                            .arg(row)),
         QStringLiteral("F/40"));
+    QCOMPARE(db.scalar(QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
+                                      " where id_cotacao_compra_material = %1")
+                           .arg(ids.at(1))),
+        QStringLiteral("0.12345"));
+    // The buyer then corrects the second material's price; the supplier sends without
+    // touching it: only what the supplier changed since its save travels, so the buyer's
+    // price stays.
+    QVERIFY(db.exec(QStringLiteral("update korva_mat.cotacao_compra_material set valor_unitario = 7,"
+                                   " valor_total = round(quantidade_compra * 7, 2) where id_cotacao_compra_material = %1")
+                        .arg(ids.at(1))));
 
     QVERIFY(dt.click(QStringLiteral("enviar")));
     QVERIFY(dt.waitFor(QStringLiteral("!document.getElementById('confirmacao').hidden")));
@@ -247,7 +257,7 @@ void TestPortalBrowser::supplierTypesTwoPricesAndSends()
     QCOMPARE(db.scalar(QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
                                       " where id_cotacao_compra_material = %1")
                            .arg(ids.at(1))),
-        QStringLiteral("0.12345"));
+        QStringLiteral("7"));
     QCOMPARE(db.scalar(QStringLiteral("select encerrada from korva_mat.cotacao_compra_fornecedor"
                                       " where id_cotacao_compra_fornecedor = %1")
                            .arg(row)),

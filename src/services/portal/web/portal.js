@@ -11,6 +11,7 @@
   var data = null;
   var timer = null;
   var lido = null; // the conditions as last shown (read or stored)
+  var itensLidos = {}; // each material's fields as last read or saved, by id
   var aviso = document.getElementById('aviso');
   var conteudo = document.getElementById('conteudo');
 
@@ -152,6 +153,8 @@
     freightRule();
     showTotals(data.totais);
     lido = collect().cabecalho;
+    itensLidos = {};
+    collect().itens.forEach(function (i) { itensLidos[i.id] = JSON.stringify(i); });
     conteudo.hidden = false;
     applyState();
   }
@@ -246,11 +249,14 @@
     buttons.forEach(function (b) { b.disabled = true; });
     var body = collect();
     // what the page showed: a condition the supplier did not change keeps what the buyer
-    // may have stored meanwhile
+    // may have stored meanwhile, and so does a material the supplier did not touch (only
+    // the materials changed since the page read or saved them are sent)
     body.cabecalho_lido = lido;
+    body.itens = body.itens.filter(function (i) { return JSON.stringify(i) !== itensLidos[i.id]; });
     request('POST', api + suffix, body).then(function (r) {
       clearMarks();
       if (r.status === 200) {
+        body.itens.forEach(function (i) { itensLidos[i.id] = JSON.stringify(i); });
         showHeader(r.body.cabecalho);
         showTotals(r.body.totais);
         notice(r.body.mensagem, 'ok');
