@@ -334,16 +334,18 @@ int main(int argc, char **argv)
     std::vector<QStringList> itemsOf;
     for (const QString &row : rows) {
         tokensOf.push_back(tokens.make(row.toLongLong(), expiry));
-        itemsOf.push_back(column(QStringLiteral("select id_cotacao_compra_material from korva_mat.cotacao_compra_material"
-                                                " where id_cotacao_compra_fornecedor = %1")
-                                     .arg(row)));
+        itemsOf.push_back(
+            column(QStringLiteral("select id_cotacao_compra_material from korva_mat.cotacao_compra_material"
+                                  " where id_cotacao_compra_fornecedor = %1")
+                       .arg(row)));
     }
     auto requestsOfRound = [&](int r) {
         std::vector<QByteArray> requests;
         for (size_t i = 0; i < tokensOf.size(); ++i) {
             QJsonArray list;
             for (const QString &id : itemsOf[i])
-                list.append(QJsonObject {{"id", id}, {"valor_unitario", QStringLiteral("%1.%2").arg(i + 1).arg((r + 1) * 10000 + 2345)},
+                list.append(QJsonObject {{"id", id},
+                    {"valor_unitario", QStringLiteral("%1.%2").arg(i + 1).arg((r + 1) * 10000 + 2345)},
                     {"tipo_imposto", "%"}, {"valor_imposto", "5"}, {"percentual_icms", "12"}, {"valor_icms_st", "0"},
                     {"valor_desconto", "0"}, {"marca", QStringLiteral("MARCA %1").arg(i + 1)}, {"prazo_entrega", "10"},
                     {"observacao", ""}});
@@ -365,8 +367,8 @@ int main(int argc, char **argv)
         int spread;
         const char *name;
     };
-    const Round plan[] = {{0, "at the same instant, first burst"}, {0, "at the same instant, again"},
-        {10000, "spread over 10 s"}};
+    const Round plan[] = {
+        {0, "at the same instant, first burst"}, {0, "at the same instant, again"}, {10000, "spread over 10 s"}};
     bool allOk = true;
     int r = 0;
     for (const Round &round_ : plan) {
@@ -391,9 +393,8 @@ int main(int argc, char **argv)
         allOk = allOk && ok == int(round.size());
         std::printf("%d suppliers saving %d prices each, %s: %d answered 200, p50 %lld ms, p95 %lld ms, p99 %lld ms, "
                     "max %lld ms, all in %lld ms (goal p99 < 200 ms)\n",
-            int(round.size()), MaterialsEach, round_.name, ok,
-            static_cast<long long>(percentile(times, 0.5)), static_cast<long long>(percentile(times, 0.95)),
-            static_cast<long long>(percentile(times, 0.99)),
+            int(round.size()), MaterialsEach, round_.name, ok, static_cast<long long>(percentile(times, 0.5)),
+            static_cast<long long>(percentile(times, 0.95)), static_cast<long long>(percentile(times, 0.99)),
             static_cast<long long>(*std::max_element(times.begin(), times.end())), static_cast<long long>(wallMs));
         // Where the time went: CPU of the three parties over the round (the database's only
         // when it runs on this machine).

@@ -224,22 +224,28 @@ void TestPortalBrowser::supplierTypesTwoPricesAndSends()
     QVERIFY(dt.click(QStringLiteral("gravar")));
     QVERIFY2(dt.waitFor(QStringLiteral("document.getElementById('frete').value === 'F'")),
         qPrintable(dt.eval(QStringLiteral("document.getElementById('aviso').textContent")).toString()));
-    QCOMPARE(dt.eval(QStringLiteral("document.getElementById('valor-frete').value")).toString(), QStringLiteral("40,00"));
+    QCOMPARE(
+        dt.eval(QStringLiteral("document.getElementById('valor-frete').value")).toString(), QStringLiteral("40,00"));
     QVERIFY(!dt.eval(QStringLiteral("document.getElementById('valor-frete').disabled")).toBool());
-    QCOMPARE(db.scalar(QStringLiteral("select tipo_frete || '/' || valor_frete::float8 from korva_mat.cotacao_compra_fornecedor"
-                                      " where id_cotacao_compra_fornecedor = %1")
+    QCOMPARE(db.scalar(QStringLiteral(
+                 "select tipo_frete || '/' || valor_frete::float8 from korva_mat.cotacao_compra_fornecedor"
+                 " where id_cotacao_compra_fornecedor = %1")
                            .arg(row)),
         QStringLiteral("F/40"));
-    QCOMPARE(db.scalar(QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
-                                      " where id_cotacao_compra_material = %1")
-                           .arg(ids.at(1))),
-        QStringLiteral("0.12345"));
+    // a material's stored unit price
+    auto preco = [&db](const QString &id) {
+        return db.scalar(QStringLiteral(
+            "select valor_unitario from korva_mat.cotacao_compra_material where id_cotacao_compra_material = %1")
+                             .arg(id));
+    };
+    QCOMPARE(preco(ids.at(1)), QStringLiteral("0.12345"));
     // The buyer then corrects the second material's price; the supplier sends without
     // touching it: only what the supplier changed since its save travels, so the buyer's
     // price stays.
-    QVERIFY(db.exec(QStringLiteral("update korva_mat.cotacao_compra_material set valor_unitario = 7,"
-                                   " valor_total = round(quantidade_compra * 7, 2) where id_cotacao_compra_material = %1")
-                        .arg(ids.at(1))));
+    QVERIFY(
+        db.exec(QStringLiteral("update korva_mat.cotacao_compra_material set valor_unitario = 7,"
+                               " valor_total = round(quantidade_compra * 7, 2) where id_cotacao_compra_material = %1")
+                    .arg(ids.at(1))));
 
     QVERIFY(dt.click(QStringLiteral("enviar")));
     QVERIFY(dt.waitFor(QStringLiteral("!document.getElementById('confirmacao').hidden")));
@@ -254,10 +260,7 @@ void TestPortalBrowser::supplierTypesTwoPricesAndSends()
                                       " where id_cotacao_compra_material = %1")
                            .arg(ids.at(0))),
         QStringLiteral("12.5#Marca <b>X</b>"));
-    QCOMPARE(db.scalar(QStringLiteral("select valor_unitario from korva_mat.cotacao_compra_material"
-                                      " where id_cotacao_compra_material = %1")
-                           .arg(ids.at(1))),
-        QStringLiteral("7"));
+    QCOMPARE(preco(ids.at(1)), QStringLiteral("7"));
     QCOMPARE(db.scalar(QStringLiteral("select encerrada from korva_mat.cotacao_compra_fornecedor"
                                       " where id_cotacao_compra_fornecedor = %1")
                            .arg(row)),

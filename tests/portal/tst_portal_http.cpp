@@ -400,14 +400,18 @@ void TestPortalHttp::saveValuesWritesAndLogsAsFornecedor()
 // conditions answered are those stored.
 void TestPortalHttp::conditionsTheBuyerChangedKept_data()
 {
-    QTest::addColumn<QString>("campo");      // the condition the supplier changes ("": none)
-    QTest::addColumn<QString>("valor");      // to this
-    QTest::addColumn<bool>("enviaLido");     // the page says what it read
-    QTest::addColumn<QString>("guardado");   // freight kind/freight/delivery term afterwards
-    QTest::newRow("nothing changed by the supplier") << "" << "" << true << "F/40/20";
-    QTest::newRow("supplier's delivery term") << "prazo_entrega" << "9" << true << "F/40/9";
-    QTest::newRow("supplier's freight kind") << "tipo_frete" << "R" << true << "R/0/20";
-    QTest::newRow("without what it read: as typed") << "" << "" << false << "C/0/10";
+    QTest::addColumn<QString>("campo");    // the condition the supplier changes ("": none)
+    QTest::addColumn<QString>("valor");    // to this
+    QTest::addColumn<bool>("enviaLido");   // the page says what it read
+    QTest::addColumn<QString>("guardado"); // freight kind/freight/delivery term afterwards
+    QTest::newRow("nothing changed by the supplier") << ""
+                                                     << "" << true << "F/40/20";
+    QTest::newRow("supplier's delivery term") << "prazo_entrega"
+                                              << "9" << true << "F/40/9";
+    QTest::newRow("supplier's freight kind") << "tipo_frete"
+                                             << "R" << true << "R/0/20";
+    QTest::newRow("without what it read: as typed") << ""
+                                                    << "" << false << "C/0/10";
 }
 
 void TestPortalHttp::conditionsTheBuyerChangedKept()
@@ -423,9 +427,10 @@ void TestPortalHttp::conditionsTheBuyerChangedKept()
     QCOMPARE(p.status, 200);
     const QJsonObject lido = p.json().value("cabecalho").toObject();
     QCOMPARE(lido.value("tipo_frete").toString(), QStringLiteral("C"));
-    QVERIFY(e.db.exec(QStringLiteral("update korva_mat.cotacao_compra_fornecedor set tipo_frete = 'F', valor_frete = 40,"
-                                     " prazo_entrega = 20 where id_cotacao_compra_fornecedor = %1")
-                          .arg(e.row)));
+    QVERIFY(
+        e.db.exec(QStringLiteral("update korva_mat.cotacao_compra_fornecedor set tipo_frete = 'F', valor_frete = 40,"
+                                 " prazo_entrega = 20 where id_cotacao_compra_fornecedor = %1")
+                      .arg(e.row)));
     QJsonObject typed = lido;
     if (!campo.isEmpty())
         typed.insert(campo, valor);
@@ -434,23 +439,23 @@ void TestPortalHttp::conditionsTheBuyerChangedKept()
         body.insert("cabecalho_lido", lido);
     const Reply saved = e.post(token, QString(), QJsonDocument(body).toJson(QJsonDocument::Compact), csrfOf(p));
     QVERIFY2(saved.status == 200, saved.body.constData());
-    const QString linha = QStringLiteral(" from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra_fornecedor = %1")
-                              .arg(e.row);
-    QCOMPARE(e.db.scalar("select tipo_frete || '/' || valor_frete::float8 || '/' || coalesce(prazo_entrega::text, '')"
-                 + linha),
+    const QString linha =
+        QStringLiteral(" from korva_mat.cotacao_compra_fornecedor where id_cotacao_compra_fornecedor = %1").arg(e.row);
+    QCOMPARE(e.db.scalar(
+                 "select tipo_frete || '/' || valor_frete::float8 || '/' || coalesce(prazo_entrega::text, '')" + linha),
         guardado);
     // the answer shows the conditions and the total as stored
     const QJsonObject head = saved.json().value("cabecalho").toObject();
-    QCOMPARE(QStringLiteral("%1/%2/%3")
-                 .arg(head.value("tipo_frete").toString(),
-                     QString::number(head.value("valor_frete").toString().toDouble()),
-                     head.value("prazo_entrega").toString()),
+    QCOMPARE(
+        QStringLiteral("%1/%2/%3")
+            .arg(head.value("tipo_frete").toString(), QString::number(head.value("valor_frete").toString().toDouble()),
+                head.value("prazo_entrega").toString()),
         guardado);
     QCOMPARE(saved.json().value("totais").toObject().value("total").toString(),
         e.db.scalar("select to_char(valor_total, 'FM999999999990.00')" + linha));
     QCOMPARE(e.db.scalar("select (valor_total = round(valor_frete + (select sum(m.valor_total)"
                          " from korva_mat.cotacao_compra_material m where m.id_cotacao_compra_fornecedor = "
-                         + e.row + "), 2))::text" + linha),
+                 + e.row + "), 2))::text" + linha),
         QStringLiteral("true"));
 }
 

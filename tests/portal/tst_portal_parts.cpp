@@ -297,21 +297,29 @@ void TestPortalParts::totalsFollowTheQuotationRules()
 // recipient pays it.
 void TestPortalParts::mergeKeepsWhatTheSupplierLeft_data()
 {
-    QTest::addColumn<QString>("typed");  // condition|freight kind|freight|validity|days|note
+    QTest::addColumn<QString>("typed"); // condition|freight kind|freight|validity|days|note
     QTest::addColumn<QString>("read");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("merged");
     const QString read = QStringLiteral("3|C|0||10|a");
-    QTest::newRow("nothing typed: all stored") << read << read << "4|F|40|2031-01-31|20|b" << "4|F|40|2031-01-31|20|b";
+    QTest::newRow("nothing typed: all stored") << read << read << "4|F|40|2031-01-31|20|b"
+                                               << "4|F|40|2031-01-31|20|b";
     QTest::newRow("each typed one kept") << "5|R|0|2030-12-01|12|c" << read << "4|F|40|2031-01-31|20|b"
                                          << "5|R|0|2030-12-01|12|c";
-    QTest::newRow("typed days only") << "3|C|0||15|a" << read << "4|F|40||20|b" << "4|F|40||15|b";
-    QTest::newRow("10.5 read as 10.50 is no change") << "3|F|10.50||10|a" << "3|F|10.5||10|a" << "3|F|12||10|a"
+    QTest::newRow("typed days only") << "3|C|0||15|a" << read << "4|F|40||20|b"
+                                     << "4|F|40||15|b";
+    QTest::newRow("10.5 read as 10.50 is no change") << "3|F|10.50||10|a"
+                                                     << "3|F|10.5||10|a"
+                                                     << "3|F|12||10|a"
                                                      << "3|F|12||10|a";
-    QTest::newRow("freight kind stored, value typed") << "3|C|7||10|a" << read << "3|F|40||10|a" << "3|F|7||10|a";
-    QTest::newRow("kind typed away from recipient drops the value") << "3|R|0||10|a" << "3|F|40||10|a"
-                                                                    << "3|F|40||10|a" << "3|R|0||10|a";
-    QTest::newRow("emptied condition and days") << "|C|0|||a" << read << "4|C|0||20|a" << "|C|0|||a";
+    QTest::newRow("freight kind stored, value typed") << "3|C|7||10|a" << read << "3|F|40||10|a"
+                                                      << "3|F|7||10|a";
+    QTest::newRow("kind typed away from recipient drops the value") << "3|R|0||10|a"
+                                                                    << "3|F|40||10|a"
+                                                                    << "3|F|40||10|a"
+                                                                    << "3|R|0||10|a";
+    QTest::newRow("emptied condition and days") << "|C|0|||a" << read << "4|C|0||20|a"
+                                                << "|C|0|||a";
 }
 
 void TestPortalParts::mergeKeepsWhatTheSupplierLeft()
@@ -335,11 +343,11 @@ void TestPortalParts::mergeKeepsWhatTheSupplierLeft()
         return h;
     };
     const HeaderInput m = mergeHeader(header(typed), header(read), header(stored));
-    const QString result = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                               .arg(m.condicaoPagamento ? QString::number(*m.condicaoPagamento) : QString(),
-                                   m.tipoFrete, m.valorFrete.Texto(),
-                                   m.validade ? m.validade->toString(Qt::ISODate) : QString(),
-                                   m.prazoEntrega ? QString::number(*m.prazoEntrega) : QString(), m.observacao);
+    const QString result =
+        QStringLiteral("%1|%2|%3|%4|%5|%6")
+            .arg(m.condicaoPagamento ? QString::number(*m.condicaoPagamento) : QString(), m.tipoFrete,
+                m.valorFrete.Texto(), m.validade ? m.validade->toString(Qt::ISODate) : QString(),
+                m.prazoEntrega ? QString::number(*m.prazoEntrega) : QString(), m.observacao);
     QCOMPARE(result, merged);
 }
 

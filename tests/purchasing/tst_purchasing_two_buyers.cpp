@@ -386,11 +386,21 @@ void TstPurchasingTwoBuyers::differentConditions_data()
     QTest::addColumn<QString>("textoB");
     QTest::addColumn<QString>("guardado"); // discount/freight/delivery term/total afterwards
     // items 160, freight 5 paid by the supplier, no discount, delivery term 10
-    QTest::newRow("discount and delivery term")
-        << "edtDesconto" << "10" << "edtPrazoEntrega" << "25" << "10/5/25/149";
-    QTest::newRow("freight and discount") << "edtValorFrete" << "12,5" << "edtDesconto" << "5" << "5/12.5/10/164.5";
-    QTest::newRow("same field, the last save wins")
-        << "edtPrazoEntrega" << "15" << "edtPrazoEntrega" << "20" << "0/5/20/165";
+    QTest::newRow("discount and delivery term") << "edtDesconto"
+                                                << "10"
+                                                << "edtPrazoEntrega"
+                                                << "25"
+                                                << "10/5/25/149";
+    QTest::newRow("freight and discount") << "edtValorFrete"
+                                          << "12,5"
+                                          << "edtDesconto"
+                                          << "5"
+                                          << "5/12.5/10/164.5";
+    QTest::newRow("same field, the last save wins") << "edtPrazoEntrega"
+                                                    << "15"
+                                                    << "edtPrazoEntrega"
+                                                    << "20"
+                                                    << "0/5/20/165";
 }
 
 void TstPurchasingTwoBuyers::differentConditions()
@@ -402,8 +412,9 @@ void TstPurchasingTwoBuyers::differentConditions()
     QFETCH(QString, guardado);
     PurchasingFixture f;
     const QString linha = QStringLiteral(" where id_cotacao_compra_fornecedor = %1").arg(idFornecedor(K, 1));
-    QVERIFY(f.tdb.exec(cotacao() + "update korva_mat.cotacao_compra_fornecedor set tipo_frete = 'F', valor_frete = 5,"
-                                   " valor_total = valor_total + 5"
+    QVERIFY(f.tdb.exec(cotacao()
+        + "update korva_mat.cotacao_compra_fornecedor set tipo_frete = 'F', valor_frete = 5,"
+          " valor_total = valor_total + 5"
         + linha));
     DoisCompradores dois(f);
     auto wa = std::make_unique<panelstest::Workspace>(K);
@@ -419,9 +430,9 @@ void TstPurchasingTwoBuyers::differentConditions()
         QApplication::processEvents();
         QTest::keyClick(edt->Editor(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edt->Editor(), texto);
-        auto *saida = qobject_cast<TDBEdit *>(w->BuscaComponenteFornecedor(
-            editor == QLatin1String("edtPrazoEntrega") ? QStringLiteral("edtDesconto_1")
-                                                        : QStringLiteral("edtPrazoEntrega_1")));
+        auto *saida = qobject_cast<TDBEdit *>(w->BuscaComponenteFornecedor(editor == QLatin1String("edtPrazoEntrega")
+                ? QStringLiteral("edtDesconto_1")
+                : QStringLiteral("edtPrazoEntrega_1")));
         QVERIFY(saida);
         saida->Editor()->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();

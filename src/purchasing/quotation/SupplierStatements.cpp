@@ -60,12 +60,11 @@ QString SqlAtualizaFornecedor()
         const char *coluna;
         const char *tipo;
     } colunas[] = {{"CODIGO_MOEDA", "numeric"}, {"TIPO_FRETE", "varchar"}, {"VALOR_FRETE", "numeric"},
-        {"DESCONTO", "numeric"}, {"ACRESCIMO", "numeric"}, {"TIPO_ACRESCIMO", "varchar"},
-        {"PRAZO_ENTREGA", "numeric"}, {"VALOR_TOTAL", "numeric"}, {"ENCERRADA", "numeric"},
-        {"TIPO_DESCONTO", "varchar"}, {"DATA_VALIDADE", "timestamp"}, {"OBSERVACAO", "text"},
-        {"ENVIOU_PROPOSTA", "numeric"}, {"SEQUENCIAL_LOCAL_ENTREGA", "numeric"},
-        {"ID_CONDICAO_PAGAMENTO_COMPRA", "numeric"}, {"NOME_ANEXO", "varchar"}, {"FORMATO_ENVIO", "varchar"},
-        {"OBSERVACAO_FORNECEDOR", "text"}};
+        {"DESCONTO", "numeric"}, {"ACRESCIMO", "numeric"}, {"TIPO_ACRESCIMO", "varchar"}, {"PRAZO_ENTREGA", "numeric"},
+        {"VALOR_TOTAL", "numeric"}, {"ENCERRADA", "numeric"}, {"TIPO_DESCONTO", "varchar"},
+        {"DATA_VALIDADE", "timestamp"}, {"OBSERVACAO", "text"}, {"ENVIOU_PROPOSTA", "numeric"},
+        {"SEQUENCIAL_LOCAL_ENTREGA", "numeric"}, {"ID_CONDICAO_PAGAMENTO_COMPRA", "numeric"}, {"NOME_ANEXO", "varchar"},
+        {"FORMATO_ENVIO", "varchar"}, {"OBSERVACAO_FORNECEDOR", "text"}};
     QStringList sets;
     for (const auto &c : colunas)
         sets << QStringLiteral("  %1 = case when :%1::%2 is not distinct from :OLD_%1::%2 then %1 else :%1::%2 end")

@@ -239,19 +239,17 @@ bool parseQuoteInput(const QByteArray &body, QuoteInput *input, QVector<FieldErr
 
 HeaderInput mergeHeader(const HeaderInput &typed, const HeaderInput &read, const HeaderInput &stored)
 {
-    HeaderInput h = typed;
-    if (typed.condicaoPagamento == read.condicaoPagamento)
-        h.condicaoPagamento = stored.condicaoPagamento;
-    if (typed.tipoFrete == read.tipoFrete)
-        h.tipoFrete = stored.tipoFrete;
-    if (typed.valorFrete == read.valorFrete)
-        h.valorFrete = stored.valorFrete;
-    if (typed.validade == read.validade)
-        h.validade = stored.validade;
-    if (typed.prazoEntrega == read.prazoEntrega)
-        h.prazoEntrega = stored.prazoEntrega;
-    if (typed.observacao == read.observacao)
-        h.observacao = stored.observacao;
+    // One condition: the supplier's when it changed it, else the stored one.
+    auto pick = [&](auto HeaderInput::*field) {
+        return typed.*field == read.*field ? stored.*field : typed.*field;
+    };
+    HeaderInput h;
+    h.condicaoPagamento = pick(&HeaderInput::condicaoPagamento);
+    h.tipoFrete = pick(&HeaderInput::tipoFrete);
+    h.valorFrete = pick(&HeaderInput::valorFrete);
+    h.validade = pick(&HeaderInput::validade);
+    h.prazoEntrega = pick(&HeaderInput::prazoEntrega);
+    h.observacao = pick(&HeaderInput::observacao);
     if (h.tipoFrete != QLatin1String("F"))
         h.valorFrete = DecimalExato();
     return h;
