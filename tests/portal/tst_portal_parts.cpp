@@ -312,8 +312,10 @@ void TestPortalParts::mergeKeepsWhatTheSupplierLeft_data()
                                                      << "3|F|10.5||10|a"
                                                      << "3|F|12||10|a"
                                                      << "3|F|12||10|a";
-    QTest::newRow("freight kind stored, value typed") << "3|C|7||10|a" << read << "3|F|40||10|a"
-                                                      << "3|F|7||10|a";
+    QTest::newRow("freight value typed over the stored one") << "3|F|7||10|a"
+                                                             << "3|F|40||10|a"
+                                                             << "3|F|30||10|a"
+                                                             << "3|F|7||10|a";
     QTest::newRow("kind typed away from recipient drops the value") << "3|R|0||10|a"
                                                                     << "3|F|40||10|a"
                                                                     << "3|F|40||10|a"
