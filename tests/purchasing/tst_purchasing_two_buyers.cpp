@@ -23,6 +23,7 @@
 
 #include "framework/controls/DBControls.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -384,23 +385,30 @@ void TstPurchasingTwoBuyers::differentConditions_data()
     QTest::addColumn<QString>("textoA");
     QTest::addColumn<QString>("editorB");
     QTest::addColumn<QString>("textoB");
-    QTest::addColumn<QString>("guardado"); // discount/freight/delivery term/total afterwards
-    // items 160, freight 5 paid by the supplier, no discount, delivery term 10
+    QTest::addColumn<QString>("guardado"); // discount/freight/delivery term/total/discount kind afterwards
+    // items 160, freight 5 paid by the recipient ("Destinatário"), no discount (in %), delivery term 10
     QTest::newRow("discount and delivery term") << "edtDesconto"
                                                 << "10"
                                                 << "edtPrazoEntrega"
                                                 << "25"
-                                                << "10/5/25/149";
+                                                << "10/5/25/149/P";
     QTest::newRow("freight and discount") << "edtValorFrete"
                                           << "12,5"
                                           << "edtDesconto"
                                           << "5"
-                                          << "5/12.5/10/164.5";
+                                          << "5/12.5/10/164.5/P";
     QTest::newRow("same field, the last save wins") << "edtPrazoEntrega"
                                                     << "15"
                                                     << "edtPrazoEntrega"
                                                     << "20"
-                                                    << "0/5/20/165";
+                                                    << "0/5/20/165/P";
+    // a discount's kind and amount are one condition: never the kind of one buyer with
+    // the amount of the other
+    QTest::newRow("discount kind and amount together, the last save wins") << "edtDesconto"
+                                                                           << "10"
+                                                                           << "edtTipoDesconto"
+                                                                           << "$"
+                                                                           << "0/5/10/165/V";
 }
 
 void TstPurchasingTwoBuyers::differentConditions()
@@ -424,12 +432,22 @@ void TstPurchasingTwoBuyers::differentConditions()
     // The buyer selects the field's text, types over it, leaves for the payment condition
     // and saves the supplier.
     auto digita = [](TF_CotacaoCompraDetalhe *w, const QString &editor, const QString &texto) {
-        auto *edt = qobject_cast<TDBEdit *>(w->BuscaComponenteFornecedor(editor + QStringLiteral("_1")));
-        QVERIFY(edt && edt->isEnabled());
-        edt->Editor()->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        QTest::keyClick(edt->Editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edt->Editor(), texto);
+        QObject *controle = w->BuscaComponenteFornecedor(editor + QStringLiteral("_1"));
+        if (auto *combo = qobject_cast<TDBComboBox *>(controle)) {
+            // a kind is chosen by its sign from the keyboard
+            QVERIFY(combo->isEnabled());
+            combo->Combo()->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(combo->Combo(), texto);
+            QCOMPARE(combo->Combo()->currentText(), texto);
+        } else {
+            auto *edt = qobject_cast<TDBEdit *>(controle);
+            QVERIFY(edt && edt->isEnabled());
+            edt->Editor()->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QTest::keyClick(edt->Editor(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edt->Editor(), texto);
+        }
         auto *saida = qobject_cast<TDBEdit *>(w->BuscaComponenteFornecedor(editor == QLatin1String("edtPrazoEntrega")
                 ? QStringLiteral("edtDesconto_1")
                 : QStringLiteral("edtPrazoEntrega_1")));
@@ -444,7 +462,7 @@ void TstPurchasingTwoBuyers::differentConditions()
     digita(&wb->w, editorB, textoB);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('|')));
     QCOMPARE(f.tdb.scalar("select coalesce(desconto, 0)::float8 || '/' || valor_frete::float8 || '/'"
-                          " || prazo_entrega::float8 || '/' || valor_total::float8"
+                          " || prazo_entrega::float8 || '/' || valor_total::float8 || '/' || tipo_desconto"
                           " from korva_mat.cotacao_compra_fornecedor"
                  + linha),
         guardado);

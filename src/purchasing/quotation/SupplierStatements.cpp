@@ -47,28 +47,43 @@ QString SqlFornecedor()
         "   and C.numero_processo = :numero_processo");
 }
 
-// Writes a supplier row of the quotation (the dataset's modify statement). Each column is
-// written only when this screen changed it (its value differs from the one read): two
+// Writes a supplier row of the quotation (the dataset's modify statement). Each condition
+// is written only when this screen changed it (its value differs from the one read): two
 // buyers changing different conditions of one supplier keep both changes, and a save of
 // the conditions never reopens a supplier that another buyer closed after this screen read
-// the row. The same column changed by both: the last save wins. The total is stored as the
-// server values it after the save (AtualizaTotalFornecedor, in the same transaction).
+// the row. A kind and its amount (freight, discount, surcharge) are one condition, written
+// together. The same condition changed by both: the last save wins. The header total is
+// not written here: the server values it from the conditions and items as stored after
+// the save (AtualizaTotalFornecedor, in the same transaction).
 QString SqlAtualizaFornecedor()
 {
-    static const struct
+    struct Coluna
     {
-        const char *coluna;
+        const char *nome;
         const char *tipo;
-    } colunas[] = {{"CODIGO_MOEDA", "numeric"}, {"TIPO_FRETE", "varchar"}, {"VALOR_FRETE", "numeric"},
-        {"DESCONTO", "numeric"}, {"ACRESCIMO", "numeric"}, {"TIPO_ACRESCIMO", "varchar"}, {"PRAZO_ENTREGA", "numeric"},
-        {"VALOR_TOTAL", "numeric"}, {"ENCERRADA", "numeric"}, {"TIPO_DESCONTO", "varchar"},
-        {"DATA_VALIDADE", "timestamp"}, {"OBSERVACAO", "text"}, {"ENVIOU_PROPOSTA", "numeric"},
-        {"SEQUENCIAL_LOCAL_ENTREGA", "numeric"}, {"ID_CONDICAO_PAGAMENTO_COMPRA", "numeric"}, {"NOME_ANEXO", "varchar"},
-        {"FORMATO_ENVIO", "varchar"}, {"OBSERVACAO_FORNECEDOR", "text"}};
+    };
+    // Each group is one condition.
+    static const QVector<QVector<Coluna>> condicoes = {{{"CODIGO_MOEDA", "numeric"}},
+        {{"TIPO_FRETE", "varchar"}, {"VALOR_FRETE", "numeric"}},
+        {{"TIPO_DESCONTO", "varchar"}, {"DESCONTO", "numeric"}},
+        {{"TIPO_ACRESCIMO", "varchar"}, {"ACRESCIMO", "numeric"}}, {{"PRAZO_ENTREGA", "numeric"}},
+        {{"ENCERRADA", "numeric"}}, {{"DATA_VALIDADE", "timestamp"}}, {{"OBSERVACAO", "text"}},
+        {{"ENVIOU_PROPOSTA", "numeric"}}, {{"SEQUENCIAL_LOCAL_ENTREGA", "numeric"}},
+        {{"ID_CONDICAO_PAGAMENTO_COMPRA", "numeric"}}, {{"NOME_ANEXO", "varchar"}}, {{"FORMATO_ENVIO", "varchar"}},
+        {{"OBSERVACAO_FORNECEDOR", "text"}}};
     QStringList sets;
-    for (const auto &c : colunas)
-        sets << QStringLiteral("  %1 = case when :%1::%2 is not distinct from :OLD_%1::%2 then %1 else :%1::%2 end")
-                    .arg(QLatin1String(c.coluna), QLatin1String(c.tipo));
+    for (const QVector<Coluna> &condicao : condicoes) {
+        QStringList novos, lidos;
+        for (const Coluna &c : condicao) {
+            novos << QStringLiteral(":%1::%2").arg(QLatin1String(c.nome), QLatin1String(c.tipo));
+            lidos << QStringLiteral(":OLD_%1::%2").arg(QLatin1String(c.nome), QLatin1String(c.tipo));
+        }
+        const QString igual = QStringLiteral("(%1) is not distinct from (%2)")
+                                  .arg(novos.join(QStringLiteral(", ")), lidos.join(QStringLiteral(", ")));
+        for (const Coluna &c : condicao)
+            sets << QStringLiteral("  %1 = case when %2 then %1 else :%1::%3 end")
+                        .arg(QLatin1String(c.nome), igual, QLatin1String(c.tipo));
+    }
     return QStringLiteral("update korva_mat.cotacao_compra_fornecedor set\n") + sets.join(QStringLiteral(",\n"))
         + QStringLiteral("\n where ID_COTACAO_COMPRA_FORNECEDOR = :OLD_ID_COTACAO_COMPRA_FORNECEDOR");
 }
@@ -365,6 +380,17 @@ int ContaFornecedores(const ProcessoCompra &processo)
     q.Open();
     const int total = q.FieldByName(QStringLiteral("total_fornecedor"))->AsInteger();
     return total >= 1 ? total : 0;
+}
+
+void BloqueiaCotacaoDoFornecedor(qint64 idCotacaoCompraFornecedor)
+{
+    TQuery q;
+    PreparaConsulta(q,
+        QStringLiteral("select korva_mat_pkg_cotacao_compra.bloqueia_cotacao(f.id_cotacao_compra, false)\n"
+                       "  from korva_mat.cotacao_compra_fornecedor f\n"
+                       " where f.id_cotacao_compra_fornecedor = :id_cotacao_compra_fornecedor"));
+    ligaCodigo(q, "id_cotacao_compra_fornecedor", idCotacaoCompraFornecedor);
+    q.Open();
 }
 
 std::optional<DecimalExato> AtualizaTotalFornecedor(qint64 idCotacaoCompraFornecedor)

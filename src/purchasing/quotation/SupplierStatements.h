@@ -80,6 +80,9 @@ int ContaFornecedores(const ProcessoCompra &processo);
 // several users writing items of one supplier at once leave the total of all of them.
 // Answers the total; none when the supplier no longer takes part.
 std::optional<DecimalExato> AtualizaTotalFornecedor(qint64 idCotacaoCompraFornecedor);
+// Takes the supplier's quotation shared until the end of the transaction (the lock order:
+// the quotation before its supplier rows and items); nothing for a row not stored yet.
+void BloqueiaCotacaoDoFornecedor(qint64 idCotacaoCompraFornecedor);
 
 } // namespace purchasing
 

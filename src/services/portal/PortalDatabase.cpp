@@ -209,16 +209,18 @@ ConnectionPool::~ConnectionPool()
 bool ConnectionPool::open(QString *error)
 {
     QVector<PGconn *> taken;
-    bool ok = true;
-    for (int i = 0; i < m_size && ok; ++i) {
-        PGconn *c = acquire(error);
-        ok = c != nullptr;
-        if (ok)
-            taken.append(c);
+    QString why;
+    for (int i = 0; i < m_size; ++i) {
+        PGconn *c = acquire(&why);
+        if (!c)
+            break; // the rest are made when needed (the server may be short of connections now)
+        taken.append(c);
     }
     for (PGconn *c : std::as_const(taken))
         release(c);
-    return ok;
+    if (taken.isEmpty())
+        *error = why;
+    return !taken.isEmpty();
 }
 
 PGconn *ConnectionPool::acquire(QString *error)

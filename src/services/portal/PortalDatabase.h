@@ -29,9 +29,9 @@ public:
     // when the server cannot be reached.
     pg_conn *acquire(QString *error);
     void release(pg_conn *conn);
-    // Opens every connection of the pool now (start-up), so that the first suppliers of a
-    // busy moment do not wait for connections to be made; false with `error` when the
-    // server cannot be reached.
+    // Opens the pool's connections now (start-up), so that the first suppliers of a busy
+    // moment do not wait for connections to be made; those the server refuses now are made
+    // when needed. False with `error` when not even one can be made.
     bool open(QString *error);
 
 private:

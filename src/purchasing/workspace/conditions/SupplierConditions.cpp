@@ -400,10 +400,12 @@ void Q_FornecedorAfterPost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataSe
     try {
         if (!db->InTransaction())
             db->StartTransaction();
+        const qint64 id = Codigo(ds->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor")));
+        BloqueiaCotacaoDoFornecedor(id);
         ds->ApplyUpdates();
         // The row's update writes only what this screen changed; the total follows the
         // conditions as stored, another buyer's among them.
-        AtualizaTotalFornecedor(Codigo(ds->FieldByName(QStringLiteral("id_cotacao_compra_fornecedor"))));
+        AtualizaTotalFornecedor(id);
         db->Commit();
         // purchase orders already generated follow a new term or condition
         if (prazoMudou) {

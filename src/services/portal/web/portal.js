@@ -159,17 +159,20 @@
     applyState();
   }
 
-  // The conditions the server stored: shown, and what the next save says it read.
-  function showHeader(c) {
+  // The conditions the server stored (c) after a save of `sent`: what the next save says
+  // it read, and shown in each field the supplier has not typed into since it was sent.
+  function showHeader(c, sent) {
     if (!c) return;
-    document.getElementById('condicao').value = c.id_condicao_pagamento_compra || '';
-    document.getElementById('frete').value = c.tipo_frete || 'C';
-    document.getElementById('valor-frete').value = show(c.valor_frete || '');
-    document.getElementById('validade').value = c.data_validade || '';
-    document.getElementById('prazo').value = c.prazo_entrega || '';
-    document.getElementById('observacao').value = c.observacao || '';
+    var shown = { id_condicao_pagamento_compra: c.id_condicao_pagamento_compra || '',
+                  tipo_frete: c.tipo_frete || 'C', valor_frete: show(c.valor_frete || ''),
+                  data_validade: c.data_validade || '', prazo_entrega: c.prazo_entrega || '',
+                  observacao: c.observacao || '' };
+    Object.keys(headIds).forEach(function (k) {
+      var e = document.getElementById(headIds[k]);
+      if (e.value === sent[k]) e.value = shown[k];
+    });
     freightRule();
-    lido = collect().cabecalho;
+    lido = shown;
   }
 
   function freightRule() {
@@ -257,7 +260,7 @@
       clearMarks();
       if (r.status === 200) {
         body.itens.forEach(function (i) { itensLidos[i.id] = JSON.stringify(i); });
-        showHeader(r.body.cabecalho);
+        showHeader(r.body.cabecalho, body.cabecalho);
         showTotals(r.body.totais);
         notice(r.body.mensagem, 'ok');
         if (sending) { data.estado = 'encerrada'; applyState(); notice(r.body.mensagem, 'ok'); return; }
