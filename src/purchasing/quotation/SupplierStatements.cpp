@@ -52,9 +52,10 @@ QString SqlFornecedor()
 // buyers changing different conditions of one supplier keep both changes, and a save of
 // the conditions never reopens a supplier that another buyer closed after this screen read
 // the row. A kind and its amount (freight, discount, surcharge) are one condition, written
-// together. The same condition changed by both: the last save wins. The header total is
-// not written here: the server values it from the conditions and items as stored after
-// the save (AtualizaTotalFornecedor, in the same transaction).
+// together. The same condition changed by both: the last save wins. The header total
+// this screen computed is written when it changed; after the save the server values it
+// again from the conditions and items as stored (AtualizaTotalFornecedor, in the same
+// transaction), which corrects it only when another buyer's change made it differ.
 QString SqlAtualizaFornecedor()
 {
     struct Coluna
@@ -67,8 +68,8 @@ QString SqlAtualizaFornecedor()
         {{"TIPO_FRETE", "varchar"}, {"VALOR_FRETE", "numeric"}},
         {{"TIPO_DESCONTO", "varchar"}, {"DESCONTO", "numeric"}},
         {{"TIPO_ACRESCIMO", "varchar"}, {"ACRESCIMO", "numeric"}}, {{"PRAZO_ENTREGA", "numeric"}},
-        {{"ENCERRADA", "numeric"}}, {{"DATA_VALIDADE", "timestamp"}}, {{"OBSERVACAO", "text"}},
-        {{"ENVIOU_PROPOSTA", "numeric"}}, {{"SEQUENCIAL_LOCAL_ENTREGA", "numeric"}},
+        {{"VALOR_TOTAL", "numeric"}}, {{"ENCERRADA", "numeric"}}, {{"DATA_VALIDADE", "timestamp"}},
+        {{"OBSERVACAO", "text"}}, {{"ENVIOU_PROPOSTA", "numeric"}}, {{"SEQUENCIAL_LOCAL_ENTREGA", "numeric"}},
         {{"ID_CONDICAO_PAGAMENTO_COMPRA", "numeric"}}, {{"NOME_ANEXO", "varchar"}}, {{"FORMATO_ENVIO", "varchar"}},
         {{"OBSERVACAO_FORNECEDOR", "text"}}};
     QStringList sets;
