@@ -138,6 +138,7 @@ private slots:
     void rateLimitPerToken();
     void pageInTheBrowsersLanguage();
     void burstOfConnectionsQueued();
+    void sessionsEndedByTheServerMadeAgain();
 };
 
 void TestPortalHttp::tokenServiceAsTheProcessListCallsIt()
@@ -701,6 +702,35 @@ void TestPortalHttp::pageInTheBrowsersLanguage()
     QVERIFY(js.headers.value("content-type").startsWith("text/javascript"));
     QVERIFY(!js.body.contains("innerHTML"));
     QCOMPARE(e.http.get(e.portal.base() + QStringLiteral("/static/../../etc/passwd")).status, 404);
+}
+
+// The server ends the portal's sessions (a restart, an administrator) while the portal
+// keeps them in its pool: the next requests make them again instead of failing.
+void TestPortalHttp::sessionsEndedByTheServerMadeAgain()
+{
+    Env e;
+    QVERIFY(e.start());
+    const QString token = e.token(e.row);
+    QVERIFY(!token.isEmpty());
+    const QString portalSessions = QStringLiteral(
+        " from pg_stat_activity where application_name = 'korva-portal' and datname = current_database()");
+    QVERIFY(e.db.scalar("select count(*)" + portalSessions).toInt() >= 1);
+    QVERIFY(e.db.scalar("select count(pg_terminate_backend(pid))" + portalSessions).toInt() >= 1);
+    QTRY_COMPARE_WITH_TIMEOUT(e.db.scalar("select count(*)" + portalSessions), QStringLiteral("0"), 10000);
+
+    // every pooled session is dead: each request below takes one
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(!e.token(e.row).isEmpty());
+        const Reply p = e.page(token);
+        QVERIFY2(p.status == 200, p.body.constData());
+        const Reply saved = e.post(
+            token, QString(), Env::body({Env::item(e.items(e.row).at(0), QStringLiteral("3.%1").arg(i))}), csrfOf(p));
+        QVERIFY2(saved.status == 200, saved.body.constData());
+    }
+    QCOMPARE(e.db.scalar(QStringLiteral("select valor_unitario::text from korva_mat.cotacao_compra_material"
+                                        " where id_cotacao_compra_material = %1")
+                             .arg(e.items(e.row).at(0))),
+        QStringLiteral("3.4"));
 }
 
 void TestPortalHttp::burstOfConnectionsQueued()

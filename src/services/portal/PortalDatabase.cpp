@@ -33,6 +33,29 @@ bool ok(const Result &r)
     return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
 }
 
+// The portal's settings of a database session.
+void prepareSession(PGconn *c)
+{
+    PQclear(PQexec(c,
+        "set application_name = 'korva-portal'; set statement_timeout = '15s'; "
+        "set lock_timeout = '10s'; set idle_in_transaction_session_timeout = '60s'"));
+}
+
+// The first statement of a request on a pooled connection. A session the server ended
+// since the connection's last use (a restart, an administrator) is made again once and the
+// statement run again: nothing had been done on it yet.
+Result first(PGconn *c, const char *sql, const QVector<std::optional<QByteArray>> &params = {})
+{
+    Result r = run(c, sql, params);
+    if (ok(r) || PQstatus(c) != CONNECTION_BAD)
+        return r;
+    PQreset(c);
+    if (PQstatus(c) != CONNECTION_OK)
+        return r;
+    prepareSession(c);
+    return run(c, sql, params);
+}
+
 QString sqlState(const Result &r)
 {
     return QString::fromLatin1(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE));
@@ -250,9 +273,7 @@ PGconn *ConnectionPool::acquire(QString *error)
         m_released.wakeOne();
         return nullptr;
     }
-    PQclear(PQexec(c,
-        "set application_name = 'korva-portal'; set statement_timeout = '15s'; "
-        "set lock_timeout = '10s'; set idle_in_transaction_session_timeout = '60s'"));
+    prepareSession(c);
     return c;
 }
 
@@ -275,7 +296,7 @@ Outcome PortalDatabase::validity(qint64 idFornecedor, int *days, QString *detail
         *detail = lease.error();
         return Outcome::Failed;
     }
-    const Result r = run(
+    const Result r = first(
         lease.get(), "select korva_mat_pkg_portal_fornecedor.validade_link($1::numeric) dias", {number(idFornecedor)});
     if (!ok(r)) {
         *detail = errorText(r);
@@ -296,7 +317,7 @@ Outcome PortalDatabase::load(qint64 idFornecedor, QJsonObject *page, QString *de
     }
     PGconn *c = lease.get();
     // One snapshot for the three reads.
-    const Result begin = run(c, "begin isolation level repeatable read read only");
+    const Result begin = first(c, "begin isolation level repeatable read read only");
     const QByteArray id = number(idFornecedor);
     const Result h = run(c, "select * from korva_mat_pkg_portal_fornecedor.cabecalho($1::numeric)", {id});
     const Result it = run(c, "select * from korva_mat_pkg_portal_fornecedor.itens($1::numeric)", {id});
@@ -394,7 +415,7 @@ SaveResult PortalDatabase::compute(qint64 idFornecedor, const QuoteInput &input)
     }
     PGconn *c = lease.get();
     const QByteArray id = number(idFornecedor);
-    const Result begin = run(c, "begin isolation level repeatable read read only");
+    const Result begin = first(c, "begin isolation level repeatable read read only");
     const Result h = run(c, "select * from korva_mat_pkg_portal_fornecedor.cabecalho($1::numeric)", {id});
     const Result it = run(c, "select * from korva_mat_pkg_portal_fornecedor.itens($1::numeric)", {id});
     const Result end = run(c, "commit");
@@ -434,7 +455,7 @@ SaveResult PortalDatabase::save(qint64 idFornecedor, const QuoteInput &input, bo
         return result;
     };
 
-    const Result begin = run(c, "begin");
+    const Result begin = first(c, "begin");
     if (!ok(begin))
         return failWith(begin);
     const Result stored = run(c, "select * from korva_mat_pkg_portal_fornecedor.abrir_gravacao($1::numeric)", {id});
