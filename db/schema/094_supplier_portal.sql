@@ -141,8 +141,8 @@ create function korva_mat_pkg_portal_fornecedor.condicoes_pagamento(p_id numeric
 -- Opens a save of the supplier's quotation inside the caller's transaction: the
 -- quotation is locked shared (the lock order of 080_purchasing_winners.sql), the
 -- supplier row for update (two saves of one supplier follow each other), and a closed
--- quotation or one with winners is refused. Returns what the totals are computed from and
--- the supplier's conditions as stored (on every row).
+-- quotation or one with winners is refused. Returns what the totals are computed from, the
+-- supplier's conditions as stored (on every row) and each material as stored.
 --   KP001 the supplier's quotation is closed; KP002 winners are recorded;
 --   KP004 no such supplier row.
 create function korva_mat_pkg_portal_fornecedor.abrir_gravacao(p_id numeric)
@@ -150,7 +150,10 @@ create function korva_mat_pkg_portal_fornecedor.abrir_gravacao(p_id numeric)
                  valor_total numeric, desconto numeric, tipo_desconto varchar, acrescimo numeric,
                  tipo_acrescimo varchar, id_condicao_pagamento_compra numeric, tipo_frete varchar,
                  valor_frete numeric, data_validade timestamp(0), prazo_entrega numeric,
-                 observacao_fornecedor text)
+                 observacao_fornecedor text, item_valor_unitario numeric, item_tipo_imposto varchar,
+                 item_valor_imposto numeric, item_percentual_icms numeric, item_valor_icms_st numeric,
+                 item_valor_desconto numeric, item_marca varchar, item_prazo_entrega numeric,
+                 item_observacao varchar)
   language plpgsql volatile security definer
   set search_path = pg_catalog, korva, korva_mat
   set plan_cache_mode = force_generic_plan
@@ -176,7 +179,9 @@ begin
   return query
     select m.id_cotacao_compra_material, m.quantidade_compra, m.valor_acrescimo, m.valor_total,
            cf.desconto, cf.tipo_desconto, cf.acrescimo, cf.tipo_acrescimo, cf.id_condicao_pagamento_compra,
-           cf.tipo_frete, cf.valor_frete, cf.data_validade, cf.prazo_entrega, cf.observacao_fornecedor
+           cf.tipo_frete, cf.valor_frete, cf.data_validade, cf.prazo_entrega, cf.observacao_fornecedor,
+           m.valor_unitario, m.tipo_imposto, m.valor_imposto, m.percentual_icms, m.valor_icms_st,
+           m.valor_desconto, m.marca, m.prazo_entrega, m.observacao_fornecedor
       from korva_mat.cotacao_compra_material m
       join korva_mat.cotacao_compra_fornecedor cf on cf.id_cotacao_compra_fornecedor = m.id_cotacao_compra_fornecedor
      where m.id_cotacao_compra_fornecedor = p_id

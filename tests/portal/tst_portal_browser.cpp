@@ -239,13 +239,14 @@ void TestPortalBrowser::supplierTypesTwoPricesAndSends()
                              .arg(id));
     };
     QCOMPARE(preco(ids.at(1)), QStringLiteral("0.12345"));
-    // The buyer then corrects the second material's price; the supplier sends without
-    // touching it: only what the supplier changed since its save travels, so the buyer's
-    // price stays.
+    // The buyer then corrects the second material's price; the supplier types only a brand
+    // for that material and sends: what the supplier did not change keeps what the buyer
+    // stored, so the buyer's price stays beside the supplier's brand.
     QVERIFY(
         db.exec(QStringLiteral("update korva_mat.cotacao_compra_material set valor_unitario = 7,"
                                " valor_total = round(quantidade_compra * 7, 2) where id_cotacao_compra_material = %1")
                     .arg(ids.at(1))));
+    dt.type(QStringLiteral("m-") + ids.at(1), QStringLiteral("Outra"));
 
     QVERIFY(dt.click(QStringLiteral("enviar")));
     QVERIFY(dt.waitFor(QStringLiteral("!document.getElementById('confirmacao').hidden")));
@@ -261,6 +262,10 @@ void TestPortalBrowser::supplierTypesTwoPricesAndSends()
                            .arg(ids.at(0))),
         QStringLiteral("12.5#Marca <b>X</b>"));
     QCOMPARE(preco(ids.at(1)), QStringLiteral("7"));
+    QCOMPARE(db.scalar(QStringLiteral("select marca from korva_mat.cotacao_compra_material"
+                                      " where id_cotacao_compra_material = %1")
+                           .arg(ids.at(1))),
+        QStringLiteral("Outra"));
     QCOMPARE(db.scalar(QStringLiteral("select encerrada from korva_mat.cotacao_compra_fornecedor"
                                       " where id_cotacao_compra_fornecedor = %1")
                            .arg(row)),

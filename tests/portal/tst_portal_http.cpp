@@ -129,6 +129,8 @@ private slots:
     void saveValuesWritesAndLogsAsFornecedor();
     void conditionsTheBuyerChangedKept_data();
     void conditionsTheBuyerChangedKept();
+    void materialTheBuyerChangedKept_data();
+    void materialTheBuyerChangedKept();
     void sendClosesTheQuotation();
     void winnersRecordedRefuseChanges();
     void forgedRequestsRefused();
@@ -458,6 +460,70 @@ void TestPortalHttp::conditionsTheBuyerChangedKept()
                          " from korva_mat.cotacao_compra_material m where m.id_cotacao_compra_fornecedor = "
                  + e.row + "), 2))::text" + linha),
         QStringLiteral("true"));
+}
+
+// The buyer corrects a material's unit price while the supplier's page is open; the
+// supplier then saves that material with what it read of it. The fields the supplier left
+// as shown keep the buyer's values; the answer carries the material as stored.
+void TestPortalHttp::materialTheBuyerChangedKept_data()
+{
+    QTest::addColumn<QString>("campo");    // the field the supplier changes
+    QTest::addColumn<QString>("valor");    // to this
+    QTest::addColumn<bool>("enviaLido");   // the page says what it read
+    QTest::addColumn<QString>("guardado"); // unit price#brand afterwards
+    QTest::newRow("supplier's brand, buyer's price") << "marca"
+                                                     << "NOVA" << true << "7#NOVA";
+    QTest::newRow("supplier's price over the buyer's") << "valor_unitario"
+                                                       << "8,5" << true << "8.5#";
+    QTest::newRow("without what it read: as typed") << "marca"
+                                                    << "NOVA" << false << "1.25#NOVA";
+}
+
+void TestPortalHttp::materialTheBuyerChangedKept()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    QFETCH(bool, enviaLido);
+    QFETCH(QString, guardado);
+    Env e;
+    QVERIFY(e.start());
+    const QString token = e.token(e.row);
+    const QString id = e.items(e.row).at(0);
+    const QString item =
+        QStringLiteral(" from korva_mat.cotacao_compra_material where id_cotacao_compra_material = %1").arg(id);
+    const QString esse = QStringLiteral(" where id_cotacao_compra_material = %1").arg(id);
+    QVERIFY(e.db.exec("update korva_mat.cotacao_compra_material set valor_unitario = 1.25, tipo_imposto = 'P',"
+                      " valor_imposto = 0, percentual_icms = 0, valor_icms_st = 0, valor_desconto = 0, marca = null,"
+                      " valor_total = round(quantidade_compra * 1.25, 2)"
+        + esse));
+    const Reply p = e.page(token);
+    QCOMPARE(p.status, 200);
+    QJsonObject lido;
+    for (const QJsonValue &v : p.json().value("itens").toArray())
+        if (v.toObject().value("id").toString() == id)
+            lido = v.toObject();
+    QCOMPARE(lido.value("valor_unitario").toString(), QStringLiteral("1.25000"));
+    // the buyer's correction
+    QVERIFY(e.db.exec("update korva_mat.cotacao_compra_material set valor_unitario = 7,"
+                      " valor_total = round(quantidade_compra * 7, 2)"
+        + esse));
+
+    QJsonObject typed = lido;
+    typed.insert(campo, valor);
+    QJsonObject body = QJsonDocument::fromJson(Env::body({typed}, p.json().value("cabecalho").toObject())).object();
+    if (enviaLido)
+        body.insert("itens_lidos", QJsonArray {lido});
+    const Reply saved = e.post(token, QString(), QJsonDocument(body).toJson(QJsonDocument::Compact), csrfOf(p));
+    QVERIFY2(saved.status == 200, saved.body.constData());
+    QCOMPARE(e.db.scalar("select valor_unitario::float8 || '#' || coalesce(marca, '')" + item), guardado);
+    // the answer and the totals follow what is stored
+    const QJsonObject answered = saved.json().value("itens").toArray().at(0).toObject();
+    QCOMPARE(answered.value("id").toString(), id);
+    QCOMPARE(QString::number(answered.value("valor_unitario").toString().toDouble()) + QLatin1Char('#')
+            + answered.value("marca").toString(),
+        guardado);
+    QCOMPARE(saved.json().value("totais").toObject().value("itens").toObject().value(id).toString(),
+        e.db.scalar("select to_char(valor_total, 'FM999999999990.00')" + item));
 }
 
 void TestPortalHttp::sendClosesTheQuotation()

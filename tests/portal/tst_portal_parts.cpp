@@ -33,6 +33,8 @@ private slots:
     void totalsFollowTheQuotationRules();
     void mergeKeepsWhatTheSupplierLeft_data();
     void mergeKeepsWhatTheSupplierLeft();
+    void mergeOfAMaterial_data();
+    void mergeOfAMaterial();
     void unknownMaterialAndNegativeTotalRefused();
     void language_data();
     void language();
@@ -259,9 +261,9 @@ void TestPortalParts::malformedBodies()
 void TestPortalParts::totalsFollowTheQuotationRules()
 {
     // Tax type "%": q = 10, u = 5, ICMS 12, IPI 10: 50 + 11 = 61. Tax type "$": 3 + 2 added.
-    QVector<StoredItem> stored = {{1, DecimalExato(10), DecimalExato(), DecimalExato()},
-        {2, DecimalExato(4), DecimalExato(), DecimalExato()},
-        {3, DecimalExato(1), DecimalExato(), DecimalExato::DeTexto(QStringLiteral("934"))}};
+    QVector<StoredItem> stored = {{1, DecimalExato(10), DecimalExato(), DecimalExato(), {}},
+        {2, DecimalExato(4), DecimalExato(), DecimalExato(), {}},
+        {3, DecimalExato(1), DecimalExato(), DecimalExato::DeTexto(QStringLiteral("934")), {}}};
     QuoteInput input;
     ItemInput a;
     a.id = 1;
@@ -353,9 +355,61 @@ void TestPortalParts::mergeKeepsWhatTheSupplierLeft()
     QCOMPARE(result, merged);
 }
 
+// A material: each field the supplier left as read takes the stored one; the taxes' kind
+// and both values are one field.
+void TestPortalParts::mergeOfAMaterial_data()
+{
+    QTest::addColumn<QString>("typed"); // price|taxes in %|IPI|ICMS|ST|discount|brand|days|note
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("merged");
+    const QString read = QStringLiteral("10|1|5|12|0|0|A|10|x");
+    QTest::newRow("only the brand typed") << "10|1|5|12|0|0|B|10|x" << read << "7|1|5|12|0|0|A|10|x"
+                                          << "7|1|5|12|0|0|B|10|x";
+    QTest::newRow("price typed over the stored one") << "11|1|5|12|0|0|A|10|x" << read << "7|1|5|12|0|0|C|20|y"
+                                                     << "11|1|5|12|0|0|C|20|y";
+    QTest::newRow("taxes kept whole from the store") << "10|1|5|12|0|0|A|12|x" << read << "10|0|3|2|0|0|A|10|x"
+                                                     << "10|0|3|2|0|0|A|12|x";
+    QTest::newRow("one tax typed: the three are the supplier's")
+        << "10|1|6|12|0|0|A|10|x" << read << "10|0|3|2|0|0|A|10|x"
+        << "10|1|6|12|0|0|A|10|x";
+    QTest::newRow("5.0 read as 5.00 is no change") << "10.00|1|5.00|12|0|0|A|10|x" << read << "9|1|5|12|1|2|A|10|x"
+                                                   << "9|1|5|12|1|2|A|10|x";
+}
+
+void TestPortalParts::mergeOfAMaterial()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, read);
+    QFETCH(QString, stored);
+    QFETCH(QString, merged);
+    auto item = [](const QString &text) {
+        const QStringList f = text.split(QLatin1Char('|'));
+        ItemInput i;
+        i.id = 7;
+        i.unitario = DecimalExato::DeTexto(f.at(0));
+        i.impostoPercentual = f.at(1) == QLatin1String("1");
+        i.ipi = DecimalExato::DeTexto(f.at(2));
+        i.icms = DecimalExato::DeTexto(f.at(3));
+        i.icmsSt = DecimalExato::DeTexto(f.at(4));
+        i.desconto = DecimalExato::DeTexto(f.at(5));
+        i.marca = f.at(6);
+        i.prazoEntrega = f.at(7).toInt();
+        i.observacao = f.at(8);
+        return i;
+    };
+    const ItemInput m = mergeItem(item(typed), item(read), item(stored));
+    QCOMPARE(m.id, qint64(7));
+    QCOMPARE(QStringList({m.unitario.Texto(), m.impostoPercentual ? QStringLiteral("1") : QStringLiteral("0"),
+                             m.ipi.Texto(), m.icms.Texto(), m.icmsSt.Texto(), m.desconto.Texto(), m.marca,
+                             QString::number(m.prazoEntrega), m.observacao})
+                 .join(QLatin1Char('|')),
+        merged);
+}
+
 void TestPortalParts::unknownMaterialAndNegativeTotalRefused()
 {
-    const QVector<StoredItem> stored = {{1, DecimalExato(2), DecimalExato(), DecimalExato()}};
+    const QVector<StoredItem> stored = {{1, DecimalExato(2), DecimalExato(), DecimalExato(), {}}};
     QuoteInput input;
     ItemInput foreign;
     foreign.id = 99;

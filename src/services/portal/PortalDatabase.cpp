@@ -205,6 +205,22 @@ QJsonObject headerJson(const HeaderInput &h)
     return o;
 }
 
+QJsonObject itemJson(const ItemInput &v)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("id"), QString::number(v.id));
+    o.insert(QStringLiteral("valor_unitario"), fixedText(v.unitario, CasasValorUnitario));
+    o.insert(QStringLiteral("tipo_imposto"), v.impostoPercentual ? QStringLiteral("%") : QStringLiteral("$"));
+    o.insert(QStringLiteral("valor_imposto"), fixedText(v.ipi, CasasValor));
+    o.insert(QStringLiteral("percentual_icms"), fixedText(v.icms, CasasValor));
+    o.insert(QStringLiteral("valor_icms_st"), fixedText(v.icmsSt, CasasValor));
+    o.insert(QStringLiteral("valor_desconto"), fixedText(v.desconto, CasasValor));
+    o.insert(QStringLiteral("marca"), v.marca);
+    o.insert(QStringLiteral("prazo_entrega"), QString::number(v.prazoEntrega));
+    o.insert(QStringLiteral("observacao"), v.observacao);
+    return o;
+}
+
 QJsonObject totalsJson(const QuoteTotals &t)
 {
     QJsonObject itens;
@@ -391,7 +407,7 @@ Outcome PortalDatabase::load(qint64 idFornecedor, QJsonObject *page, QString *de
         o.insert(QStringLiteral("valor_total"), fixedText(total, CasasValor));
         items.append(o);
         stored.append({decimal(it, i, "id_cotacao_compra_material").ParaInteiro(), decimal(it, i, "quantidade_compra"),
-            decimal(it, i, "valor_acrescimo"), total});
+            decimal(it, i, "valor_acrescimo"), total, {}});
     }
     p.insert(QStringLiteral("itens"), items);
 
@@ -432,7 +448,7 @@ SaveResult PortalDatabase::compute(qint64 idFornecedor, const QuoteInput &input)
     QVector<StoredItem> stored;
     for (int i = 0; i < PQntuples(it.get()); ++i)
         stored.append({decimal(it, i, "id_cotacao_compra_material").ParaInteiro(), decimal(it, i, "quantidade_compra"),
-            decimal(it, i, "valor_acrescimo"), decimal(it, i, "valor_total")});
+            decimal(it, i, "valor_acrescimo"), decimal(it, i, "valor_total"), {}});
     result.outcome =
         computeTotals(stored, storedHeader(h), input, &result.totals, &result.errors) ? Outcome::Ok : Outcome::Invalid;
     return result;
@@ -463,16 +479,37 @@ SaveResult PortalDatabase::save(qint64 idFornecedor, const QuoteInput &input, bo
         return failWith(stored);
 
     QVector<StoredItem> items;
-    for (int i = 0; i < PQntuples(stored.get()); ++i)
-        items.append(
-            {decimal(stored, i, "id_cotacao_compra_material").ParaInteiro(), decimal(stored, i, "quantidade_compra"),
-                decimal(stored, i, "valor_acrescimo"), decimal(stored, i, "valor_total")});
+    for (int i = 0; i < PQntuples(stored.get()); ++i) {
+        StoredItem item {decimal(stored, i, "id_cotacao_compra_material").ParaInteiro(),
+            decimal(stored, i, "quantidade_compra"), decimal(stored, i, "valor_acrescimo"),
+            decimal(stored, i, "valor_total"), {}};
+        ItemInput &v = item.valores;
+        v.id = item.id;
+        v.unitario = decimal(stored, i, "item_valor_unitario");
+        v.impostoPercentual = text(stored, i, "item_tipo_imposto") != QLatin1String("V");
+        v.ipi = decimal(stored, i, "item_valor_imposto");
+        v.icms = decimal(stored, i, "item_percentual_icms");
+        v.icmsSt = decimal(stored, i, "item_valor_icms_st");
+        v.desconto = decimal(stored, i, "item_valor_desconto");
+        v.marca = text(stored, i, "item_marca");
+        v.prazoEntrega = int(decimal(stored, i, "item_prazo_entrega").ParaInteiro());
+        v.observacao = text(stored, i, "item_observacao");
+        items.append(item);
+    }
     StoredHeader header;
     QuoteInput merged = input;
     if (PQntuples(stored.get()) > 0) {
         header = storedHeader(stored);
         if (input.lido)
             merged.cabecalho = mergeHeader(input.cabecalho, *input.lido, header.condicoes);
+    }
+    for (ItemInput &item : merged.itens) {
+        const auto lido = input.itensLidos.constFind(item.id);
+        if (lido == input.itensLidos.cend())
+            continue;
+        for (const StoredItem &s : std::as_const(items))
+            if (s.id == item.id)
+                item = mergeItem(item, *lido, s.valores);
     }
     if (!computeTotals(items, header, merged, &result.totals, &result.errors)) {
         PQclear(PQexec(c, "rollback"));
@@ -507,6 +544,7 @@ SaveResult PortalDatabase::save(qint64 idFornecedor, const QuoteInput &input, bo
         return failWith(commit);
     result.outcome = Outcome::Ok;
     result.cabecalho = merged.cabecalho;
+    result.itens = merged.itens;
     return result;
 }
 

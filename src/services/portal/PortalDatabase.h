@@ -49,7 +49,8 @@ struct SaveResult
 {
     Outcome outcome = Outcome::Failed;
     QuoteTotals totals;
-    HeaderInput cabecalho; // the conditions as stored by a save
+    HeaderInput cabecalho;    // the conditions as stored by a save
+    QVector<ItemInput> itens; // and the materials it wrote, as stored
     QVector<FieldError> errors;
     QString detail; // for the log only: never shown to the supplier
 };
@@ -79,5 +80,7 @@ QString fixedText(const DecimalExato &value, int decimals);
 QJsonObject totalsJson(const QuoteTotals &totals);
 // The supplier's conditions as the page shows them.
 QJsonObject headerJson(const HeaderInput &header);
+// A material's typed fields as the page shows them.
+QJsonObject itemJson(const ItemInput &item);
 
 } // namespace korva::portal

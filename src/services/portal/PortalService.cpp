@@ -395,6 +395,10 @@ void PortalService::addRoutes()
                     o.insert(QStringLiteral("estado"),
                         action == Action::Send ? QStringLiteral("encerrada") : QStringLiteral("aberta"));
                     o.insert(QStringLiteral("cabecalho"), headerJson(r.cabecalho));
+                    QJsonArray itens;
+                    for (const ItemInput &item : r.itens)
+                        itens.append(itemJson(item));
+                    o.insert(QStringLiteral("itens"), itens);
                     m_log(QStringLiteral("supplier row %1: quotation %2 (%3 materials)")
                               .arg(a.id)
                               .arg(action == Action::Send ? QStringLiteral("sent") : QStringLiteral("saved"))

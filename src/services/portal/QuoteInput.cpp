@@ -145,6 +145,37 @@ HeaderInput readHeader(const QJsonObject &head, QVector<FieldError> *errors)
     return h;
 }
 
+// A material's fields (its id already read).
+void readItem(const QJsonObject &o, ItemInput *item, QVector<FieldError> *errors)
+{
+    Reader r(o, item->id, errors);
+    r.amount("valor_unitario", CasasValorUnitario, &item->unitario);
+    QString tipo;
+    if (r.string("tipo_imposto", &tipo)) {
+        if (tipo == QLatin1String("%") || tipo.isEmpty())
+            item->impostoPercentual = true;
+        else if (tipo == QLatin1String("$"))
+            item->impostoPercentual = false;
+        else
+            r.fail(QStringLiteral("tipo_imposto"), "opcao_invalida");
+    }
+    r.amount("valor_imposto", CasasValor, &item->ipi);
+    r.amount("percentual_icms", CasasValor, &item->icms);
+    if (item->impostoPercentual) {
+        if (item->ipi > DecimalExato(100))
+            r.fail(QStringLiteral("valor_imposto"), "percentual_invalido");
+        if (item->icms > DecimalExato(100))
+            r.fail(QStringLiteral("percentual_icms"), "percentual_invalido");
+    }
+    r.amount("valor_icms_st", CasasValor, &item->icmsSt);
+    r.amount("valor_desconto", CasasValor, &item->desconto);
+    r.text("marca", MaxMarca, false, &item->marca);
+    std::optional<int> prazo;
+    r.days("prazo_entrega", &prazo, true);
+    item->prazoEntrega = prazo.value_or(0);
+    r.text("observacao", MaxObservacaoItem, true, &item->observacao);
+}
+
 } // namespace
 
 bool parseAmount(const QString &text, int decimals, DecimalExato *value)
@@ -203,33 +234,19 @@ bool parseQuoteInput(const QByteArray &body, QuoteInput *input, QVector<FieldErr
             return false;
         }
         seen.insert(item.id);
-        Reader r(o, item.id, errors);
-        r.amount("valor_unitario", CasasValorUnitario, &item.unitario);
-        QString tipo;
-        if (r.string("tipo_imposto", &tipo)) {
-            if (tipo == QLatin1String("%") || tipo.isEmpty())
-                item.impostoPercentual = true;
-            else if (tipo == QLatin1String("$"))
-                item.impostoPercentual = false;
-            else
-                r.fail(QStringLiteral("tipo_imposto"), "opcao_invalida");
-        }
-        r.amount("valor_imposto", CasasValor, &item.ipi);
-        r.amount("percentual_icms", CasasValor, &item.icms);
-        if (item.impostoPercentual) {
-            if (item.ipi > DecimalExato(100))
-                r.fail(QStringLiteral("valor_imposto"), "percentual_invalido");
-            if (item.icms > DecimalExato(100))
-                r.fail(QStringLiteral("percentual_icms"), "percentual_invalido");
-        }
-        r.amount("valor_icms_st", CasasValor, &item.icmsSt);
-        r.amount("valor_desconto", CasasValor, &item.desconto);
-        r.text("marca", MaxMarca, false, &item.marca);
-        std::optional<int> prazo;
-        r.days("prazo_entrega", &prazo, true);
-        item.prazoEntrega = prazo.value_or(0);
-        r.text("observacao", MaxObservacaoItem, true, &item.observacao);
+        readItem(o, &item, errors);
         result.itens.append(item);
+    }
+    // What the page showed of each material it sends ("itens_lidos"): an entry that is not
+    // readable is left out, and its material is written as typed.
+    for (const QJsonValue &v : root.value(QStringLiteral("itens_lidos")).toArray()) {
+        ItemInput lido;
+        QVector<FieldError> readErrors;
+        if (!v.isObject() || !parseKey(v.toObject().value(QStringLiteral("id")), &lido.id))
+            continue;
+        readItem(v.toObject(), &lido, &readErrors);
+        if (readErrors.isEmpty())
+            result.itensLidos.insert(lido.id, lido);
     }
     if (!errors->isEmpty())
         return false;
@@ -253,6 +270,29 @@ HeaderInput mergeHeader(const HeaderInput &typed, const HeaderInput &read, const
     if (h.tipoFrete != QLatin1String("F"))
         h.valorFrete = DecimalExato();
     return h;
+}
+
+ItemInput mergeItem(const ItemInput &typed, const ItemInput &read, const ItemInput &stored)
+{
+    auto pick = [&](auto ItemInput::*field) {
+        return typed.*field == read.*field ? stored.*field : typed.*field;
+    };
+    ItemInput m;
+    m.id = typed.id;
+    m.unitario = pick(&ItemInput::unitario);
+    // the taxes' kind and their two values are one condition
+    const bool impostos =
+        typed.impostoPercentual == read.impostoPercentual && typed.ipi == read.ipi && typed.icms == read.icms;
+    const ItemInput &taxas = impostos ? stored : typed;
+    m.impostoPercentual = taxas.impostoPercentual;
+    m.ipi = taxas.ipi;
+    m.icms = taxas.icms;
+    m.icmsSt = pick(&ItemInput::icmsSt);
+    m.desconto = pick(&ItemInput::desconto);
+    m.marca = pick(&ItemInput::marca);
+    m.prazoEntrega = pick(&ItemInput::prazoEntrega);
+    m.observacao = pick(&ItemInput::observacao);
+    return m;
 }
 
 bool computeTotals(const QVector<StoredItem> &stored, const StoredHeader &header, const QuoteInput &input,

@@ -60,7 +60,14 @@ struct QuoteInput
     // that a change the buyer made meanwhile is not undone. Absent (or not readable): the
     // conditions are written as typed.
     std::optional<HeaderInput> lido;
+    // Likewise each sent material as the page showed it ("itens_lidos"), by id: a field the
+    // supplier left as shown keeps what the server holds (mergeItem).
+    QHash<qint64, ItemInput> itensLidos;
 };
+
+// A material to store: each field the supplier changed as typed, every other one as stored.
+// The taxes' kind and values are one field.
+ItemInput mergeItem(const ItemInput &typed, const ItemInput &read, const ItemInput &stored);
 
 // The conditions to store: each one the supplier changed (typed differs from read) as
 // typed, every other one as stored. The freight's value counts only for freight paid by
@@ -83,6 +90,7 @@ struct StoredItem
     DecimalExato quantidade;
     DecimalExato acrescimo;
     DecimalExato total;
+    ItemInput valores; // what the supplier types, as stored
 };
 struct StoredHeader
 {

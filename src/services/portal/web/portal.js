@@ -159,6 +159,26 @@
     applyState();
   }
 
+  // The materials the server stored after a save of `sent` (both in the page's order of
+  // fields): what the next save says it read, and shown in each field the supplier has not
+  // typed into since it was sent.
+  function showItems(stored, sent) {
+    (stored || []).forEach(function (it) {
+      var before = null;
+      sent.forEach(function (x) { if (x.id === it.id) before = x; });
+      if (!before) return;
+      var shown = { id: it.id, valor_unitario: show(it.valor_unitario || ''), tipo_imposto: it.tipo_imposto,
+                    valor_imposto: show(it.valor_imposto || ''), percentual_icms: show(it.percentual_icms || ''),
+                    valor_icms_st: show(it.valor_icms_st || ''), valor_desconto: show(it.valor_desconto || ''),
+                    marca: it.marca || '', prazo_entrega: it.prazo_entrega || '', observacao: it.observacao || '' };
+      Object.keys(fieldIds).forEach(function (k) {
+        var e = document.getElementById(fieldIds[k] + it.id);
+        if (e && e.value === before[k]) e.value = shown[k];
+      });
+      itensLidos[it.id] = JSON.stringify(shown);
+    });
+  }
+
   // The conditions the server stored (c) after a save of `sent`: what the next save says
   // it read, and shown in each field the supplier has not typed into since it was sent.
   function showHeader(c, sent) {
@@ -256,10 +276,13 @@
     // the materials changed since the page read or saved them are sent)
     body.cabecalho_lido = lido;
     body.itens = body.itens.filter(function (i) { return JSON.stringify(i) !== itensLidos[i.id]; });
+    // and, of each material sent, what the page showed: a field the supplier did not change
+    // keeps what the buyer may have stored meanwhile
+    body.itens_lidos = body.itens.map(function (i) { return JSON.parse(itensLidos[i.id]); });
     request('POST', api + suffix, body).then(function (r) {
       clearMarks();
       if (r.status === 200) {
-        body.itens.forEach(function (i) { itensLidos[i.id] = JSON.stringify(i); });
+        showItems(r.body.itens, body.itens);
         showHeader(r.body.cabecalho, body.cabecalho);
         showTotals(r.body.totais);
         notice(r.body.mensagem, 'ok');
