@@ -231,14 +231,6 @@
         <translation>Payment terms not found for the supplier!</translation>
     </message>
     <message>
-        <source>A Data de Validade deve ser maior ou igual a data atual! </source>
-        <translation>The validity date must be on or after the current date! </translation>
-    </message>
-    <message>
-        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
-        <translation>The data cannot be changed, the quotation is closed!</translation>
-    </message>
-    <message>
         <source>O arquivo não foi encontrado!</source>
         <translation>The file was not found!</translation>
     </message>

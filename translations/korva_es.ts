@@ -231,14 +231,6 @@
         <translation>¡No se encontró el plazo de pago para el proveedor!</translation>
     </message>
     <message>
-        <source>A Data de Validade deve ser maior ou igual a data atual! </source>
-        <translation>¡La fecha de validez debe ser mayor o igual que la fecha actual! </translation>
-    </message>
-    <message>
-        <source>Não é possível alterar os dados, a cotação está encerrada!</source>
-        <translation>¡No es posible modificar los datos, la cotización está cerrada!</translation>
-    </message>
-    <message>
         <source>O arquivo não foi encontrado!</source>
         <translation>¡No se encontró el archivo!</translation>
     </message>

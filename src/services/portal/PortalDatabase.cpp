@@ -503,13 +503,14 @@ SaveResult PortalDatabase::save(qint64 idFornecedor, const QuoteInput &input, bo
         if (input.lido)
             merged.cabecalho = mergeHeader(input.cabecalho, *input.lido, header.condicoes);
     }
+    QHash<qint64, const StoredItem *> storedById;
+    for (const StoredItem &s : std::as_const(items))
+        storedById.insert(s.id, &s);
     for (ItemInput &item : merged.itens) {
         const auto lido = input.itensLidos.constFind(item.id);
-        if (lido == input.itensLidos.cend())
-            continue;
-        for (const StoredItem &s : std::as_const(items))
-            if (s.id == item.id)
-                item = mergeItem(item, *lido, s.valores);
+        const StoredItem *s = storedById.value(item.id);
+        if (lido != input.itensLidos.cend() && s)
+            item = mergeItem(item, *lido, s->valores);
     }
     if (!computeTotals(items, header, merged, &result.totals, &result.errors)) {
         PQclear(PQexec(c, "rollback"));

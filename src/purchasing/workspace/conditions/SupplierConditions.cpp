@@ -9,6 +9,7 @@
 #include "data/DbExceptions.h"
 #include "data/DbFormat.h"
 #include "data/DecimalExato.h"
+#include "purchasing/quotation/Closing.h"
 #include "purchasing/quotation/FieldValues.h"
 #include "purchasing/quotation/QuotationStatements.h"
 #include "purchasing/quotation/ProcessoCompra.h"
@@ -62,10 +63,6 @@ QString tr(const char *text)
 const char *const kNenhum = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Nenhum");
 const char *const kPrazoNaoLocalizado =
     QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Prazo Pagamento não localizado para o Fornecedor!");
-const char *const kValidade =
-    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "A Data de Validade deve ser maior ou igual a data atual! ");
-const char *const kEncerrada =
-    QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Não é possível alterar os dados, a cotação está encerrada!");
 const char *const kArquivoNaoEncontrado = QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "O arquivo não foi encontrado!");
 const char *const kErroAnexar =
     QT_TRANSLATE_NOOP("TF_CotacaoCompraDetalhe", "Erro ao Anexar o Arquivo. Por favor verifique.");
@@ -285,7 +282,7 @@ void refusaComVencedor(TF_CotacaoCompraDetalhe *w)
 {
     const bool vencedor = ExisteVencedor(Codigo(w->MainTable->FieldByName(QStringLiteral("id_cotacao_compra"))));
     if (vencedor) {
-        ShowMessageBox(MsgKind::Information, tr(kEncerrada), MsgButtons::Ok, w);
+        ShowMessageBox(MsgKind::Information, TextosEncerramento::CotacaoEncerrada(), MsgButtons::Ok, w);
         Abort();
     }
 }
@@ -363,7 +360,7 @@ void Q_FornecedorBeforePost(TF_CotacaoCompraDetalhe *w, SupplierPanel *p, TDataS
     const bool encerrando = encerrada->AsInteger() == 1 && encerrada->OldValue().toInt() != 1;
     if (ds->Modified() && encerrando && !validade->IsNull()
         && DataHoraServidor().date() > validade->AsDateTime().date()) {
-        ShowMessageBox(MsgKind::Error, tr(kValidade), MsgButtons::Ok, w);
+        ShowMessageBox(MsgKind::Error, TextosEncerramento::ValidadeVencida(), MsgButtons::Ok, w);
         ds->FieldByName(QStringLiteral("encerrada"))->SetAsInteger(0);
         Abort();
     }
